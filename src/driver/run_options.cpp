@@ -1,0 +1,15 @@
+// Not built yet: every entry point stops the program.
+#include "driver/run_state.h"
+#include <cstdio>
+#include <cstdlib>
+
+[[noreturn]] static void notBuiltYet(const char* what)
+{
+    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
+    std::exit(70);
+}
+
+
+void parseCommandLine(Run&, int, char**) { notBuiltYet("parseCommandLine"); }
+void printUsageBlockOne(FILE*) { notBuiltYet("printUsageBlockOne"); }
+void printUsageBlockTwo(FILE*) { notBuiltYet("printUsageBlockTwo"); }

@@ -1,0 +1,131 @@
+#include "geometry/vector.h"
+
+#include <cmath>
+
+float component(const Vec4& v, int i)
+{
+    switch (i) {
+    case 0: return v.x;
+    case 1: return v.y;
+    case 2: return v.z;
+    default: return v.w;
+    }
+}
+
+void setComponent(Vec4& v, int i, float value)
+{
+    switch (i) {
+    case 0: v.x = value; break;
+    case 1: v.y = value; break;
+    case 2: v.z = value; break;
+    default: v.w = value; break;
+    }
+}
+
+float component(const Vec3& v, int i)
+{
+    switch (i) {
+    case 0: return v.x;
+    case 1: return v.y;
+    default: return v.z;
+    }
+}
+
+void copyVec(Vec3& dst, const Vec3& src)
+{
+    dst.x = src.x;
+    dst.y = src.y;
+    dst.z = src.z;
+}
+
+double dot(const Vec3& a, const Vec3& b)
+{
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+}
+
+double length(const Vec3& a)
+{
+    return std::sqrt(dot(a, a));
+}
+
+int normalize(Vec3& dst, const Vec3& src)
+{
+    double len = length(src);
+    if (len == 0.0)
+        return 1;
+    double reciprocal = 1.0 / len;
+    dst.x = float(src.x * reciprocal);
+    dst.y = float(src.y * reciprocal);
+    dst.z = float(src.z * reciprocal);
+    return 0;
+}
+
+void midpoint(Vec3& dst, const Vec3& a, const Vec3& b)
+{
+    dst.x = float((double(a.x) + b.x) / 2.0);
+    dst.y = float((double(a.y) + b.y) / 2.0);
+    dst.z = float((double(a.z) + b.z) / 2.0);
+}
+
+void addScaled(Vec3& dst, const Vec3& a, double s, const Vec3& b)
+{
+    dst.x = float(a.x + b.x * s);
+    dst.y = float(a.y + b.y * s);
+    dst.z = float(a.z + b.z * s);
+}
+
+void subtract(Vec3& dst, const Vec3& a, const Vec3& b)
+{
+    dst.x = float(double(a.x) - b.x);
+    dst.y = float(double(a.y) - b.y);
+    dst.z = float(double(a.z) - b.z);
+}
+
+void cross(Vec3& dst, const Vec3& a, const Vec3& b)
+{
+    dst.x = float(double(a.y) * b.z - double(a.z) * b.y);
+    dst.y = float(double(a.z) * b.x - double(a.x) * b.z);
+    dst.z = float(double(a.x) * b.y - double(a.y) * b.x);
+}
+
+double determinant3(const Transform& t)
+{
+    const Vec4* r = t.row;
+    double m00 = r[0].x, m01 = r[0].y, m02 = r[0].z;
+    double m10 = r[1].x, m11 = r[1].y, m12 = r[1].z;
+    double m20 = r[2].x, m21 = r[2].y, m22 = r[2].z;
+    return (m11 * m22 - m21 * m12) * m00 + (m21 * m02 - m01 * m22) * m10 + (m01 * m12 - m11 * m02) * m20;
+}
+
+void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
+{
+    for (int i = 0; i < 4; ++i) {
+        const Vec4& row = t.row[i];
+        double sum = 0;
+        sum += double(row.x) * p.x;
+        sum += double(row.y) * p.y;
+        sum += double(row.z) * p.z;
+        sum += double(row.w) * p.w;
+        setComponent(dst, i, float(sum));
+    }
+}
+
+void globeDirection(float latitude, float longitude, Vec3& dst)
+{
+    const double degree = 0.017453292519943295;
+    double lat = latitude * degree;
+    double lon = longitude * degree;
+    dst.x = float(-std::sin(lon) * std::cos(lat));
+    dst.y = float(std::sin(lat));
+    dst.z = float(std::cos(lon) * std::cos(lat));
+}
+
+void extendBox(const Vec3& p, BoundingBox& box)
+{
+    if (p.x < box.min.x) box.min.x = p.x;
+    if (p.x > box.max.x) box.max.x = p.x;
+    if (p.y < box.min.y) box.min.y = p.y;
+    if (p.y > box.max.y) box.max.y = p.y;
+    if (p.z < box.min.z) box.min.z = p.z;
+    if (p.z > box.max.z) box.max.z = p.z;
+}

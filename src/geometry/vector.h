@@ -1,0 +1,44 @@
+// Points, placements and boxes. Components are stored as float; every
+// operation computes in double and rounds only when it stores a component.
+#pragma once
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// A Vec3 followed by w, so that every Vec3 operation applies to a Vec4 in place.
+struct Vec4 : Vec3 {
+    float w = 0;
+};
+
+// Rows (a b c x), (d e f y), (g h i z), (0 0 0 1) for a placement; for the
+// vertices of a line, row k is vertex k.
+struct Transform {
+    Vec4 row[4];
+};
+
+struct BoundingBox {
+    Vec3 min;
+    Vec3 max;
+};
+
+// Component i (0 = x, 1 = y, 2 = z, 3 = w) of a row.
+float component(const Vec4& v, int i);
+void setComponent(Vec4& v, int i, float value);
+float component(const Vec3& v, int i);
+
+void copyVec(Vec3& dst, const Vec3& src);
+double dot(const Vec3& a, const Vec3& b);
+double length(const Vec3& a);
+// 1 and dst untouched when src has length 0.0, else 0.
+int normalize(Vec3& dst, const Vec3& src);
+void midpoint(Vec3& dst, const Vec3& a, const Vec3& b);
+void addScaled(Vec3& dst, const Vec3& a, double s, const Vec3& b);
+void subtract(Vec3& dst, const Vec3& a, const Vec3& b);
+// dst must not be an operand.
+void cross(Vec3& dst, const Vec3& a, const Vec3& b);
+double determinant3(const Transform& t);
+// dst must not be p.
+void transformPoint(Vec4& dst, const Transform& t, const Vec4& p);
+void globeDirection(float latitude, float longitude, Vec3& dst);
+void extendBox(const Vec3& p, BoundingBox& box);

@@ -1,0 +1,35 @@
+// Reads the fields of a text with the meaning of the C scanf conversions
+// "%d", "%s" and "%f": a fast scanner that gives the same fields, values and
+// counts as sscanf on the same text.
+#pragma once
+
+#include <string_view>
+
+class ScanCursor {
+public:
+    explicit ScanCursor(const char* text) : p_(text) {}
+
+    // Each conversion skips leading white space; false when it fails, and
+    // then the cursor is left where sscanf would stop.
+    bool readInt(int* value);  // value may be null, as for "%*d"
+    bool readWord(std::string_view* word);  // word may be null, as for "%*s"
+    bool readFloat(float* value);
+
+    // True when only white space is left (sscanf would meet the end of input).
+    bool atEnd() const;
+
+private:
+    const char* p_;
+};
+
+// The fields of a line of type 1 to 5:
+// "%d %s %f %f %f %f %f %f %f %f %f %f %f %f %s".
+struct ScannedLine {
+    int type = 0;
+    std::string_view color;
+    float numbers[12] = {};
+    std::string_view name;
+};
+// The number of conversions, or -1 when the text ends before the first one,
+// as sscanf counts them.
+int scanLine(const char* line, ScannedLine& fields);

@@ -1,0 +1,188 @@
+#include "platform/platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace platform {
+
+const char* environmentVariable(const char* name)
+{
+    return std::getenv(name);
+}
+
+bool standardOutputIsRegularFile()
+{
+    struct stat st;
+    return fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void waitForKeyPress()
+{
+    if (!isatty(STDIN_FILENO))
+        return;
+    struct termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0)
+        return;
+    struct termios raw = saved;
+    raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    char key;
+    ssize_t ignored = read(STDIN_FILENO, &key, 1);
+    (void)ignored;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+PathParts splitPath(const std::string& path)
+{
+    PathParts parts;
+    size_t slash = path.find_last_of("/\\");
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    parts.directory = path.substr(0, nameStart);
+    std::string name = path.substr(nameStart);
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) {
+        parts.baseName = name;
+    } else {
+        parts.baseName = name.substr(0, dot);
+        parts.extension = name.substr(dot);
+    }
+    return parts;
+}
+
+bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
+{
+    entries.clear();
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    if (!dir)
+        return false;
+    std::string prefix = path;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    while (struct dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        DirectoryEntry entry;
+        entry.name = e->d_name;
+        if (e->d_type == DT_DIR)
+            entry.isDirectory = true;
+        else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            entry.isDirectory = isDirectory(prefix + entry.name);
+        entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+size_t heapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+bool launchProgram(const char* program, const char* argument)
+{
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    pid_t pid;
+    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+}
+
+static std::string foldCase(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+const PathLookup::Listing& PathLookup::listing(const std::string& directory)
+{
+    auto found = listings_.find(directory);
+    if (found != listings_.end())
+        return found->second;
+    Listing& listing = listings_[directory];
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir)
+        return listing;
+    listing.readable = true;
+    std::vector<std::string> names;
+    while (struct dirent* e = readdir(dir))
+        names.emplace_back(e->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        listing.exact.emplace(name, true);
+        listing.folded.emplace(foldCase(name), name);  // keeps the first in byte order
+    }
+    return listing;
+}
+
+std::string PathLookup::resolve(const std::string& path)
+{
+    std::string resolved;
+    size_t start = 0;
+    if (!path.empty() && path[0] == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string component = path.substr(start, end - start);
+        bool last = end == path.size();
+        if (component.empty() || component == "." || component == "..") {
+            resolved += component;
+        } else {
+            std::string directory = resolved.empty() ? "." : resolved;
+            const Listing& entries = listing(directory);
+            if (!entries.readable || entries.exact.count(component)) {
+                resolved += component;
+            } else {
+                auto folded = entries.folded.find(foldCase(component));
+                if (folded == entries.folded.end())
+                    return std::string();
+                resolved += folded->second;
+            }
+        }
+        if (!last)
+            resolved += '/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The operating-system services Quarn needs, as Linux provides them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Null when the variable is not set.
+const char* environmentVariable(const char* name);
+
+bool standardOutputIsRegularFile();
+
+// Waits for one key without echo when standard input is a terminal;
+// returns at once otherwise.
+void waitForKeyPress();
+
+bool pathExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool isRegularFile(const std::string& path);
+
+struct PathParts {
+    std::string directory;  // up to and including the last "/" or "\"
+    std::string baseName;   // the file name without its extension
+    std::string extension;  // from the last "." of the file name on, or empty
+};
+PathParts splitPath(const std::string& path);
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory = false;  // following symbolic links
+};
+// Entries in byte order of their names, without those beginning with ".";
+// false when the directory cannot be read.
+bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
+
+// Bytes of heap in use by the process.
+size_t heapInUse();
+
+// Starts program with one argument, without a shell and without waiting.
+// False when it could not be started.
+bool launchProgram(const char* program, const char* argument);
+
+// Finds the spelling on disk of a path whose components may differ in
+// letter case: the exact spelling first, else the first entry in byte order
+// that equals it without regard to ASCII case. Each directory is listed once
+// and kept for the life of the object.
+class PathLookup {
+public:
+    // The path as spelled on disk, or an empty text when some component
+    // does not exist.
+    std::string resolve(const std::string& path);
+
+private:
+    struct Listing {
+        bool readable = false;
+        std::unordered_map<std::string, bool> exact;         // name -> present
+        std::unordered_map<std::string, std::string> folded;  // lower case -> first name
+    };
+    const Listing& listing(const std::string& directory);
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+}  // namespace platform

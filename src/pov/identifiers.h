@@ -1,0 +1,18 @@
+// The short texts through which the scene names files, colours and points.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/vector.h"
+
+// A result that lives as long as the caller keeps it.
+struct ShortText {
+    char text[128];
+};
+
+ShortText partIdentifier(const char* name);
+ShortText colorIdentifier(int32_t color);
+ShortText materialReference(int32_t color, bool slope);
+ShortText vectorText(const Vec3& v);
+// n tab characters, 0 <= n <= 8.
+const char* indentText(int n);

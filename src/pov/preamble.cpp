@@ -1,0 +1,14 @@
+// Not built yet: every entry point stops the program.
+#include "driver/run_state.h"
+#include <cstdio>
+#include <cstdlib>
+
+[[noreturn]] static void notBuiltYet(const char* what)
+{
+    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
+    std::exit(70);
+}
+
+
+void writeHeader(Run&, FILE*, const char*, const char*) { notBuiltYet("writeHeader"); }
+void writePreamble(Run&, FILE*) { notBuiltYet("writePreamble"); }

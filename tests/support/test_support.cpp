@@ -1,0 +1,107 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace test {
+
+std::unique_ptr<Run> freshRun()
+{
+    return std::make_unique<Run>();
+}
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarn-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::file(const std::string& relative) const
+{
+    return path_ + "/" + relative;
+}
+
+std::string TempDir::write(const std::string& relative, const std::string& content) const
+{
+    std::string full = file(relative);
+    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+    writeFile(full, content);
+    return full;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+StdoutCapture::StdoutCapture()
+{
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+}
+
+StdoutCapture::~StdoutCapture()
+{
+    if (!taken_)
+        take();
+}
+
+std::string StdoutCapture::take()
+{
+    std::fflush(stdout);
+    taken_ = true;
+    return testing::internal::GetCapturedStdout();
+}
+
+MemoryFile::MemoryFile() : file_(std::tmpfile()) {}
+
+MemoryFile::~MemoryFile()
+{
+    std::fclose(file_);
+}
+
+std::string MemoryFile::text()
+{
+    std::fflush(file_);
+    long end = std::ftell(file_);
+    std::string content(size_t(end), '\0');
+    std::rewind(file_);
+    size_t got = std::fread(content.data(), 1, content.size(), file_);
+    content.resize(got);
+    std::fseek(file_, 0, SEEK_END);
+    return content;
+}
+
+std::string sharedLdrawDir()
+{
+    std::string dir = std::string(QUARN_SOURCE_DIR) + "/../shared/ldraw";
+    if (std::filesystem::is_directory(dir + "/parts"))
+        return std::filesystem::canonical(dir).string();
+    return std::string();
+}
+
+}  // namespace test
