@@ -1,17 +1,164 @@
-// Not built yet: every entry point stops the program.
 #include "ldraw/line_scan.h"
+
+#include <cfloat>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-[[noreturn]] static void notBuiltYet(const char* what)
+// The exact float fast path below relies on float arithmetic rounding once.
+static_assert(FLT_EVAL_METHOD == 0);
+
+// isspace() of the C locale.
+static bool isSpace(char c)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+static bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool ScanCursor::readInt(int*) { notBuiltYet("ScanCursor"); }
-bool ScanCursor::readWord(std::string_view*) { notBuiltYet("ScanCursor"); }
-bool ScanCursor::readFloat(float*) { notBuiltYet("ScanCursor"); }
-bool ScanCursor::atEnd() const { notBuiltYet("ScanCursor"); }
-int scanLine(const char*, ScannedLine&) { notBuiltYet("scanLine"); }
+static const char* skipSpace(const char* p)
+{
+    while (isSpace(*p))
+        ++p;
+    return p;
+}
+
+bool ScanCursor::atEnd() const
+{
+    return *skipSpace(p_) == '\0';
+}
+
+bool ScanCursor::readWord(std::string_view* word)
+{
+    const char* start = skipSpace(p_);
+    const char* end = start;
+    while (*end != '\0' && !isSpace(*end))
+        ++end;
+    if (end == start)
+        return false;
+    if (word)
+        *word = std::string_view(start, size_t(end - start));
+    p_ = end;
+    return true;
+}
+
+bool ScanCursor::readInt(int* value)
+{
+    const char* start = skipSpace(p_);
+    const char* q = start;
+    bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    int digits = 0;
+    int magnitude = 0;
+    // Nine digits always fit; longer runs wrap or saturate as sscanf decides.
+    while (digits < 9 && isDigit(q[digits])) {
+        magnitude = magnitude * 10 + (q[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (!isDigit(q[digits])) {
+        if (value)
+            *value = negative ? -magnitude : magnitude;
+        p_ = q + digits;
+        return true;
+    }
+    int converted;
+    int used;
+    if (std::sscanf(start, "%d%n", &converted, &used) != 1)
+        return false;
+    if (value)
+        *value = converted;
+    p_ = start + used;
+    return true;
+}
+
+// Powers of ten that a float holds exactly.
+static const float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// A plain decimal token (sign, digits, point, exponent with digits) that ends
+// at white space: strtof converts it as sscanf would. Anything else, such as
+// hexadecimal, inf, nan, "1e" or a number followed by other text, is left to
+// sscanf itself, because its stopping rules there are its own.
+bool ScanCursor::readFloat(float* value)
+{
+    const char* start = skipSpace(p_);
+    const char* q = start;
+    bool negative = *q == '-';
+    if (*q == '+' || *q == '-')
+        ++q;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    for (; isDigit(*q); ++q, ++digits)
+        mantissa = mantissa * 10 + uint64_t(*q - '0');
+    if (*q == '.') {
+        for (++q; isDigit(*q); ++q, ++digits, --exponent)
+            mantissa = mantissa * 10 + uint64_t(*q - '0');
+    }
+    bool plain = digits > 0;
+    if (plain && (*q == 'e' || *q == 'E')) {
+        ++q;
+        bool negativeExponent = *q == '-';
+        if (*q == '+' || *q == '-')
+            ++q;
+        plain = isDigit(*q);
+        int written = 0;
+        for (; isDigit(*q); ++q)
+            if (written < 100000)
+                written = written * 10 + (*q - '0');
+        exponent += negativeExponent ? -written : written;
+    }
+    if (plain && (*q == '\0' || isSpace(*q))) {
+        float converted;
+        while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
+            mantissa /= 10;
+            ++exponent;
+        }
+        if (digits <= 19 && mantissa < (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
+            // Two exact operands and one rounding: the correctly rounded value.
+            float m = float(mantissa);
+            converted = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
+            if (negative)
+                converted = -converted;
+        } else {
+            converted = std::strtof(start, nullptr);
+        }
+        if (value)
+            *value = converted;
+        p_ = q;
+        return true;
+    }
+    float converted;
+    int used;
+    if (std::sscanf(start, "%f%n", &converted, &used) != 1)
+        return false;
+    if (value)
+        *value = converted;
+    p_ = start + used;
+    return true;
+}
+
+int scanLine(const char* line, ScannedLine& fields)
+{
+    ScanCursor cursor(line);
+    if (cursor.atEnd())
+        return -1;
+    if (!cursor.readInt(&fields.type))
+        return 0;
+    if (!cursor.readWord(&fields.color))
+        return 1;
+    int count = 2;
+    for (float& number : fields.numbers) {
+        if (!cursor.readFloat(&number))
+            return count;
+        ++count;
+    }
+    if (!cursor.readWord(&fields.name))
+        return count;
+    return count + 1;
+}

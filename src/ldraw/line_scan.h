@@ -1,6 +1,6 @@
 // Reads the fields of a text with the meaning of the C scanf conversions
 // "%d", "%s" and "%f": a fast scanner that gives the same fields, values and
-// counts as sscanf on the same text.
+// counts as glibc's sscanf on the same text.
 #pragma once
 
 #include <string_view>
@@ -9,8 +9,8 @@ class ScanCursor {
 public:
     explicit ScanCursor(const char* text) : p_(text) {}
 
-    // Each conversion skips leading white space; false when it fails, and
-    // then the cursor is left where sscanf would stop.
+    // Each conversion skips leading white space and moves past what it
+    // converted; false when it fails, and then the value is left untouched.
     bool readInt(int* value);  // value may be null, as for "%*d"
     bool readWord(std::string_view* word);  // word may be null, as for "%*s"
     bool readFloat(float* value);
@@ -31,5 +31,5 @@ struct ScannedLine {
     std::string_view name;
 };
 // The number of conversions, or -1 when the text ends before the first one,
-// as sscanf counts them.
+// as sscanf counts them. Fields that were not converted keep their values.
 int scanLine(const char* line, ScannedLine& fields);

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "ldraw/line_scan.h"
+
+namespace {
+
+const char* const unset = "<unset>";
+const float unsetNumber = 12345.5f;
+
+// The line as the real sscanf reads it, with the same starting values.
+struct Reference {
+    int count;
+    int type = -777;
+    char color[1000];
+    float numbers[12];
+    char name[1000];
+
+    explicit Reference(const char* line)
+    {
+        std::strcpy(color, unset);
+        std::strcpy(name, unset);
+        for (float& n : numbers)
+            n = unsetNumber;
+        float* f = numbers;
+        count = std::sscanf(line, "%d %999s %f %f %f %f %f %f %f %f %f %f %f %f %999s", &type, color, &f[0],
+                            &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11], name);
+    }
+};
+
+ScannedLine unsetFields()
+{
+    ScannedLine fields;
+    fields.type = -777;
+    fields.color = unset;
+    fields.name = unset;
+    for (float& n : fields.numbers)
+        n = unsetNumber;
+    return fields;
+}
+
+bool sameFloat(float a, float b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void expectLikeSscanf(const std::string& line)
+{
+    SCOPED_TRACE("line: \"" + line + "\"");
+    Reference expected(line.c_str());
+    ScannedLine fields = unsetFields();
+    int count = scanLine(line.c_str(), fields);
+    ASSERT_EQ(count, expected.count);
+    EXPECT_EQ(fields.type, expected.type);
+    EXPECT_EQ(fields.color, std::string_view(expected.color));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(sameFloat(fields.numbers[i], expected.numbers[i]))
+            << "number " << i << ": " << fields.numbers[i] << " instead of " << expected.numbers[i];
+    EXPECT_EQ(fields.name, std::string_view(expected.name));
+}
+
+TEST(LineScan, TrickyLinesScanAsSscanfScansThem)
+{
+    const char* const lines[] = {
+        "",
+        "   ",
+        " \t\v\f\r\n",
+        "1",
+        "-",
+        "+",
+        "x 16 0 0",
+        "1 16",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1",
+        "\t1\v16\f-0\r0 0 1 0 0 0 1 0 0 0 1 s\\3001s01.dat",
+        "3 16 0 0 0 1 0 0 0 1",
+        "4 0x2FF0000 1.000000 -171.000000 -0.707107 0.999999 12.345678 123.456789 -0.1234567 1e3 2E-2 +.5 5. -.5e+1",
+        "2 24 1e 2 3 4 5 6",
+        "2 24 1e+ 5 6",
+        "2 24 1E- 5 6",
+        "2 24 1.5e",
+        "2 24 1.5abc 2",
+        "2 24 1e5x 2",
+        "2 24 . 1",
+        "2 24 -. 1",
+        "2 24 - 1",
+        "2 24 0x 1",
+        "2 24 0x1p3 -0x.8 0X1P-2 0x1.8 0x1p 0xg",
+        "2 24 inf -INFINITY infx inx Inf nan NaN nan(abc) nan( nan(a b) -nan",
+        "2 24 1e99999 -1e99999 1e-99999 1e400000000000000000000 0e99999 -0.0 -0 +0",
+        "2 24 3.4028235e38 3.4028236e38 1.4e-45 7e-46 1.17549435e-38 16777217 16777216.5 0.1",
+        "2 24 00000000000000000000000000001 12345678901234567890123 0.000000000000000000000000000001 "
+        "1234567.8901234567890123456789 9999999999999999999999999999999999999999",
+        "2 24 18446744073709551617 1844674407370955161.7 -18446744073709551616",
+        "99999999999 16 1",
+        "-99999999999 16 1",
+        "4294967297 16 1",
+        "99999999999999999999999 16 1",
+        "0000000001 16 1",
+        "1.5 16 1",
+        "0x10 16 1",
+        "-3 16 1",
+        "1 \x80\xff 1 2 3",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1 a.dat trailing words",
+    };
+    for (const char* line : lines)
+        expectLikeSscanf(line);
+}
+
+// Random lines built from the pieces that make sscanf stop, fail or round.
+class LineGenerator {
+public:
+    std::string line()
+    {
+        std::string text;
+        int tokens = pick(4) == 0 ? pick(18) : 13 + pick(5);
+        for (int i = 0; i < tokens; ++i) {
+            text += separator();
+            text += i == 0 && pick(4) != 0 ? std::to_string(pick(7) - 1) : token();
+        }
+        if (pick(2) == 0)
+            text += separator();
+        return text;
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string digits(int most)
+    {
+        std::string text;
+        for (int n = 1 + pick(most); n > 0; --n)
+            text += char('0' + pick(10));
+        return text;
+    }
+
+    std::string separator()
+    {
+        static const char blanks[] = " \t\v\f\r";
+        std::string text;
+        for (int n = pick(10) == 0 ? 0 : 1 + pick(3); n > 0; --n)
+            text += blanks[pick(5)];
+        return text;
+    }
+
+    std::string sign() { return std::string(pick(3) == 0 ? "-" : pick(4) == 0 ? "+" : ""); }
+
+    std::string decimal()
+    {
+        std::string text = sign();
+        if (pick(5) != 0)
+            text += digits(pick(6) == 0 ? 40 : 8);
+        if (pick(3) != 0)
+            text += "." + (pick(5) == 0 ? std::string() : digits(pick(6) == 0 ? 40 : 8));
+        if (pick(4) == 0) {
+            text += pick(2) == 0 ? "e" : "E";
+            text += sign();
+            if (pick(6) != 0)
+                text += pick(5) == 0 ? digits(25) : digits(2);
+        }
+        return text;
+    }
+
+    std::string hexadecimal()
+    {
+        static const char hexDigits[] = "0123456789abcdefABCDEF";
+        std::string text = sign() + (pick(2) == 0 ? "0x" : "0X");
+        for (int n = pick(6); n > 0; --n)
+            text += hexDigits[pick(22)];
+        if (pick(2) == 0) {
+            text += ".";
+            for (int n = pick(4); n > 0; --n)
+                text += hexDigits[pick(22)];
+        }
+        if (pick(2) == 0)
+            text += (pick(2) == 0 ? "p" : "P") + sign() + (pick(4) == 0 ? std::string() : digits(3));
+        return text;
+    }
+
+    std::string word()
+    {
+        static const char* const words[] = {"inf", "INF", "infinity", "InFiNiTy", "infin", "nan", "NAN",
+                                            "nan(", "nan()", "nan(12ab_)", "nan(x y)", "in", "na", "i", "n"};
+        return sign() + words[pick(15)];
+    }
+
+    std::string garbage()
+    {
+        static const char pieces[] = "0123456789+-.eExXpPainfty()_,;\\/";
+        std::string text;
+        for (int n = 1 + pick(8); n > 0; --n)
+            text += pieces[pick(int(sizeof pieces) - 1)];
+        return text;
+    }
+
+    std::string token()
+    {
+        std::string text;
+        switch (pick(20)) {
+        case 0: text = hexadecimal(); break;
+        case 1: text = word(); break;
+        case 2: text = garbage(); break;
+        default: text = decimal(); break;
+        }
+        if (pick(20) == 0)
+            text += garbage();
+        return text;
+    }
+
+    std::mt19937 random_{20010120};
+};
+
+TEST(LineScan, GeneratedLinesScanAsSscanfScansThem)
+{
+    LineGenerator generator;
+    for (int i = 0; i < 4000; ++i) {
+        expectLikeSscanf(generator.line());
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(LineScan, WordsAreViewsIntoTheLine)
+{
+    const char line[] = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat";
+    ScannedLine fields;
+    ASSERT_EQ(scanLine(line, fields), 15);
+    EXPECT_EQ(fields.color.data(), line + 2);
+    EXPECT_EQ(fields.name.data(), line + 29);
+}
+
+TEST(LineScan, CursorSkipsFieldsWithoutTargets)
+{
+    ScanCursor cursor(" 12 word 1.5e1 \t");
+    float value = 0;
+    EXPECT_TRUE(cursor.readInt(nullptr));
+    EXPECT_TRUE(cursor.readWord(nullptr));
+    EXPECT_FALSE(cursor.atEnd());
+    EXPECT_TRUE(cursor.readFloat(&value));
+    EXPECT_EQ(value, 15.0f);
+    EXPECT_TRUE(cursor.atEnd());
+    EXPECT_FALSE(cursor.readWord(nullptr));
+}
+
+}  // namespace
