@@ -45,35 +45,51 @@ bool ScanCursor::readWord(std::string_view* word)
     return true;
 }
 
-bool ScanCursor::readInt(int* value)
+// sscanf's own conversion at start: the end of what it converted, or null.
+static const char* sscanfInt(const char* start, int& converted)
 {
-    const char* start = skipSpace(p_);
+    int used;
+    return std::sscanf(start, "%d%n", &converted, &used) == 1 ? start + used : nullptr;
+}
+
+static const char* sscanfFloat(const char* start, float& converted)
+{
+    int used;
+    return std::sscanf(start, "%f%n", &converted, &used) == 1 ? start + used : nullptr;
+}
+
+// A sign and at most nine digits, which always fit; null for anything else,
+// since longer runs wrap or saturate as sscanf decides.
+static const char* scanShortInt(const char* start, int& converted)
+{
     const char* q = start;
     bool negative = *q == '-';
     if (*q == '+' || *q == '-')
         ++q;
     int digits = 0;
     int magnitude = 0;
-    // Nine digits always fit; longer runs wrap or saturate as sscanf decides.
     while (digits < 9 && isDigit(q[digits])) {
         magnitude = magnitude * 10 + (q[digits] - '0');
         ++digits;
     }
-    if (digits == 0)
-        return false;
-    if (!isDigit(q[digits])) {
-        if (value)
-            *value = negative ? -magnitude : magnitude;
-        p_ = q + digits;
-        return true;
-    }
+    if (digits == 0 || isDigit(q[digits]))
+        return nullptr;
+    converted = negative ? -magnitude : magnitude;
+    return q + digits;
+}
+
+bool ScanCursor::readInt(int* value)
+{
+    const char* start = skipSpace(p_);
     int converted;
-    int used;
-    if (std::sscanf(start, "%d%n", &converted, &used) != 1)
+    const char* end = scanShortInt(start, converted);
+    if (!end)
+        end = sscanfInt(start, converted);
+    if (!end)
         return false;
     if (value)
         *value = converted;
-    p_ = start + used;
+    p_ = end;
     return true;
 }
 
@@ -81,12 +97,11 @@ bool ScanCursor::readInt(int* value)
 static const float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // A plain decimal token (sign, digits, point, exponent with digits) that ends
-// at white space: strtof converts it as sscanf would. Anything else, such as
-// hexadecimal, inf, nan, "1e" or a number followed by other text, is left to
-// sscanf itself, because its stopping rules there are its own.
-bool ScanCursor::readFloat(float* value)
+// at white space, which strtof converts as sscanf would; null for anything
+// else, such as hexadecimal, inf, nan, "1e" or a number followed by other
+// text, where sscanf's stopping rules are its own.
+static const char* scanPlainDecimal(const char* start, float& converted)
 {
-    const char* start = skipSpace(p_);
     const char* q = start;
     bool negative = *q == '-';
     if (*q == '+' || *q == '-')
@@ -100,46 +115,51 @@ bool ScanCursor::readFloat(float* value)
         for (++q; isDigit(*q); ++q, ++digits, --exponent)
             mantissa = mantissa * 10 + uint64_t(*q - '0');
     }
-    bool plain = digits > 0;
-    if (plain && (*q == 'e' || *q == 'E')) {
+    if (digits == 0)
+        return nullptr;
+    if (*q == 'e' || *q == 'E') {
         ++q;
         bool negativeExponent = *q == '-';
         if (*q == '+' || *q == '-')
             ++q;
-        plain = isDigit(*q);
+        if (!isDigit(*q))
+            return nullptr;
         int written = 0;
         for (; isDigit(*q); ++q)
             if (written < 100000)
                 written = written * 10 + (*q - '0');
         exponent += negativeExponent ? -written : written;
     }
-    if (plain && (*q == '\0' || isSpace(*q))) {
-        float converted;
-        while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
-            mantissa /= 10;
-            ++exponent;
-        }
-        if (digits <= 19 && mantissa < (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
-            // Two exact operands and one rounding: the correctly rounded value.
-            float m = float(mantissa);
-            converted = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
-            if (negative)
-                converted = -converted;
-        } else {
-            converted = std::strtof(start, nullptr);
-        }
-        if (value)
-            *value = converted;
-        p_ = q;
-        return true;
+    if (*q != '\0' && !isSpace(*q))
+        return nullptr;
+    while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
+        mantissa /= 10;
+        ++exponent;
     }
+    if (digits <= 19 && mantissa < (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
+        // Two exact operands and one rounding: the correctly rounded value.
+        float m = float(mantissa);
+        converted = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
+        if (negative)
+            converted = -converted;
+    } else {
+        converted = std::strtof(start, nullptr);
+    }
+    return q;
+}
+
+bool ScanCursor::readFloat(float* value)
+{
+    const char* start = skipSpace(p_);
     float converted;
-    int used;
-    if (std::sscanf(start, "%f%n", &converted, &used) != 1)
+    const char* end = scanPlainDecimal(start, converted);
+    if (!end)
+        end = sscanfFloat(start, converted);
+    if (!end)
         return false;
     if (value)
         *value = converted;
-    p_ = start + used;
+    p_ = end;
     return true;
 }
 
