@@ -1,15 +1,306 @@
-// Not built yet: every entry point stops the program.
-#include "driver/run_state.h"
-#include <cstdio>
-#include <cstdlib>
+#include "pov/camera.h"
 
-[[noreturn]] static void notBuiltYet(const char* what)
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "driver/program_info.h"
+#include "driver/run_state.h"
+#include "pov/identifiers.h"
+
+namespace {
+
+// 2·atan(2/3) in degrees: the view of a 4:3 picture whose height is 1.5
+// times the distance.
+constexpr float kDefaultCameraAngle = 67.380135f;
+constexpr float kNoExtentYet = 1000000.0f;
+const Vec3 kSky{0, -1, 0};
+
+void setUpFrustum(CameraState& camera, float cameraAngle)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    const Vec3& d = camera.viewDirection;
+    Vec3 scratch, right, up;
+    cross(scratch, d, kSky);
+    normalize(right, scratch);
+    cross(scratch, right, d);
+    normalize(up, scratch);
+
+    double t = 1.0 / std::tan(cameraAngle * std::numbers::pi / 360.0);
+    addScaled(camera.frustumNormals[2], d, -t, right);
+    addScaled(camera.frustumNormals[3], d, t, right);
+    t = t * 4 / 3;
+    addScaled(camera.frustumNormals[0], d, -t, up);
+    addScaled(camera.frustumNormals[1], d, t, up);
+    for (float& minimum : camera.frustumMinima)
+        minimum = kNoExtentYet;
 }
 
+constexpr int kUnknowns = 6;
+using FitMatrix = float[kUnknowns][kUnknowns];
 
-void prepareCamera(Run&) { notBuiltYet("prepareCamera"); }
-void trackCameraExtent(CameraState&, const Vec3&) { notBuiltYet("trackCameraExtent"); }
-void writeCamera(Run&, FILE*) { notBuiltYet("writeCamera"); }
+[[noreturn]] void stopOnSingularMatrix(const Run& run)
+{
+    FILE* messages = run.options.messageStream;
+    std::fprintf(messages, "Singular matrix when calculating camera position.\n");
+    std::fprintf(messages, "Please mail your dat-file and QUARN options to %s.\n", contactAddress);
+    std::fprintf(messages, "To proceed specify Radius or use -cc option.\n");
+    std::exit(1);
+}
+
+// Crout's LU decomposition with implicit partial pivoting, in place; the
+// row order goes to order. False when a row is all zero.
+bool decompose(FitMatrix a, int order[kUnknowns])
+{
+    float scale[kUnknowns];
+    for (int i = 0; i < kUnknowns; ++i) {
+        float largest = 0;
+        for (int j = 0; j < kUnknowns; ++j)
+            if (std::fabs(a[i][j]) > largest)
+                largest = std::fabs(a[i][j]);
+        if (largest == 0)
+            return false;
+        scale[i] = 1 / largest;
+    }
+    for (int j = 0; j < kUnknowns; ++j) {
+        for (int i = 0; i < j; ++i) {
+            float sum = a[i][j];
+            for (int k = 0; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+        }
+        float largest = 0;
+        int pivotRow = j;
+        for (int i = j; i < kUnknowns; ++i) {
+            float sum = a[i][j];
+            for (int k = 0; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
+            a[i][j] = sum;
+            float merit = scale[i] * std::fabs(sum);
+            if (merit >= largest) {
+                largest = merit;
+                pivotRow = i;
+            }
+        }
+        if (pivotRow != j) {
+            for (int k = 0; k < kUnknowns; ++k) {
+                float swapped = a[pivotRow][k];
+                a[pivotRow][k] = a[j][k];
+                a[j][k] = swapped;
+            }
+            scale[pivotRow] = scale[j];
+        }
+        order[j] = pivotRow;
+        if (a[j][j] == 0)
+            a[j][j] = 1.0e-20f;
+        if (j != kUnknowns - 1) {
+            float reciprocal = 1 / a[j][j];
+            for (int i = j + 1; i < kUnknowns; ++i)
+                a[i][j] *= reciprocal;
+        }
+    }
+    return true;
+}
+
+// Forward and back substitution; b becomes the solution.
+void substitute(FitMatrix a, const int order[kUnknowns], float b[kUnknowns])
+{
+    int firstNonZero = -1;
+    for (int i = 0; i < kUnknowns; ++i) {
+        int row = order[i];
+        float sum = b[row];
+        b[row] = b[i];
+        if (firstNonZero >= 0)
+            for (int j = firstNonZero; j < i; ++j)
+                sum -= a[i][j] * b[j];
+        else if (sum != 0)
+            firstNonZero = i;
+        b[i] = sum;
+    }
+    for (int i = kUnknowns - 1; i >= 0; --i) {
+        float sum = b[i];
+        for (int j = i + 1; j < kUnknowns; ++j)
+            sum -= a[i][j] * b[j];
+        b[i] = sum / a[i][i];
+    }
+}
+
+void setRow(FitMatrix a, int row, const Vec3& forP, const Vec3& forQ)
+{
+    const float coefficients[kUnknowns] = {forP.x, forP.y, forP.z, forQ.x, forQ.y, forQ.z};
+    for (int j = 0; j < kUnknowns; ++j)
+        a[row][j] = coefficients[j];
+}
+
+// The component of (P - Q) x d that row "axis" sets to zero, as coefficients
+// c with c . (P - Q) = 0.
+Vec3 parallelRow(int axis, const Vec3& d)
+{
+    switch (axis) {
+    case 0: return Vec3{0, d.z, -d.y};
+    case 1: return Vec3{-d.z, 0, d.x};
+    default: return Vec3{d.y, -d.x, 0};
+    }
+}
+
+// The two apexes P (top and bottom planes touching) and Q (left and right
+// planes touching), with P - Q parallel to the viewing direction.
+void solveApexes(const Run& run, Vec3& p, Vec3& q)
+{
+    const CameraState& camera = run.camera;
+    const Vec3& d = camera.viewDirection;
+    const Vec3 none{0, 0, 0};
+    FitMatrix a;
+    float b[kUnknowns] = {camera.frustumMinima[0], camera.frustumMinima[1], camera.frustumMinima[2],
+                          camera.frustumMinima[3], 0, 0};
+    setRow(a, 0, camera.frustumNormals[0], none);
+    setRow(a, 1, camera.frustumNormals[1], none);
+    setRow(a, 2, none, camera.frustumNormals[2]);
+    setRow(a, 3, none, camera.frustumNormals[3]);
+
+    int first, second;
+    if (d.x == 0) {
+        first = 0;
+        second = d.y == 0 ? 1 : 2;
+    } else {
+        first = 1;
+        second = d.y == 0 && d.z != 0 ? 0 : 2;
+    }
+    const int axes[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+        Vec3 c = parallelRow(axes[k], d);
+        Vec3 negated{-c.x, -c.y, -c.z};
+        setRow(a, 4 + k, c, negated);
+    }
+
+    int order[kUnknowns];
+    if (!decompose(a, order))
+        stopOnSingularMatrix(run);
+    substitute(a, order, b);
+    p = Vec3{b[0], b[1], b[2]};
+    q = Vec3{b[3], b[4], b[5]};
+}
+
+void writeDebugMarks(const Run& run, FILE* out)
+{
+    const CameraState& camera = run.camera;
+    if (run.options.debugLevel > 1) {
+        for (const Vec3& normal : camera.frustumNormals)
+            std::fprintf(out, "// Normal %s\n", vectorText(normal).text);
+        std::fprintf(out, "//Dir1 %s\n", vectorText(camera.viewDirection).text);
+    }
+    if (run.options.debugLevel == 0)
+        return;
+    const BoundingBox& box = run.parts.slots[0].box;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                    (i & 4) ? box.max.z : box.min.z};
+        std::fprintf(out, "sphere { %s,10 texture { pigment { color rgb <1,0,0> } } }\n", vectorText(corner).text);
+    }
+}
+
+void fitCamera(Run& run, FILE* out)
+{
+    CameraState& camera = run.camera;
+    const Vec3& d = camera.viewDirection;
+    writeDebugMarks(run, out);
+
+    Vec3 p, q, apart;
+    solveApexes(run, p, q);
+    subtract(apart, q, p);
+    bool pIsFurtherBack = dot(apart, d) > 0;
+    camera.cameraLocation = pIsFurtherBack ? p : q;
+    if (run.options.debugLevel > 1)
+        std::fprintf(out, "//OTHER location %s\n", vectorText(pIsFurtherBack ? q : p).text);
+
+    Vec3 toCenter;
+    subtract(toCenter, run.scene.modelCenter, camera.cameraLocation);
+    addScaled(camera.cameraLookAt, camera.cameraLocation, dot(toCenter, d), d);
+}
+
+void writeCameraBlock(const Run& run, FILE* out)
+{
+    const RunOptions& options = run.options;
+    const CameraState& camera = run.camera;
+    std::fprintf(out, "\n// Camera");
+    if (options.cameraIsGlobe)
+        std::fprintf(out, " (Latitude,Longitude,Radius = %g,%g,%g)", double(options.cameraPosition.x),
+                     double(options.cameraPosition.y), double(options.cameraPosition.z));
+
+    Vec3 v, a, b;
+    subtract(v, camera.cameraLocation, camera.cameraLookAt);
+    float pct = camera.cameraMode == 3 && camera.cameraRadius < 0 ? -camera.cameraRadius : 0;
+    std::fprintf(out,
+                 "\ncamera {\n\t#declare PCT = %g; // Percentage further away\n"
+                 "\t#declare STEREO = 0; // Normal view\n"
+                 "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
+                 "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
+                 "\tlocation vaxis_rotate(%s",
+                 double(pct), vectorText(camera.cameraLocation).text);
+    std::fprintf(out, " + PCT/100.0*%s,\n", vectorText(v).text);
+    cross(a, v, kSky);
+    cross(b, a, v);
+    std::fprintf(out, "\t                      %s,STEREO)\n", vectorText(b).text);
+
+    const char* label = options.lookAtGiven && camera.cameraMode != 3 ? "-cla" : "calculated";
+    std::fprintf(out,
+                 "\tsky      -y\n\tright    -4/3*x\n\tlook_at  %s // %s\n\tangle    %g\n"
+                 "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n",
+                 vectorText(camera.cameraLookAt).text, label, double(options.cameraAngle));
+}
+
+}  // namespace
+
+void prepareCamera(Run& run)
+{
+    RunOptions& options = run.options;
+    CameraState& camera = run.camera;
+    if (options.cameraAngle == 0)
+        options.cameraAngle = kDefaultCameraAngle;
+    if (!options.cameraIsGlobe) {
+        camera.cameraMode = 1;
+        return;
+    }
+    // Straight up or down the sky vector would leave the view without a side.
+    float& latitude = options.cameraPosition.x;
+    if (latitude == 90)
+        latitude = 89.999f;
+    else if (latitude == -90)
+        latitude = -89.999f;
+    globeDirection(latitude, options.cameraPosition.y, camera.viewDirection);
+    camera.cameraRadius = options.cameraPosition.z;
+    if (camera.cameraRadius > 0) {
+        camera.cameraMode = 2;
+        return;
+    }
+    camera.cameraMode = 3;
+    setUpFrustum(camera, options.cameraAngle);
+}
+
+void trackCameraExtent(CameraState& camera, const Vec3& point)
+{
+    if (camera.cameraMode != 3)
+        return;
+    for (int k = 0; k < 4; ++k) {
+        float d = float(dot(camera.frustumNormals[k], point));
+        if (d < camera.frustumMinima[k])
+            camera.frustumMinima[k] = d;
+    }
+}
+
+void writeCamera(Run& run, FILE* out)
+{
+    CameraState& camera = run.camera;
+    camera.cameraLookAt = run.options.lookAtGiven ? run.options.lookAt : run.scene.modelCenter;
+    switch (camera.cameraMode) {
+    case 1:
+        camera.cameraLocation = run.options.cameraPosition;
+        break;
+    case 2:
+        addScaled(camera.cameraLocation, camera.cameraLookAt, -camera.cameraRadius, camera.viewDirection);
+        break;
+    default:
+        fitCamera(run, out);
+        break;
+    }
+    writeCameraBlock(run, out);
+}

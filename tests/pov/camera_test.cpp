@@ -1,0 +1,309 @@
+#include "pov/camera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+// The box of a 2x4 brick standing on y = 0.
+const BoundingBox kBrickBox{{-40, -24, -20}, {40, 0, 20}};
+
+Vec3 corner(const BoundingBox& box, int i)
+{
+    return Vec3{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z};
+}
+
+// A run whose model is the given box, resolved with the camera options set
+// by the caller, as the conversion run does it.
+struct CameraFixture {
+    std::unique_ptr<Run> run = test::freshRun();
+    test::MemoryFile out;
+
+    void globe(float latitude, float longitude, float radius)
+    {
+        run->options.cameraIsGlobe = true;
+        run->options.cameraPosition = Vec3{latitude, longitude, radius};
+    }
+
+    std::string write(const BoundingBox& box)
+    {
+        prepareCamera(*run);
+        for (int i = 0; i < 8; ++i)
+            trackCameraExtent(run->camera, corner(box, i));
+        run->parts.slots[0].box = box;
+        midpoint(run->scene.modelCenter, box.min, box.max);
+        writeCamera(*run, out.file());
+        return out.text();
+    }
+
+    float distanceToCenter() const
+    {
+        Vec3 apart;
+        subtract(apart, run->camera.cameraLocation, run->scene.modelCenter);
+        return float(length(apart));
+    }
+};
+
+TEST(PrepareCamera, ChoosesTheModeFromTheCameraOptions)
+{
+    struct Case {
+        bool globe;
+        Vec3 position;
+        int16_t mode;
+        float latitudeAfter;
+    };
+    const Case cases[] = {
+        {true, {30, 45, 0}, 3, 30},          {true, {30, 45, -50}, 3, 30},  {true, {30, 45, 500}, 2, 30},
+        {false, {0, -500, -500}, 1, 0},      {true, {90, 0, 0}, 3, 89.999f}, {true, {-90, 0, 0}, 3, -89.999f},
+        {true, {120, 0, 0}, 3, 120},         {false, {90, 0, 0}, 1, 90},
+    };
+    for (const Case& c : cases) {
+        auto run = test::freshRun();
+        run->options.cameraIsGlobe = c.globe;
+        run->options.cameraPosition = c.position;
+        prepareCamera(*run);
+        EXPECT_EQ(run->camera.cameraMode, c.mode) << c.position.x << "," << c.position.z;
+        EXPECT_EQ(run->options.cameraPosition.x, c.latitudeAfter);
+    }
+}
+
+TEST(PrepareCamera, DefaultAngleIsThatOfAFourToThreePicture)
+{
+    auto run = test::freshRun();
+    prepareCamera(*run);
+    EXPECT_EQ(run->options.cameraAngle, 67.380135f);
+
+    auto given = test::freshRun();
+    given->options.cameraAngle = 40;
+    prepareCamera(*given);
+    EXPECT_EQ(given->options.cameraAngle, 40);
+}
+
+TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
+{
+    auto run = test::freshRun();
+    prepareCamera(*run);
+    ASSERT_EQ(run->camera.cameraMode, 3);
+    for (float minimum : run->camera.frustumMinima)
+        EXPECT_EQ(minimum, 1000000.0f);
+    const Vec3 points[] = {{10, 0, 0}, {-10, 5, 3}, {0, -7, 20}};
+    for (const Vec3& p : points)
+        trackCameraExtent(run->camera, p);
+    for (int k = 0; k < 4; ++k) {
+        float expected = 1000000.0f;
+        for (const Vec3& p : points)
+            expected = std::fmin(expected, float(dot(run->camera.frustumNormals[k], p)));
+        EXPECT_EQ(run->camera.frustumMinima[k], expected) << k;
+    }
+
+    auto placed = test::freshRun();
+    placed->options.cameraPosition.z = 500;
+    prepareCamera(*placed);
+    trackCameraExtent(placed->camera, points[0]);
+    EXPECT_EQ(placed->camera.frustumMinima[0], 0);
+}
+
+// Every corner inside all four side planes, and the planes of one pair
+// touching the box.
+void expectFitted(const CameraState& camera, const BoundingBox& box, const char* what)
+{
+    const Vec3& location = camera.cameraLocation;
+    float touching[4];
+    for (int k = 0; k < 4; ++k) {
+        const Vec3& normal = camera.frustumNormals[k];
+        float nearest = 1e30f;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 toCorner;
+            subtract(toCorner, corner(box, i), location);
+            nearest = std::fmin(nearest, float(dot(normal, toCorner) / length(normal)));
+        }
+        EXPECT_GT(nearest, -0.01f) << what << ": plane " << k;
+        touching[k] = nearest;
+    }
+    bool topAndBottom = std::fabs(touching[0]) < 0.01f && std::fabs(touching[1]) < 0.01f;
+    bool leftAndRight = std::fabs(touching[2]) < 0.01f && std::fabs(touching[3]) < 0.01f;
+    EXPECT_TRUE(topAndBottom || leftAndRight) << what;
+
+    // The look-at point is on the viewing axis, nearest to the centre.
+    Vec3 sight, across;
+    subtract(sight, camera.cameraLookAt, location);
+    cross(across, sight, camera.viewDirection);
+    EXPECT_LT(length(across), 1e-3 * length(sight)) << what;
+}
+
+TEST(WriteCamera, FitsTheModelFromEveryDirection)
+{
+    // Directions with zero components take each choice of the parallel rows.
+    struct Direction {
+        float latitude, longitude;
+    };
+    const Direction directions[] = {{30, 45}, {0, 0}, {30, 0}, {0, 90}, {-60, -135}, {90, 0}, {10, 200}};
+    const BoundingBox boxes[] = {kBrickBox, {{-200, -500, 100}, {-100, -20, 900}}, {{-40, 0, -20}, {40, 0, 20}}};
+    for (const BoundingBox& box : boxes)
+        for (const Direction& direction : directions) {
+            CameraFixture fixture;
+            fixture.globe(direction.latitude, direction.longitude, 0);
+            fixture.write(box);
+            std::string what = std::to_string(direction.latitude) + "," + std::to_string(direction.longitude) +
+                               " box " + std::to_string(box.min.x);
+            expectFitted(fixture.run->camera, box, what.c_str());
+        }
+}
+
+TEST(WriteCamera, DefaultCameraIsFittedAndCalculated)
+{
+    CameraFixture fixture;
+    std::string text = fixture.write(kBrickBox);
+    EXPECT_EQ(text.find("\n// Camera (Latitude,Longitude,Radius = 30,45,0)\ncamera {\n"), 0u) << text;
+    EXPECT_NE(text.find("\t#declare PCT = 0; // Percentage further away\n"), std::string::npos);
+    EXPECT_NE(text.find(" // calculated\n\tangle    67.3801\n"), std::string::npos);
+    EXPECT_EQ(text.find("sphere"), std::string::npos);
+}
+
+TEST(WriteCamera, NarrowerAngleStandsFurtherAway)
+{
+    CameraFixture wide, narrow;
+    wide.write(kBrickBox);
+    narrow.run->options.cameraAngle = 40;
+    std::string text = narrow.write(kBrickBox);
+    EXPECT_NE(text.find("\tangle    40\n"), std::string::npos);
+    EXPECT_GT(narrow.distanceToCenter(), wide.distanceToCenter() * 1.5f);
+    expectFitted(narrow.run->camera, kBrickBox, "-ca40");
+}
+
+TEST(WriteCamera, NegativeRadiusIsAPercentageOnTheFittedLocation)
+{
+    CameraFixture fitted, further;
+    fitted.write(kBrickBox);
+    further.globe(30, 45, -50);
+    std::string text = further.write(kBrickBox);
+    EXPECT_NE(text.find("(Latitude,Longitude,Radius = 30,45,-50)"), std::string::npos);
+    EXPECT_NE(text.find("\t#declare PCT = 50; // Percentage further away\n"), std::string::npos);
+    EXPECT_EQ(further.run->camera.cameraLocation.x, fitted.run->camera.cameraLocation.x);
+    EXPECT_EQ(further.run->camera.cameraLocation.y, fitted.run->camera.cameraLocation.y);
+    EXPECT_EQ(further.run->camera.cameraLocation.z, fitted.run->camera.cameraLocation.z);
+}
+
+TEST(WriteCamera, StraightDownFromLatitudeNinety)
+{
+    CameraFixture fixture;
+    fixture.globe(90, 0, 0);
+    std::string text = fixture.write(kBrickBox);
+    EXPECT_NE(text.find("(Latitude,Longitude,Radius = 89.999,0,0)"), std::string::npos);
+    const Vec3& location = fixture.run->camera.cameraLocation;
+    const Vec3& center = fixture.run->scene.modelCenter;
+    EXPECT_NEAR(location.x, center.x, 0.1);
+    EXPECT_NEAR(location.z, center.z, 0.1);
+    EXPECT_LT(location.y, kBrickBox.min.y - 50);
+}
+
+TEST(WriteCamera, GlobeRadiusPlacesTheCameraFromTheLookAtPoint)
+{
+    struct Case {
+        bool lookAtGiven;
+        const char* label;
+    };
+    for (Case c : {Case{false, "calculated"}, Case{true, "-cla"}}) {
+        CameraFixture fixture;
+        fixture.globe(30, 45, 500);
+        fixture.run->options.lookAtGiven = c.lookAtGiven;
+        std::string text = fixture.write(kBrickBox);
+        const Vec3& expectedLookAt = c.lookAtGiven ? fixture.run->options.lookAt : fixture.run->scene.modelCenter;
+        const CameraState& camera = fixture.run->camera;
+        EXPECT_EQ(camera.cameraMode, 2);
+        Vec3 apart, expected;
+        subtract(apart, camera.cameraLocation, expectedLookAt);
+        EXPECT_NEAR(length(apart), 500, 1e-3);
+        addScaled(expected, expectedLookAt, -500, camera.viewDirection);
+        EXPECT_NEAR(camera.cameraLocation.x, expected.x, 1e-3);
+        EXPECT_NEAR(camera.cameraLocation.y, expected.y, 1e-3);
+        EXPECT_NEAR(camera.cameraLocation.z, expected.z, 1e-3);
+        EXPECT_NE(text.find(std::string(" // ") + c.label + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("(Latitude,Longitude,Radius = 30,45,500)"), std::string::npos);
+    }
+}
+
+TEST(WriteCamera, CoordinatesGiveTheWholeBlock)
+{
+    CameraFixture fixture;
+    fixture.run->options.cameraIsGlobe = false;
+    fixture.run->options.cameraPosition = Vec3{0, -500, -500};
+    fixture.run->options.lookAtGiven = true;
+    EXPECT_EQ(fixture.write(kBrickBox),
+              "\n// Camera\ncamera {\n"
+              "\t#declare PCT = 0; // Percentage further away\n"
+              "\t#declare STEREO = 0; // Normal view\n"
+              "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
+              "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
+              "\tlocation vaxis_rotate(<0,-500,-500> + PCT/100.0*<0,-500,-500>,\n"
+              "\t                      <0,-250000,250000>,STEREO)\n"
+              "\tsky      -y\n"
+              "\tright    -4/3*x\n"
+              "\tlook_at  <0,0,0> // -cla\n"
+              "\tangle    67.3801\n"
+              "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n"
+              "\t//orthographic\n"
+              "}\n");
+}
+
+TEST(WriteCamera, LookAtLabelStaysCalculatedWhenFitting)
+{
+    CameraFixture fixture;
+    fixture.run->options.lookAtGiven = true;
+    fixture.run->options.lookAt = Vec3{1000, 1000, 1000};
+    std::string text = fixture.write(kBrickBox);
+    EXPECT_NE(text.find(" // calculated\n"), std::string::npos);
+    expectFitted(fixture.run->camera, kBrickBox, "-cla while fitting");
+}
+
+TEST(WriteCamera, DebugLevelsMarkTheBoxAndTheFit)
+{
+    CameraFixture one;
+    one.run->options.debugLevel = 1;
+    std::string text = one.write(kBrickBox);
+    EXPECT_EQ(text.find("sphere { <-40,-24,-20>,10 texture { pigment { color rgb <1,0,0> } } }\n"
+                        "sphere { <40,-24,-20>,10 texture { pigment { color rgb <1,0,0> } } }\n"
+                        "sphere { <-40,0,-20>,10 "),
+              0u)
+        << text;
+    EXPECT_NE(text.find("sphere { <40,0,20>,10 texture { pigment { color rgb <1,0,0> } } }\n\n// Camera"),
+              std::string::npos);
+    EXPECT_EQ(text.find("// Normal <"), std::string::npos);
+    EXPECT_EQ(text.find("//OTHER"), std::string::npos);
+
+    CameraFixture two;
+    two.run->options.debugLevel = 2;
+    text = two.write(kBrickBox);
+    EXPECT_EQ(text.find("// Normal <"), 0u);
+    size_t normals = 0;
+    for (size_t at = text.find("// Normal <"); at != std::string::npos; at = text.find("// Normal <", at + 1))
+        ++normals;
+    EXPECT_EQ(normals, 4u);
+    size_t direction = text.find("//Dir1 <");
+    size_t firstSphere = text.find("sphere {");
+    size_t other = text.find("//OTHER location <");
+    size_t camera = text.find("\n// Camera");
+    EXPECT_LT(direction, firstSphere);
+    EXPECT_LT(firstSphere, other);
+    EXPECT_LT(other, camera);
+    EXPECT_NE(camera, std::string::npos);
+}
+
+TEST(WriteCameraDeathTest, DegenerateDirectionStopsWithTheSingularMatrixMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = test::freshRun();
+    run->options.messageStream = stderr;
+    run->camera.cameraMode = 3;  // a fit with no viewing direction at all
+    test::MemoryFile out;
+    EXPECT_EXIT(writeCamera(*run, out.file()), testing::ExitedWithCode(1),
+                "^Singular matrix when calculating camera position\\.\n"
+                "Please mail your dat-file and QUARN options to quarn@example\\.org\\.\n"
+                "To proceed specify Radius or use -cc option\\.\n$");
+}
+
+}  // namespace
