@@ -1,13 +1,41 @@
-// Not built yet: every entry point stops the program.
-#include "driver/run_state.h"
-#include <cstdio>
-#include <cstdlib>
+#include "pov/lights.h"
 
-[[noreturn]] static void notBuiltYet(const char* what)
+#include "driver/run_state.h"
+#include "pov/identifiers.h"
+
+namespace {
+
+// A globe light stands around the model's centre; a radius that is not
+// positive is a percentage further away than the camera.
+void writeGlobePosition(FILE* out, const LightSource& light, const Vec3& modelCenter, float cameraDistance)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    float latitude = light.position.x;
+    float longitude = light.position.y;
+    float radius = light.position.z;
+    if (!(radius > 0))
+        radius = float((1 - radius / 100.0) * cameraDistance);
+    Vec3 direction, position;
+    globeDirection(latitude, longitude, direction);
+    addScaled(position, modelCenter, -radius, direction);
+    std::fprintf(out, "%s  // Latitude,Longitude,Radius: %g,%g,%g", vectorText(position).text, double(latitude),
+                 double(longitude), double(radius));
 }
 
+}  // namespace
 
-void writeLights(Run&, FILE*) { notBuiltYet("writeLights"); }
+void writeLights(Run& run, FILE* out)
+{
+    Vec3 sight;
+    subtract(sight, run.camera.cameraLookAt, run.camera.cameraLocation);
+    float cameraDistance = float(length(sight));
+    std::fprintf(out, "\n// Lights:\n");
+    for (const LightSource& light : run.lights.lights) {
+        std::fprintf(out, "light_source {\n\t");
+        if (light.globe)
+            writeGlobePosition(out, light, run.scene.modelCenter, cameraDistance);
+        else
+            std::fprintf(out, "%s", vectorText(light.position).text);
+        std::fprintf(out, "\n\tcolor rgb %s\n}\n", vectorText(light.rgb).text);
+    }
+    std::fprintf(out, "\n");
+}
