@@ -1,0 +1,337 @@
+#include "pov/scene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+const char kCameraBlock[] =
+    "\n// Camera\ncamera {\n"
+    "\t#declare PCT = 0; // Percentage further away\n"
+    "\t#declare STEREO = 0; // Normal view\n"
+    "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
+    "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
+    "\tlocation vaxis_rotate(<0,-12,-100> + PCT/100.0*<0,0,-100>,\n"
+    "\t                      <0,-10000,0>,STEREO)\n"
+    "\tsky      -y\n"
+    "\tright    -4/3*x\n"
+    "\tlook_at  <0,-12,0> // calculated\n"
+    "\tangle    67.3801\n"
+    "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n"
+    "\t//orthographic\n"
+    "}\n";
+
+// A resolved one-brick model "car.dat" seen from a camera straight in front
+// of it, as the run leaves it just before writeScene.
+struct SceneFixture {
+    std::unique_ptr<Run> run = test::freshRun();
+    test::MemoryFile out;
+    PartEntry& model = run->parts.slots[0];
+
+    SceneFixture()
+    {
+        run->options.cameraIsGlobe = false;
+        run->options.cameraPosition = Vec3{0, -12, -100};
+        run->parts.partCount = 1;
+        model.name = "car.dat";
+        model.box = BoundingBox{{-40, -24, -20}, {40, 0, 20}};
+        model.objectCount = 1;
+        model.frameLevelObjects = 5;
+        model.read = model.resolved = model.written = true;
+        prepareCamera(*run);
+    }
+
+    PartEntry& addPart(const char* name)
+    {
+        PartEntry& entry = run->parts.slots[run->parts.partCount++];
+        entry.name = name;
+        entry.read = entry.resolved = entry.written = true;
+        return entry;
+    }
+
+    void addCoordinateLight(Vec3 position)
+    {
+        LightSource* light = addLight(run->lights);
+        light->position = position;
+        light->rgb = Vec3{1, 1, 1};
+    }
+
+    std::string write(int status = 0)
+    {
+        EXPECT_EQ(writeScene(*run, out.file(), status), 0);
+        return out.text();
+    }
+
+    // The text between the first occurrence of from and the next of to.
+    std::string section(const std::string& text, const char* from, const char* to)
+    {
+        size_t start = text.find(from);
+        if (start == std::string::npos)
+            return std::string();
+        return text.substr(start, text.find(to, start) - start);
+    }
+};
+
+TEST(WriteScene, WritesEverySectionInOrder)
+{
+    SceneFixture fixture;
+    fixture.run->options.floorType = 'g';
+    fixture.addCoordinateLight({0, -1000, 0});
+    EXPECT_EQ(fixture.write(),
+              std::string("\nobject { car_dot_dat #if (version >= 3.1) material #else texture #end { Color7 } }\n"
+                          "\n\n"
+                          "// Floor:\nobject {\n\tplane { y, 0 hollow }\n\ttexture {\n"
+                          "\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n}\n\n"
+                          "// Background:\nbackground { color rgb <0,0,0>}\n") +
+                  kCameraBlock +
+                  "\n// Lights:\n"
+                  "light_source {\n\t<0,-1000,0>\n\tcolor rgb <1,1,1>\n}\n"
+                  "\n"
+                  "// Number of processed parts: 1\n"
+                  "// From PARTS: 0\n"
+                  "// Frame Level Objects: 6\n"
+                  "// Frame Level Objects: 6 (QUAL<3)\n"
+                  "// stud.dat: 0\n"
+                  "// BoundingBox: <-40,-24,-20> <40,0,20>\n"
+                  "// Center: <0,-12,0>\n"
+                  "// Size: <80,24,40>\n");
+}
+
+TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
+{
+    SceneFixture fixture;
+    fixture.model.hasSlope = true;
+    fixture.run->options.defaultColor = 4;
+    std::string text = fixture.write();
+    EXPECT_EQ(text.find("\nobject { car_dot_dat #if (version >= 3.1) material #else texture #end { Color4 } }\n"
+                        "#if (QUAL > 0)\n"
+                        "\tobject { car_dot_dat_slope #if (version >= 3.1) material #else texture #end { Color4_slope } }\n"
+                        "#end\n\n\n// Background:"),
+              0u)
+        << text;
+}
+
+std::string floorText(bool checkered, const std::string& height)
+{
+    std::string text = "// Floor:\nobject {\n\tplane { y, " + height + " hollow }\n";
+    if (checkered)
+        return text +
+               "\ttexture { pigment { checker color rgb <0.9,0.1,0.1> color rgb <0.8,0.8,0.8> scale 20 } }\n}\n\n";
+    return text + "\ttexture {\n\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n}\n\n";
+}
+
+TEST(WriteScene, FloorKindAndHeight)
+{
+    struct Case {
+        int16_t type;
+        bool yGiven;
+        float y;
+        bool checkered;
+        const char* height;
+    };
+    const Case cases[] = {
+        {'g', false, 0, false, "8.5"}, {'c', false, 0, true, "8.5"},    {'x', false, 0, false, "8.5"},
+        {'g', true, -24, false, "-24"}, {'c', true, 0.25f, true, "0.25"},
+    };
+    for (const Case& c : cases) {
+        SceneFixture fixture;
+        fixture.model.box.max.y = 8.5f;
+        fixture.run->options.floorType = c.type;
+        fixture.run->options.floorYGiven = c.yGiven;
+        fixture.run->options.floorY = c.y;
+        std::string text = fixture.write();
+        EXPECT_EQ(fixture.section(text, "// Floor:", "// Background:"), floorText(c.checkered, c.height))
+            << char(c.type);
+        EXPECT_NE(text.find("// Frame Level Objects: 6\n"), std::string::npos) << "the floor is an object";
+    }
+
+    SceneFixture none;
+    std::string text = none.write();
+    EXPECT_EQ(text.find("Floor"), std::string::npos);
+    EXPECT_NE(text.find("// Frame Level Objects: 5\n"), std::string::npos);
+}
+
+TEST(WriteScene, BackgroundColour)
+{
+    SceneFixture fixture;
+    fixture.run->options.backgroundColor = Vec3{0.3f, 0.8f, 1};
+    EXPECT_NE(fixture.write().find("\n\n// Background:\nbackground { color rgb <0.3,0.8,1>}\n\n// Camera\n"),
+              std::string::npos);
+}
+
+TEST(WriteScene, DefaultLightsWhenNoneOrAlwaysAsked)
+{
+    struct Case {
+        bool givenLight;
+        bool alwaysDefault;
+        size_t lights;
+    };
+    for (Case c : {Case{false, false, 3}, Case{true, false, 1}, Case{true, true, 4}, Case{false, true, 3}}) {
+        SceneFixture fixture;
+        fixture.run->options.alwaysDefaultLights = c.alwaysDefault;
+        if (c.givenLight)
+            fixture.addCoordinateLight({0, -1000, 0});
+        std::string lights = fixture.section(fixture.write(), "\n// Lights:\n", "// Number of");
+        const std::vector<LightSource>& list = fixture.run->lights.lights;
+        ASSERT_EQ(list.size(), c.lights);
+        size_t written = 0;
+        for (size_t at = lights.find("light_source {"); at != std::string::npos;
+             at = lights.find("light_source {", at + 1))
+            ++written;
+        EXPECT_EQ(written, c.lights);
+        if (c.givenLight) {
+            EXPECT_EQ(lights.find("\n// Lights:\nlight_source {\n\t<0,-1000,0>\n"), 0u);
+        }
+        if (c.lights >= 3) {
+            size_t first = list.size() - 3;
+            const float expected[3][2] = {{45, 0}, {30, 120}, {60, -120}};
+            for (int i = 0; i < 3; ++i) {
+                const LightSource& light = list[first + i];
+                EXPECT_TRUE(light.globe);
+                EXPECT_EQ(light.position.x, expected[i][0]);
+                EXPECT_EQ(light.position.y, expected[i][1]);
+                EXPECT_EQ(light.position.z, 0);
+                EXPECT_EQ(light.rgb.x + light.rgb.y + light.rgb.z, 3);
+            }
+        }
+    }
+}
+
+TEST(WriteScene, StatisticsCountObjectsOrLgeoParts)
+{
+    struct Case {
+        bool lgeo;
+        bool substitute;
+        int fromParts;
+        int lgeoParts;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {false, true, 2, 0,
+         "// From PARTS: 2\n// Frame Level Objects: 100\n// Frame Level Objects: 48 (QUAL<3)\n// stud.dat: 2\n"},
+        {false, false, 2, 0,
+         "// From PARTS: 2\n// Frame Level Objects: 100\n// Frame Level Objects: 100 (QUAL<3)\n// stud.dat: 2\n"},
+        {true, true, 3, 2, "// From PARTS: 3\n// LGEO parts: 2 (66%)\n// stud.dat: 2\n"},
+        {true, true, 0, 0, "// From PARTS: 0\n// stud.dat: 2\n"},
+    };
+    for (const Case& c : cases) {
+        SceneFixture fixture;
+        fixture.model.frameLevelObjects = 100;
+        fixture.model.studCount = 2;
+        fixture.run->options.useLgeo = c.lgeo;
+        fixture.run->options.substitutePrimitives = c.substitute;
+        fixture.run->counters.fromPartsCount = c.fromParts;
+        fixture.run->counters.lgeoPartCount = c.lgeoParts;
+        fixture.addPart("3001.dat");
+        std::string text = fixture.write();
+        EXPECT_EQ(fixture.section(text, "// From PARTS", "// BoundingBox"), c.lines);
+        EXPECT_NE(text.find("// Number of processed parts: 2\n// From PARTS"), std::string::npos);
+    }
+}
+
+TEST(WriteScene, WarnsAboutEveryFileLeftBehind)
+{
+    SceneFixture fixture;
+    fixture.model.written = false;
+    fixture.addPart("3001.dat");
+    PartEntry& unreferenced = fixture.addPart("wheel.ldr");
+    unreferenced.resolved = unreferenced.written = false;
+    PartEntry& unread = fixture.addPart("big.dat");
+    unread.read = unread.resolved = false;
+    fixture.addPart("");  // a free slot
+    std::string warnings = "// WARNING: car.dat not written to POV file\n"
+                           "// WARNING: wheel.ldr not resolved\n"
+                           "// WARNING: wheel.ldr not written to POV file\n"
+                           "// WARNING: big.dat not read\n"
+                           "// WARNING: big.dat not resolved\n";
+    std::string text = fixture.write();
+    EXPECT_EQ(text.substr(text.size() - warnings.size()), warnings);
+    EXPECT_NE(text.find("// Size: <80,24,40>\n// WARNING: car.dat"), std::string::npos);
+
+    SceneFixture lgeo;
+    lgeo.run->options.useLgeo = true;
+    lgeo.model.written = false;
+    PartEntry& lgeoUnread = lgeo.addPart("big.dat");
+    lgeoUnread.read = false;
+    text = lgeo.write();
+    EXPECT_EQ(text.find("not written"), std::string::npos);
+    EXPECT_NE(text.find("// Size: <80,24,40>\n// WARNING: big.dat not read\n"), std::string::npos);
+}
+
+// The file as the run leaves it: header, then scene text from sceneTextStart.
+struct FailedSceneFixture : SceneFixture {
+    std::string header = "// Generated by a test\n// Commandline: quarn car.dat\n\n";
+
+    void writeSceneText(size_t bytes)
+    {
+        std::fputs(header.c_str(), out.file());
+        run->scene.sceneTextStart = std::ftell(out.file());
+        for (size_t i = 0; i < bytes; ++i)
+            std::fputc(i % 50 == 49 ? '\n' : 'x', out.file());
+    }
+
+    std::string markers(const char* message, size_t lines)
+    {
+        std::string line = "// ";
+        line += message;
+        line.resize(77, ' ');
+        line += "!\n";
+        std::string all = header;
+        for (size_t i = 0; i < lines; ++i)
+            all += line;
+        return all;
+    }
+};
+
+TEST(MarkFailedScene, MarkersCoverAllSceneTextAfterTheHeader)
+{
+    struct Case {
+        size_t sceneBytes;
+        size_t markerLines;
+    };
+    // A marker line is 79 bytes long.
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{79, 1}, Case{80, 2}, Case{5000, 64}}) {
+        FailedSceneFixture fixture;
+        fixture.writeSceneText(c.sceneBytes);
+        EXPECT_EQ(markFailedScene(*fixture.run, fixture.out.file(), -1), -1);
+        EXPECT_EQ(fixture.out.text(), fixture.markers("Error occurred", c.markerLines)) << c.sceneBytes;
+    }
+}
+
+TEST(WriteScene, FailedResolutionAndEmptyModelLeaveOnlyMarkers)
+{
+    FailedSceneFixture failed;
+    failed.writeSceneText(200);
+    EXPECT_EQ(writeScene(*failed.run, failed.out.file(), -1), -1);
+    EXPECT_EQ(failed.out.text(), failed.markers("Error occurred", 3));
+
+    FailedSceneFixture empty;
+    empty.model.objectCount = 0;
+    empty.writeSceneText(200);
+    EXPECT_EQ(writeScene(*empty.run, empty.out.file(), 0), -2);
+    EXPECT_EQ(empty.out.text(), empty.markers("Empty model", 3));
+    EXPECT_TRUE(empty.run->lights.lights.empty());
+}
+
+TEST(MarkFailedScene, UnseekableOutputIsReportedAndFails)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    FILE* pipeOut = fdopen(ends[1], "w");
+    ASSERT_NE(pipeOut, nullptr);
+    auto run = test::freshRun();
+    test::MemoryFile messages;
+    run->options.messageStream = messages.file();
+    run->options.povPath = "scene.pov";
+    std::fputs("// header\n", pipeOut);
+    EXPECT_EQ(markFailedScene(*run, pipeOut, -2), -1);
+    EXPECT_EQ(messages.text(), "Could not move back in 'scene.pov' to mark the failed scene.\n");
+    std::fclose(pipeOut);
+    close(ends[0]);
+}
+
+}  // namespace
