@@ -1,14 +1,92 @@
-// Not built yet: every entry point stops the program.
 #include "ldraw/transform_meta.h"
-#include <cstdio>
-#include <cstdlib>
 
-[[noreturn]] static void notBuiltYet(const char* what)
+#include <cmath>
+
+#include "ldraw/diagnostics.h"
+#include "ldraw/line_scan.h"
+#include "ldraw/part_table.h"
+
+static const char* const keywords[] = {"TRANSLATE", "ROTATE", "SCALE", "TRANSFORM"};
+// How many numbers follow the keyword of each kind.
+static const int numberCounts[] = {3, 4, 1, 12};
+
+const char* blockKeyword(int kind)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    return keywords[kind - 1];
 }
 
+static int keywordKind(std::string_view word)
+{
+    for (int kind = TransformBlock; kind >= TranslateBlock; --kind)
+        if (word == keywords[kind - 1])
+            return kind;
+    return NoBlock;
+}
 
-const char* blockKeyword(int) { notBuiltYet("blockKeyword"); }
-int parseTransformMeta(const Diagnostics&, LineRecord&) { notBuiltYet("parseTransformMeta"); }
+// Up to twelve numbers after the keyword: translation x y z, then a..i by rows.
+static int scanNumbers(ScanCursor cursor, Transform& m)
+{
+    float* targets[12] = {&m.row[0].w, &m.row[1].w, &m.row[2].w, &m.row[0].x, &m.row[0].y, &m.row[0].z,
+                          &m.row[1].x, &m.row[1].y, &m.row[1].z, &m.row[2].x, &m.row[2].y, &m.row[2].z};
+    int count = 0;
+    while (count < 12 && cursor.readFloat(targets[count]))
+        ++count;
+    return count;
+}
+
+// Right-handed rotation by the angle in row 0's w about the axis held in the
+// rest of the translation and a.
+static void buildRotation(const Diagnostics& diagnostics, Transform& m)
+{
+    float angle = float(m.row[0].w * 3.141592653589793 / 180);
+    float cs = float(std::cos(angle));
+    float sn = float(std::sin(angle));
+    float t = float(1 - cs);
+    Vec3 axis{m.row[1].w, m.row[2].w, m.row[0].x};
+    if (normalize(axis, axis) != 0)
+        report(diagnostics, 0, Warning, "Zero vector");
+    double x = axis.x, y = axis.y, z = axis.z;
+    m.row[0] = {{float(t * x * x + cs), float(t * x * y - sn * z), float(t * x * z + sn * y)}, 0};
+    m.row[1] = {{float(t * x * y + sn * z), float(t * y * y + cs), float(t * y * z - sn * x)}, 0};
+    m.row[2] = {{float(t * x * z - sn * y), float(t * y * z + sn * x), float(t * z * z + cs)}, 0};
+}
+
+int parseTransformMeta(const Diagnostics& diagnostics, LineRecord& record)
+{
+    if (record.type != 0)
+        return NoBlock;
+    ScanCursor cursor(diagnostics.currentLine);
+    std::string_view word;
+    if (!cursor.readInt(nullptr) || !cursor.readWord(&word))
+        return NoBlock;
+    int kind = keywordKind(word);
+    if (kind == NoBlock)
+        return NoBlock;
+    const ScanCursor afterKeyword = cursor;
+    std::string_view second;
+    if (cursor.readWord(&second) && second == "END")
+        return -kind;
+
+    record = LineRecord();
+    Transform& m = record.m;
+    if (scanNumbers(afterKeyword, m) != numberCounts[kind - 1]) {
+        report(diagnostics, 0, Skipping, "Illegal syntax");
+        return NoBlock;
+    }
+    switch (kind) {
+    case TranslateBlock:
+        m.row[0].x = m.row[1].y = m.row[2].z = 1;
+        break;
+    case RotateBlock:
+        buildRotation(diagnostics, m);
+        break;
+    case ScaleBlock:
+        m.row[0].x = m.row[1].y = m.row[2].z = m.row[0].w;
+        m.row[0].w = 0;
+        break;
+    default:
+        break;
+    }
+    m.row[3].w = 1;
+    return kind;
+}

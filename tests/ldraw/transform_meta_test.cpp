@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ldraw/transform_meta.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Parsed {
+    int kind;
+    LineRecord record;
+    std::string output;
+};
+
+Parsed parse(const char* line)
+{
+    Diagnostics diagnostics;
+    diagnostics.currentFileName = "blocks.dat";
+    diagnostics.currentLineNumber = 4;
+    std::strcpy(diagnostics.currentLine, line);
+    Parsed parsed;
+    test::StdoutCapture capture;
+    parsed.kind = parseTransformMeta(diagnostics, parsed.record);
+    parsed.output = capture.take();
+    return parsed;
+}
+
+// Rows a b c x / d e f y / g h i z.
+using Rows = float[3][4];
+
+void expectMatrix(const Transform& m, const Rows& rows)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(component(m.row[r], c), rows[r][c], 1e-6) << "row " << r << " column " << c;
+    EXPECT_EQ(m.row[3].x, 0);
+    EXPECT_EQ(m.row[3].y, 0);
+    EXPECT_EQ(m.row[3].z, 0);
+    EXPECT_EQ(m.row[3].w, 1);
+}
+
+struct Opening {
+    const char* line;
+    int kind;
+    Rows rows;
+};
+
+TEST(TransformMeta, OpeningLinesBuildTheirMatrix)
+{
+    const Opening cases[] = {
+        {"0 TRANSLATE 10 -24 0", TranslateBlock, {{1, 0, 0, 10}, {0, 1, 0, -24}, {0, 0, 1, 0}}},
+        {"0 ROTATE 90 0 1 0", RotateBlock, {{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}}},
+        {"0 ROTATE 90 0 2 0", RotateBlock, {{0, 0, 1, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}}},
+        {"0 ROTATE 90 0 0 1", RotateBlock, {{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}}},
+        {"0 SCALE 2", ScaleBlock, {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 0}}},
+        {"0 TRANSFORM 0 0 0 1 0 0 0 1 0 0 0 1", TransformBlock, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
+        {"0 TRANSFORM 1 2 3 4 5 6 7 8 9 10 11 12 13", TransformBlock, {{4, 5, 6, 1}, {7, 8, 9, 2}, {10, 11, 12, 3}}},
+        {"0TRANSLATE 1 2 3", TranslateBlock, {{1, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 3}}},
+    };
+    for (const Opening& c : cases) {
+        SCOPED_TRACE(c.line);
+        Parsed parsed = parse(c.line);
+        EXPECT_EQ(parsed.kind, c.kind);
+        expectMatrix(parsed.record.m, c.rows);
+        EXPECT_EQ(parsed.record.type, 0);
+        EXPECT_EQ(parsed.output, "");
+    }
+}
+
+TEST(TransformMeta, ZeroAxisIsReportedAndScalesByTheCosine)
+{
+    Parsed parsed = parse("0 ROTATE 60 0 0 0");
+    EXPECT_EQ(parsed.kind, RotateBlock);
+    float cs = float(std::cos(float(60 * 3.141592653589793 / 180)));
+    Rows rows = {{cs, 0, 0, 0}, {0, cs, 0, 0}, {0, 0, cs, 0}};
+    expectMatrix(parsed.record.m, rows);
+    EXPECT_EQ(parsed.output, "WARNING \"blocks.dat\" Line 4: Zero vector: 0 ROTATE 60 0 0 0\n");
+}
+
+struct Other {
+    const char* line;
+    int kind;
+    const char* output;
+};
+
+TEST(TransformMeta, EndsMalformedLinesAndPlainComments)
+{
+    const Other cases[] = {
+        {"0 TRANSLATE END", -TranslateBlock, ""},
+        {"0 ROTATE END", -RotateBlock, ""},
+        {"0 SCALE   END  ", -ScaleBlock, ""},
+        {"0 TRANSFORM END", -TransformBlock, ""},
+        {"0 SCALE", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 SCALE\n"},
+        {"0 SCALE 2 2", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 SCALE 2 2\n"},
+        {"0 TRANSLATE 1 2", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 TRANSLATE 1 2\n"},
+        {"0 ROTATE 90 x 1 0", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 ROTATE 90 x 1 0\n"},
+        {"0 TRANSFORM 1 0 0 1 0 0 0 1 0 0 0", 0,
+         "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 TRANSFORM 1 0 0 1 0 0 0 1 0 0 0\n"},
+        {"0 translate 1 2 3", 0, ""},
+        {"0 TRANSLATED 1 2 3", 0, ""},
+        {"0 END", 0, ""},
+        {"0", 0, ""},
+        {"0 Brick 2 x 4", 0, ""},
+    };
+    for (const Other& c : cases) {
+        SCOPED_TRACE(c.line);
+        Parsed parsed = parse(c.line);
+        EXPECT_EQ(parsed.kind, c.kind);
+        EXPECT_EQ(parsed.output, c.output);
+    }
+}
+
+TEST(TransformMeta, OnlyCommentRecordsAreExamined)
+{
+    Diagnostics diagnostics;
+    std::strcpy(diagnostics.currentLine, "0 TRANSLATE 1 2 3");
+    LineRecord record;
+    record.type = 1;
+    EXPECT_EQ(parseTransformMeta(diagnostics, record), 0);
+}
+
+}  // namespace
