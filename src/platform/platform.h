@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,15 @@ void waitForKeyPress();
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
+
+// Which file a path names, so that two paths can be told to be the same file.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// Following symbolic links; false when the path names nothing.
+bool fileIdentity(const std::string& path, FileIdentity& identity);
 
 struct PathParts {
     std::string directory;  // up to and including the last "/" or "\"

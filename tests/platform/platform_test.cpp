@@ -1,0 +1,140 @@
+// The operating-system layer: paths, listings, letter case, identity, programs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct SplitCase {
+    const char* path;
+    const char* directory;
+    const char* baseName;
+    const char* extension;
+};
+
+TEST(SplitPath, DirectoryBaseNameAndExtension)
+{
+    const SplitCase cases[] = {
+        {"car.dat", "", "car", ".dat"},
+        {"models/car.dat", "models/", "car", ".dat"},
+        {"c:\\lego\\car.dat", "c:\\lego\\", "car", ".dat"},
+        {"mixed\\dir/verylongname.ldr", "mixed\\dir/", "verylongname", ".ldr"},
+        {"dir.v2/scene", "dir.v2/", "scene", ""},
+        {"out/", "out/", "", ""},
+        {"archive.tar.gz", "", "archive.tar", ".gz"},
+        {".dat", "", "", ".dat"},
+        {"", "", "", ""},
+    };
+    for (const SplitCase& c : cases) {
+        platform::PathParts parts = platform::splitPath(c.path);
+        EXPECT_EQ(parts.directory, c.directory) << c.path;
+        EXPECT_EQ(parts.baseName, c.baseName) << c.path;
+        EXPECT_EQ(parts.extension, c.extension) << c.path;
+    }
+}
+
+TEST(ListDirectory, ByteOrderWithoutDotFilesAndWithDirectoryFlags)
+{
+    test::TempDir dir;
+    for (const char* name : {"b.dat", "B.dat", "a", ".hidden", "sub/x.dat", ".git/config"})
+        dir.write(name, "0\n");
+    std::filesystem::create_directory_symlink(dir.file("sub"), dir.file("link"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("dangling"));
+
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::listDirectory(dir.path(), entries));
+    std::vector<std::pair<std::string, bool>> listed;
+    for (const platform::DirectoryEntry& entry : entries)
+        listed.emplace_back(entry.name, entry.isDirectory);
+    std::vector<std::pair<std::string, bool>> expected = {
+        {"B.dat", false}, {"a", false}, {"b.dat", false}, {"dangling", false}, {"link", true}, {"sub", true}};
+    EXPECT_EQ(listed, expected);
+
+    EXPECT_FALSE(platform::listDirectory(dir.file("missing"), entries));
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(FileIdentity, SameFileUnderAnyName)
+{
+    test::TempDir dir;
+    std::string model = dir.write("car.dat", "0\n");
+    std::string other = dir.write("other.dat", "0\n");
+    std::filesystem::create_symlink(model, dir.file("alias.dat"));
+    platform::FileIdentity a, b, c, d;
+    ASSERT_TRUE(platform::fileIdentity(model, a));
+    ASSERT_TRUE(platform::fileIdentity(dir.path() + "/./car.dat", b));
+    ASSERT_TRUE(platform::fileIdentity(dir.file("alias.dat"), c));
+    ASSERT_TRUE(platform::fileIdentity(other, d));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, c);
+    EXPECT_FALSE(a == d);
+    EXPECT_FALSE(platform::fileIdentity(dir.file("missing.dat"), a));
+}
+
+TEST(PathLookup, ExactSpellingFirstThenFirstCaseFoldedMatch)
+{
+    test::TempDir dir;
+    dir.write("Parts/S/3001S01.DAT", "");
+    dir.write("parts/3001.dat", "");
+    dir.write("P/stud.dat", "");
+    platform::PathLookup lookup;
+    const std::string root = dir.path();
+    EXPECT_EQ(lookup.resolve(root + "/parts/3001.dat"), root + "/parts/3001.dat");
+    EXPECT_EQ(lookup.resolve(root + "/PARTS/s/3001s01.dat"), root + "/Parts/S/3001S01.DAT");
+    EXPECT_EQ(lookup.resolve(root + "/p/STUD.DAT"), root + "/P/stud.dat");
+    EXPECT_EQ(lookup.resolve(root + "/P/"), root + "/P/");
+    EXPECT_EQ(lookup.resolve(root + "/parts/3002.dat"), "");
+    EXPECT_EQ(lookup.resolve(root + "/nowhere/3001.dat"), "");
+}
+
+TEST(PathLookup, RelativePathsStartHere)
+{
+    test::TempDir dir;
+    dir.write("Models/Car.DAT", "");
+    std::string saved = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    platform::PathLookup lookup;
+    std::string found = lookup.resolve("models/car.dat");
+    std::string foundDotted = lookup.resolve("./models/../Models/car.dat");
+    ASSERT_EQ(chdir(saved.c_str()), 0);
+    EXPECT_EQ(found, "Models/Car.DAT");
+    EXPECT_EQ(foundDotted, "./Models/../Models/Car.DAT");
+}
+
+TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
+{
+    test::TempDir dir;
+    std::string script = dir.write("recorder", "#!/bin/sh\necho \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    chmod(script.c_str(), 0755);
+    EXPECT_TRUE(platform::launchProgram(script.c_str(), "scene file.pov"));
+    for (int i = 0; i < 500 && !std::filesystem::exists(script + ".args"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::readFile(script + ".args"), "scene file.pov\n");
+
+    EXPECT_FALSE(platform::launchProgram(dir.file("no-such-program").c_str(), "x"));
+}
+
+TEST(HeapInUse, FollowsAllocations)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+#else
+    size_t before = platform::heapInUse();
+    auto block = std::make_unique<char[]>(8 << 20);
+    block[0] = 1;
+    size_t during = platform::heapInUse();
+    block.reset();
+    EXPECT_GE(during, before + (8 << 20));
+    EXPECT_LT(platform::heapInUse(), during);
+#endif
+}
+
+}  // namespace
