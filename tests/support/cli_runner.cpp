@@ -1,0 +1,164 @@
+#include "support/cli_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "support/test_support.h"
+
+namespace test {
+
+namespace {
+
+constexpr int kTimeoutMilliseconds = 600 * 1000;
+
+struct ChildPipes {
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+};
+
+[[noreturn]] void runChild(const CliInvocation& invocation, const ChildPipes& pipes, int outputFile)
+{
+    if (!invocation.workingDirectory.empty() && chdir(invocation.workingDirectory.c_str()) != 0)
+        _exit(127);
+    int input = open("/dev/null", O_RDONLY);
+    if (input < 0)
+        _exit(127);
+    dup2(input, STDIN_FILENO);
+    dup2(outputFile >= 0 ? outputFile : pipes.out[1], STDOUT_FILENO);
+    dup2(pipes.err[1], STDERR_FILENO);
+
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : invocation.environment)
+        texts.push_back(name + "=" + value);
+    std::vector<char*> environment;
+    for (std::string& text : texts)
+        environment.push_back(text.data());
+    environment.push_back(nullptr);
+
+    std::vector<std::string> arguments = invocation.arguments;
+    arguments.insert(arguments.begin(), "quarn");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    execve(QUARN_BINARY, argv.data(), environment.data());
+    _exit(127);
+}
+
+// Reads both pipes at once so that neither can fill up and stall the child.
+bool drain(const ChildPipes& pipes, bool readOut, CliResult& result)
+{
+    pollfd fds[2] = {{pipes.err[0], POLLIN, 0}, {readOut ? pipes.out[0] : -1, POLLIN, 0}};
+    std::string* sinks[2] = {&result.standardError, &result.standardOutput};
+    int open = readOut ? 2 : 1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
+    char buffer[65536];
+    while (open > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        if (poll(fds, 2, int(left.count())) < 0)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, size_t(got));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CliResult runCli(const CliInvocation& invocation)
+{
+    CliResult result;
+    TempDir outputDir;
+    std::string outputPath = outputDir.file("stdout");
+    int outputFile = -1;
+    if (invocation.standardOutputToFile) {
+        outputFile = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outputFile < 0)
+            return result;
+    }
+    ChildPipes pipes;
+    if (pipe2(pipes.out, O_CLOEXEC) != 0 || pipe2(pipes.err, O_CLOEXEC) != 0)
+        return result;
+
+    pid_t child = fork();
+    if (child == 0)
+        runChild(invocation, pipes, outputFile);
+    close(pipes.out[1]);
+    close(pipes.err[1]);
+    if (outputFile >= 0)
+        close(outputFile);
+    bool finished = child > 0 && drain(pipes, outputFile < 0, result);
+    close(pipes.out[0]);
+    close(pipes.err[0]);
+    if (child < 0)
+        return result;
+    if (!finished)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (finished)
+        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (invocation.standardOutputToFile)
+        result.standardOutput = readFile(outputPath);
+    return result;
+}
+
+// Replaces what follows prefix on each line where it stands, up to the line's end
+// or to the first character that is not in keep.
+static std::string replaceAfter(std::string text, const std::string& prefix, const char* keep,
+                                const std::string& replacement)
+{
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+        size_t begin = at + prefix.size();
+        size_t end = keep ? text.find_first_not_of(keep, begin) : text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        text.replace(begin, end - begin, replacement);
+        at = begin + replacement.size();
+    }
+    return text;
+}
+
+CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory)
+{
+    CliInvocation invocation;
+    invocation.arguments = std::move(arguments);
+    invocation.environment = std::move(environment);
+    invocation.workingDirectory = std::move(workingDirectory);
+    return runCli(invocation);
+}
+
+std::string normalizeSceneDate(std::string text)
+{
+    return replaceAfter(std::move(text), "// Date: ", nullptr, "<date>");
+}
+
+std::string readSceneFile(const std::string& path)
+{
+    return normalizeSceneDate(readFile(path));
+}
+
+std::string normalizeMemoryFigure(std::string text)
+{
+    return replaceAfter(std::move(text), "Maximum memory usage: ", "-0123456789", "N");
+}
+
+}  // namespace test

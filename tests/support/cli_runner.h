@@ -1,0 +1,41 @@
+// Runs the built quarn program as a user would, for black-box tests.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+
+// The whole environment of the program, PATH included: nothing is inherited.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct CliInvocation {
+    std::vector<std::string> arguments;  // after the program name, which is "quarn"
+    Environment environment;
+    std::string workingDirectory;  // empty: the test's own
+    // Standard output into a regular file instead of a pipe, as when a user
+    // redirects it to a file.
+    bool standardOutputToFile = false;
+};
+
+struct CliResult {
+    std::string standardOutput;
+    std::string standardError;
+    // The exit status; 128 + the signal when a signal ended the program,
+    // -1 when it could not be started or had to be stopped after ten minutes.
+    int exitStatus = -1;
+};
+
+// Standard input is /dev/null.
+CliResult runCli(const CliInvocation& invocation);
+CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory = {});
+
+// A written file's text with its "// Date: " line reading "// Date: <date>".
+std::string readSceneFile(const std::string& path);
+std::string normalizeSceneDate(std::string text);
+
+// "Maximum memory usage: %ld kBytes" with its figure replaced by "N".
+std::string normalizeMemoryFigure(std::string text);
+
+}  // namespace test
