@@ -22,3 +22,7 @@ int runQuarn(Run& run, int argc, char** argv);
 void waitForKey(const RunOptions& options);
 void printNotices(FILE* out);
 void sampleFreeMemory(Run& run);
+
+// Starts program with argument, not waiting for it; when it cannot be
+// started, says so in one line on messages.
+void launchProgramOrSay(FILE* messages, const char* program, const char* argument);

@@ -1,15 +1,82 @@
-// Not built yet: every entry point stops the program.
 #include "driver/library_dirs.h"
-#include <cstdio>
-#include <cstdlib>
 
-[[noreturn]] static void notBuiltYet(const char* what)
+#include <cstdio>
+#include <cstring>
+
+#include "ldraw/part_table.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Set and not empty: an empty variable names no directory.
+const char* variableValue(const char* name)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    const char* value = platform::environmentVariable(name);
+    return value && *value ? value : nullptr;
 }
 
+// The Windows directory's ldraw.ini where there is one, else the user's
+// configuration folder; empty when there is nowhere to look.
+std::string configurationFile()
+{
+    if (const char* windows = variableValue("windir")) {
+        std::string path = windows;
+        removeTrailingSeparators(path);
+        return path + "/ldraw.ini";
+    }
+    if (const char* config = variableValue("XDG_CONFIG_HOME"))
+        return std::string(config) + "/ldraw.ini";
+    if (const char* home = variableValue("HOME"))
+        return std::string(home) + "/.config/ldraw.ini";
+    return std::string();
+}
 
-bool findLibraryDirectory(std::string&, const char*, const char*) { notBuiltYet("findLibraryDirectory"); }
-bool findLdrawRoot(LibraryDirs&) { notBuiltYet("findLdrawRoot"); }
-bool findLgeoRoot(LibraryDirs&) { notBuiltYet("findLgeoRoot"); }
+// The first line of the first [LDraw] section that begins with key.
+bool readConfigurationKey(FILE* file, const char* key, std::string& destination)
+{
+    const size_t keyLength = std::strlen(key);
+    char line[400];
+    bool inSection = false;
+    while (std::fgets(line, sizeof line, file)) {
+        if (line[0] == '[') {
+            if (std::strncmp(line, "[LDraw]", 7) == 0)
+                inSection = true;
+            else if (inSection)
+                return false;
+        } else if (inSection && std::strncmp(line, key, keyLength) == 0) {
+            removeTrailingBlanks(line);
+            destination = line + keyLength;
+            removeTrailingSeparators(destination);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool findLibraryDirectory(std::string& destination, const char* variable, const char* key)
+{
+    if (const char* value = variableValue(variable)) {
+        destination = value;
+        removeTrailingSeparators(destination);
+        return true;
+    }
+    std::string path = configurationFile();
+    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!file)
+        return false;
+    bool found = readConfigurationKey(file, key, destination);
+    std::fclose(file);
+    return found;
+}
+
+bool findLdrawRoot(LibraryDirs& dirs)
+{
+    return findLibraryDirectory(dirs.ldrawDir, "LDRAWDIR", "BaseDirectory=");
+}
+
+bool findLgeoRoot(LibraryDirs& dirs)
+{
+    return findLibraryDirectory(dirs.lgeoDir, "LGEODIR", "LgeoDirectory=");
+}

@@ -1,0 +1,186 @@
+// The command line as a user meets it: refused arguments, the usage text and
+// the update check.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "support/cli_runner.h"
+#include "support/test_support.h"
+
+namespace {
+
+// What goes to standard output, a pipe here, before a fatal message: both
+// usage blocks around the key prompt, then the notices.
+std::string usageText()
+{
+    return test::readFile(std::string(QUARN_SOURCE_DIR) + "/tests/fixtures/cli/usage.txt");
+}
+
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    const char* message;  // as it follows "*** "
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out)
+{
+    for (const std::string& argument : refused.arguments)
+        *out << argument << ' ';
+}
+
+class RefusedArguments : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedArguments, PrintUsageAndMessageAndExitOne)
+{
+    test::TempDir library;
+    test::CliResult result = test::runCli(GetParam().arguments, {{"LDRAWDIR", library.path()}});
+    EXPECT_EQ(result.standardOutput, usageText());
+    EXPECT_EQ(result.standardError, std::string("\n*** ") + GetParam().message + ".\n");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionTable, RefusedArguments,
+    testing::Values(
+        RefusedCase{{"-"}, "Unknown option '-'"},
+        RefusedCase{{"-x"}, "Unknown option '-x'"},
+        RefusedCase{{"-dx"}, "Unknown option '-dx'"},
+        RefusedCase{{"-lx"}, "Unknown option '-lx'"},
+        RefusedCase{{"-sx"}, "Unknown option '-sx'"},
+        RefusedCase{{"-ux"}, "Unknown option '-ux'"},
+        RefusedCase{{"-B"}, "Unknown option '-B'"},
+        RefusedCase{{"-bblue"}, "Unknown option '-bblue'"},
+        RefusedCase{{"-b99"}, "Bad color '-b99'"},
+        RefusedCase{{"-b1,0"}, "Unknown option '-b1,0'"},
+        RefusedCase{{"-c"}, "Unknown option '-c'"},
+        RefusedCase{{"-cx"}, "Unknown option '-cx'"},
+        RefusedCase{{"-c29"}, "Bad color '-c29'"},
+        RefusedCase{{"-c0x8000000"}, "Bad color '-c0x8000000'"},
+        RefusedCase{{"-ca"}, "Bad argument '-ca'"},
+        RefusedCase{{"-cawide"}, "Bad argument '-cawide'"},
+        RefusedCase{{"-cc1,2"}, "Bad arguments '-cc1,2'"},
+        RefusedCase{{"-cg10"}, "Bad arguments '-cg10'"},
+        RefusedCase{{"-clx1,2,3"}, "Bad argument '-clx1,2,3'"},
+        RefusedCase{{"-cla1,2"}, "Bad arguments '-cla1,2'"},
+        RefusedCase{{"-det0.5"}, "-check must precede -det<d>"},
+        RefusedCase{{"-dist1", "-check"}, "-check must precede -dist<d>"},
+        RefusedCase{{"-dista"}, "-check must precede -dist<d>"},
+        RefusedCase{{"-check", "-detx"}, "Bad argument '-detx'"},
+        RefusedCase{{"-check", "-dist"}, "Bad argument '-dist'"},
+        RefusedCase{{"-q"}, "Bad argument '-q'"},
+        RefusedCase{{"-qhigh"}, "Bad argument '-qhigh'"},
+        RefusedCase{{"-sw"}, "Bad argument '-sw'"},
+        RefusedCase{{"-lc"}, "Bad arguments '-lc'"},
+        RefusedCase{{"-lc0,-500"}, "Bad arguments '-lc0,-500'"},
+        RefusedCase{{"-lc0,-500,0,4,"}, "Bad arguments '-lc0,-500,0,4,'"},
+        RefusedCase{{"-lg45,0,0,1,0.5"}, "Bad arguments '-lg45,0,0,1,0.5'"},
+        RefusedCase{{"-lc0,-500,0,99"}, "Bad color '-lc0,-500,0,99'"},
+        RefusedCase{{"a.dat", "b.pov", "c"}, "Too many filenames"},
+        RefusedCase{{"-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        RefusedCase{{"-cg30,45,-10", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        RefusedCase{{"-cc1,2,3", "-cg30,45", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        // Arguments are taken in order: the first refused one speaks.
+        RefusedCase{{"-q", "-cx"}, "Bad argument '-q'"},
+        RefusedCase{{"-cx", "-stdout"}, "Unknown option '-cx'"}));
+
+TEST(CommandLine, StdoutFirstSendsTheMessageToStandardOutputAfterTheUsage)
+{
+    test::TempDir library;
+    test::CliResult result =
+        test::runCli({"-stdout", "-cx"}, {{"LDRAWDIR", library.path()}});
+    EXPECT_EQ(result.standardOutput, usageText() + "\n*** Unknown option '-cx'.\n");
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST(CommandLine, NoArgumentsPrintsUsageAndNoticesOnly)
+{
+    test::TempDir library;
+    test::CliResult result = test::runCli({}, {{"LDRAWDIR", library.path()}});
+    EXPECT_EQ(result.standardOutput, usageText());
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST(CommandLine, NoKeyPromptWhenStandardOutputIsAFile)
+{
+    test::TempDir library;
+    test::CliInvocation invocation;
+    invocation.environment = {{"LDRAWDIR", library.path()}};
+    invocation.standardOutputToFile = true;
+    test::CliResult result = test::runCli(invocation);
+    std::string expected = usageText();
+    expected.erase(expected.find("(Press any key to continue) \r"), std::strlen("(Press any key to continue) \r"));
+    EXPECT_EQ(result.standardOutput, expected);
+    EXPECT_EQ(result.exitStatus, 1);
+}
+
+TEST(CommandLine, MissingLibraryRootsAreFatal)
+{
+    const std::string dosAdvice =
+        "'       (don't use long names)\nYou may type the set command at the DOS prompt or put it into "
+        "C:\\AUTOEXEC.BAT.\n";
+    test::TempDir home;
+    test::CliResult noLdraw = test::runCli({"car.dat"}, {{"HOME", home.path()}});
+    EXPECT_EQ(noLdraw.standardOutput, usageText());
+    EXPECT_EQ(noLdraw.standardError,
+              "\n*** Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
+              "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw" + dosAdvice);
+    EXPECT_EQ(noLdraw.exitStatus, 1);
+
+    test::CliResult noLgeo = test::runCli({"-lgeo", "car.dat"}, {{"HOME", home.path()}, {"LDRAWDIR", home.path()}});
+    EXPECT_EQ(noLgeo.standardError,
+              "\n*** Environment variable LGEODIR must be set to directory with LGEO parts.\n"
+              "e.g.  'set LGEODIR=c:\\Lego\\LGEO" + dosAdvice);
+    EXPECT_EQ(noLgeo.exitStatus, 1);
+}
+
+// A stand-in for a program that quarn starts: it writes its arguments, one a
+// line, to a file named after itself beside it.
+std::string writeRecordingProgram(const test::TempDir& dir, const std::string& name)
+{
+    std::string path = dir.write(name, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.tmp\"\n"
+                                       "mv \"$0.tmp\" \"$0.args\"\n");
+    chmod(path.c_str(), 0755);
+    return path + ".args";
+}
+
+// The started program is not waited for, so its record may come a little later.
+std::string waitForRecord(const std::string& path)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return test::readFile(path);
+}
+
+TEST(UpdateCheck, OpensTheVersionPageAndStopsAtOnce)
+{
+    test::TempDir bin;
+    std::string record = writeRecordingProgram(bin, "xdg-open");
+    test::CliResult result = test::runCli({"-w2", "-upd", "-cx", "a", "b", "c"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.standardError,
+              "QUARN16 v1.3 20010120  (C) The QUARN authors\n"
+              "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
+              "capacity available at https://quarn.example.org/\n"
+              "\nQUARN will now launch your Internet Browser with\n https://quarn.example.org/version?v=1.3\n"
+              "so you can see if there is a newer version...\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(waitForRecord(record), "https://quarn.example.org/version?v=1.3\n");
+}
+
+TEST(UpdateCheck, SaysSoWhenNoBrowserCanBeStarted)
+{
+    test::TempDir emptyBin;
+    test::CliResult result =
+        test::runCli({"-stdout", "-upd"}, {{"PATH", emptyBin.path()}});
+    EXPECT_TRUE(result.standardOutput.ends_with("newer version...\nCould not start xdg-open.\n"))
+        << result.standardOutput;
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+}  // namespace
