@@ -1,0 +1,229 @@
+#include "pov/materials.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string materialOf(Run& run, int32_t color)
+{
+    test::MemoryFile out;
+    writeMaterial(run, out.file(), color);
+    return out.text();
+}
+
+const char* const opaqueRed =
+    "#ifndef (Color4)\n"
+    "#declare Color4 = #if (version >= 3.1) material { #end texture {\n"
+    "\tpigment { rgb <0.968627,0.160784,0.054902> }\n"
+    "\tfinish { ambient AMB diffuse DIF }\n"
+    "\t#if (QUAL > 1)\n"
+    "\t\tfinish { phong 0.5 phong_size 40 reflection 0.08 }\n"
+    "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
+    "\t#end\n"
+    "} #if (version >= 3.1) } #end\n"
+    "#end\n\n";
+
+TEST(WriteMaterial, OpaqueColour)
+{
+    auto run = test::freshRun();
+    EXPECT_EQ(materialOf(*run, 4), opaqueRed);
+}
+
+TEST(WriteMaterial, TransparentColourGetsAnInteriorInTheMaterialForm)
+{
+    auto run = test::freshRun();
+    EXPECT_EQ(materialOf(*run, 36),
+              "#ifndef (Color36)\n"
+              "#declare Color36 = #if (version >= 3.1) material { #end texture {\n"
+              "\tpigment { rgb <0.968627,0.160784,0.054902> #if (QUAL > 1) filter 0.85 #end }\n"
+              "\tfinish { ambient AMB diffuse DIF }\n"
+              "\t#if (QUAL > 1)\n"
+              "\t\tfinish { phong 0.5 phong_size 40 reflection 0.2 }\n"
+              "\t\t#if (version >= 3.1) #else finish { refraction 1 ior 1.25 } #end\n"
+              "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
+              "\t#end\n"
+              "} #if (version >= 3.1) #if (QUAL > 1) interior { ior 1.25 } #end } #end\n"
+              "#end\n\n");
+}
+
+TEST(WriteMaterial, RubberColour)
+{
+    auto run = test::freshRun();
+    EXPECT_EQ(materialOf(*run, 256),
+              "#ifndef (Color256)\n"
+              "#declare Color256 = #if (version >= 3.1) material { #end texture {\n"
+              "\tpigment { rgb <0.301961,0.301961,0.301961> }\n"
+              "\tfinish { ambient AMB diffuse DIF }\n"
+              "\t#if (QUAL > 1)\n"
+              "\t\tfinish { phong 0.1 phong_size 10 reflection 0 }\n"
+              "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
+              "\t#end\n"
+              "} #if (version >= 3.1) } #end\n"
+              "#end\n\n");
+}
+
+TEST(WriteMaterial, MetalColourIsGreyWhateverItsRgb)
+{
+    auto run = test::freshRun();
+    EXPECT_EQ(materialOf(*run, 383),
+              "#ifndef (Color383)\n"
+              "#declare Color383 = #if (version >= 3.1) material { #end texture {\n"
+              "\tpigment { rgb <0.9,0.9,0.9> }\n"
+              "\tfinish {\n"
+              "\t\tambient 0.25\n"
+              "\t\tdiffuse 0.6\n"
+              "\t\t#if (QUAL > 1)\n"
+              "\t\t\tbrilliance 5\n"
+              "\t\t\tmetallic\n"
+              "\t\t\tspecular 0.80\n"
+              "\t\t\troughness 1/100\n"
+              "\t\t\treflection 0.65\n"
+              "\t\t#end\n"
+              "\t}\n"
+              "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n"
+              "} #if (version >= 3.1) } #end\n"
+              "#end\n\n");
+}
+
+TEST(WriteMaterial, ChoosesTheBodyByColourNumberThenTransparency)
+{
+    auto run = test::freshRun();
+    const struct {
+        int32_t color;
+        const char* bodyStart;  // the first line of the body
+    } cases[] = {
+        {375, "\tpigment { rgb <0.682353,0.682353,0.682353> }\n\tfinish { ambient AMB diffuse DIF }\n"
+              "\t#if (QUAL > 1)\n\t\tfinish { phong 0.1 "},
+        {494, "\tpigment { rgb <0.9,0.9,0.9> }\n"},
+        {503, "\tpigment { rgb <0.9,0.9,0.9> }\n"},
+        {0x03FF0000, "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.85 #end }\n"},
+        {0x02FF0000, "\tpigment { rgb <1,0,0> }\n\tfinish { ambient AMB diffuse DIF }\n"
+                     "\t#if (QUAL > 1)\n\t\tfinish { phong 0.5 phong_size 40 reflection 0.08 }\n"},
+        {16, "\tpigment { rgb <0.5,0.5,0.5> }\n"},  // no colour of its own: middle grey
+    };
+    for (const auto& c : cases) {
+        std::string text = materialOf(*run, c.color);
+        size_t body = text.find("texture {\n") + 10;
+        EXPECT_EQ(text.compare(body, std::string(c.bodyStart).size(), c.bodyStart), 0) << c.color << "\n" << text;
+    }
+    EXPECT_NE(materialOf(*run, 0x03FF0000).find("#if (QUAL > 1) interior { ior 1.25 } #end } #end\n"),
+              std::string::npos);
+}
+
+// The guarded plain and "_slope" declarations of one colour with LGEO: the
+// same body, and a bump pattern on the slope.
+std::string lgeoMaterials(const std::string& identifier, const std::string& body)
+{
+    const std::string open = " = #if (version >= 3.1) material { #end texture {\n";
+    const std::string close = "} #if (version >= 3.1) } #end\n";
+    return "#ifndef (" + identifier + ")\n" +
+           "#declare " + identifier + open + body + close +
+           "#declare " + identifier + "_slope" + open + body +
+           "\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n" + close +
+           "#end\n\n";
+}
+
+class LgeoMaterial : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        run->options.useLgeo = true;
+    }
+    void addLgeoColor(int16_t color, const char* texture)
+    {
+        run->lgeo.colors.push_back(LgeoColor{color, texture});
+    }
+    std::unique_ptr<::Run> run = test::freshRun();
+};
+
+TEST_F(LgeoMaterial, TransparentColourFallsBackToItsOpaqueHueAtLowQuality)
+{
+    addLgeoColor(4, "texture { lg_red }");
+    addLgeoColor(36, "texture { lg_clear_red }");
+    test::StdoutCapture console;
+    EXPECT_EQ(materialOf(*run, 36),
+              lgeoMaterials("Color36", "\t#if (QUAL > 1) texture { lg_clear_red } #else texture { lg_red } #end\n"));
+    EXPECT_EQ(console.take(), "");
+}
+
+TEST_F(LgeoMaterial, TransparentColourWithoutItsOpaqueHueKeepsItsTexture)
+{
+    addLgeoColor(36, "texture { lg_clear_red }");
+    addLgeoColor(4, "texture { lg_old_red }");
+    addLgeoColor(4, "texture { lg_red }");  // the later entry wins
+    EXPECT_EQ(materialOf(*run, 4), lgeoMaterials("Color4", "\ttexture { lg_red }\n"));
+    run->lgeo.colors.resize(1);
+    EXPECT_EQ(materialOf(*run, 36), lgeoMaterials("Color36", "\ttexture { lg_clear_red }\n"));
+}
+
+TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
+{
+    test::StdoutCapture console;
+    EXPECT_EQ(materialOf(*run, 14), lgeoMaterials("Color14",
+                                                  "\t// Color not in lg_color.inc; however use same texture\n"
+                                                  "\tpigment { rgb <1,0.905882,0.211765> }\n"
+                                                  "\tfinish {\n"
+                                                  "\t\tambient 0.1\n"
+                                                  "\t\t#if (QUAL > 1)\n"
+                                                  "\t\t\tphong 0.3\n"
+                                                  "\t\t\tphong_size 20\n"
+                                                  "\t\t#end\n"
+                                                  "\t}\n"));
+    EXPECT_EQ(console.take(), "Color 14 not defined in lg_color.inc\n");
+}
+
+TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
+{
+    test::StdoutCapture console;
+    EXPECT_EQ(materialOf(*run, 0x03FF0000), lgeoMaterials("Color0x03FF0000",
+                                                          "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.9 #end }\n"
+                                                          "\tfinish {\n"
+                                                          "\t\tambient 0.3\n"
+                                                          "\t\tdiffuse 0.6\n"
+                                                          "\t\t#if (QUAL > 1)\n"
+                                                          "\t\t\treflection 0.25\n"
+                                                          "\t\t\trefraction 1\n"
+                                                          "\t\t\tior 1.5\n"
+                                                          "\t\t\tphong 0.3\n"
+                                                          "\t\t\tphong_size 60\n"
+                                                          "\t\t#end\n"
+                                                          "\t}\n"));
+    EXPECT_EQ(console.take(), "");
+
+    test::StdoutCapture around512;
+    EXPECT_NE(materialOf(*run, 511).find("\t// Color not in lg_color.inc"), std::string::npos);
+    EXPECT_EQ(materialOf(*run, 512).find("\t// Color not in lg_color.inc"), std::string::npos);
+    EXPECT_EQ(around512.take(), "Color 511 not defined in lg_color.inc\n");
+}
+
+TEST(DeclarePendingMaterials, DeclaresEachUsedColourOnceInOrderOfFirstUse)
+{
+    auto run = test::freshRun();
+    registerColor(run->usedColors, 4);
+    registerColor(run->usedColors, 1);
+    registerColor(run->usedColors, 4);
+
+    test::MemoryFile first;
+    declarePendingMaterials(*run, first.file());
+    std::string text = first.text();
+    EXPECT_EQ(text.compare(0, std::string(opaqueRed).size(), opaqueRed), 0);
+    EXPECT_EQ(text.substr(std::string(opaqueRed).size(), 17), "#ifndef (Color1)\n");
+    EXPECT_EQ(text.find("#ifndef", std::string(opaqueRed).size() + 1), std::string::npos);
+
+    test::MemoryFile nothingNew;
+    declarePendingMaterials(*run, nothingNew.file());
+    EXPECT_EQ(nothingNew.text(), "");
+
+    registerColor(run->usedColors, 2);
+    test::MemoryFile later;
+    declarePendingMaterials(*run, later.file());
+    EXPECT_EQ(later.text().substr(0, 17), "#ifndef (Color2)\n");
+    for (const UsedColor& used : run->usedColors.records)
+        EXPECT_TRUE(used.declared) << used.color;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Renders scenes made of everything the scene writer declares up front, so
+// that a text POV-Ray refuses shows up here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "pov/identifiers.h"
+#include "pov/materials.h"
+#include "pov/preamble.h"
+#include "pov/primitives.h"
+#include "support/test_support.h"
+
+namespace {
+
+bool povrayAvailable()
+{
+    return std::system("command -v povray >/dev/null 2>&1") == 0;
+}
+
+const char* const primitiveNames[] = {
+    "stud.dat",    "stud2.dat",   "stud3.dat",    "stud4.dat",    "stud6.dat",    "4-4cyli.dat",  "2-4cyli.dat",
+    "1-4cyli.dat", "4-4disc.dat", "peghole.dat",  "1-4disc.dat",  "4-4ndis.dat",  "2-4disc.dat",  "2-4ndis.dat",
+    "1-4ndis.dat", "1-4cyls.dat", "1-4cyls2.dat", "2-4cyls.dat",  "3-8cyls.dat",  "stud4a.dat",   "1-8cyli.dat",
+    "stud2a.dat",  "box.dat",     "4-8sphe.dat",  "3-4cyli.dat",  "stud3a.dat",   "2-8sphe.dat",  "8-8sphe.dat",
+    "axle.dat",    "1-8disc.dat", "1-8sphe.dat",  "4-4con1.dat",  "4-4con12.dat", "ring7.dat",    "rin2.dat",
+    "1-4ring3.dat", "1-4rin5.dat", "2-4ring1.dat", "2-4rin12.dat", "1-4con3.dat",
+};
+
+const int32_t plainColors[] = {4, 36, 256, 375, 383, 494, 503, 0x02336699, 0x03FF0000};
+
+// Known, known with its opaque hue, and unknown colours, each with a slope variant.
+const int32_t lgeoColors[] = {1, 33, 14, 0x05F00000};
+
+void writeScene(FILE* out, int16_t quality, bool bumps)
+{
+    auto run = test::freshRun();
+    run->options.qualityLevel = quality;
+    run->options.bumps = bumps;
+    writePreamble(*run, out);
+
+    for (int32_t color : plainColors)
+        writeMaterial(*run, out, color);
+    std::fputs("#declare lg_blue = texture { pigment { rgb <0,0,1> } }\n"
+               "#declare lg_clear_blue = texture { pigment { rgbf <0,0,1,0.8> } }\n",
+               out);
+    run->options.useLgeo = true;
+    run->lgeo.colors.push_back(LgeoColor{1, "lg_blue"});
+    run->lgeo.colors.push_back(LgeoColor{33, "lg_clear_blue"});
+    {
+        test::StdoutCapture ignoredNotices;
+        for (int32_t color : lgeoColors)
+            writeMaterial(*run, out, color);
+    }
+
+    for (const char* name : primitiveNames)
+        std::fprintf(out, "#declare %s = %s\n\n", partIdentifier(name).text, findPrimitive(name)->povText.c_str());
+
+    std::fputs("union {\n", out);
+    int placed = 0;
+    for (const char* name : primitiveNames) {
+        int32_t color = plainColors[placed % std::size(plainColors)];
+        std::fprintf(out, "\tobject { %s %s translate <%d,0,0> }\n", partIdentifier(name).text,
+                     materialReference(color, false).text, 20 * placed);
+        ++placed;
+    }
+    for (int32_t color : lgeoColors) {
+        std::fprintf(out, "\tobject { %s %s translate <%d,0,0> }\n", partIdentifier("stud.dat").text,
+                     materialReference(color, true).text, 20 * placed);
+        ++placed;
+    }
+    std::fputs("\tscale 0.01\n}\n"
+               "camera { location <4,3,-6> look_at <4,0,0> }\n"
+               "light_source { <0,10,-10> color rgb 1 }\n",
+               out);
+}
+
+void expectRenders(int16_t quality, bool bumps)
+{
+    test::TempDir dir;
+    std::string scene = dir.file("scene.pov");
+    FILE* out = std::fopen(scene.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    writeScene(out, quality, bumps);
+    std::fclose(out);
+
+    std::string command = "cd '" + dir.path() + "' && povray +Iscene.pov +Oscene.png +W40 +H30 -D >render.log 2>&1";
+    int status = std::system(command.c_str());
+    std::string log = test::readFile(dir.file("render.log"));
+    EXPECT_EQ(status, 0) << "QUAL " << quality << "\n" << log;
+    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Render Error"), std::string::npos) << log;
+}
+
+TEST(PovrayParse, PreambleMaterialsAndPrimitivesRender)
+{
+    if (!povrayAvailable())
+        GTEST_SKIP() << "povray is not installed; the scene texts cannot be checked";
+    expectRenders(3, true);
+    expectRenders(1, false);
+}
+
+}  // namespace
