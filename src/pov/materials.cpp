@@ -69,7 +69,7 @@ const char* writePlainBody(FILE* out, int32_t color, const char* rgb, bool trans
 // A colour that lg_color.inc lacks still gets a look of its RGB value.
 void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
 {
-    if (transparent)
+    if (transparent) {
         std::fprintf(out,
                      "\tpigment { rgb %s #if (QUAL > 1) filter 0.9 #end }\n"
                      "\tfinish {\n"
@@ -84,7 +84,7 @@ void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
                      "\t\t#end\n"
                      "\t}\n",
                      rgb);
-    else
+    } else {
         std::fprintf(out,
                      "\tpigment { rgb %s }\n"
                      "\tfinish {\n"
@@ -95,6 +95,7 @@ void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
                      "\t\t#end\n"
                      "\t}\n",
                      rgb);
+    }
 }
 
 void writeLgeoBody(const LgeoTables& tables, FILE* out, int32_t color, const char* rgb, bool transparent,
