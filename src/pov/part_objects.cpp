@@ -1,15 +1,544 @@
-// Not built yet: every entry point stops the program.
-#include "driver/run_state.h"
-#include <cstdio>
-#include <cstdlib>
+#include "pov/part_objects.h"
 
-[[noreturn]] static void notBuiltYet(const char* what)
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "driver/run_state.h"
+#include "pov/identifiers.h"
+#include "pov/lgeo_texts.h"
+#include "pov/materials.h"
+#include "pov/primitives.h"
+
+namespace {
+
+constexpr int32_t inheritedColor = 16;
+
+// Where the walk stands with respect to the QUARN meta-commands.
+enum PovBlockState : int16_t {
+    outsideBlock = 0,
+    insideIfPov = 1,
+    insideIfNotPov = 2,
+    afterStrayElse = 3,  // an ELSEPOV met outside any block
+};
+
+constexpr int metaElsePov = 3;
+
+PovBlockState nextBlockState(PovBlockState state, int metaCommand)
 {
-    std::fprintf(stderr, "quarn: %s is not built yet\n", what);
-    std::exit(70);
+    return PovBlockState(metaCommand == metaElsePov ? 3 - state : metaCommand);
 }
 
+bool isStep(const RunOptions& options, const char* text)
+{
+    return options.stepClock && std::strcmp(text, "STEP") == 0;
+}
 
-void writePartDeclaration(Run&, FILE*, PartEntry&) { notBuiltYet("writePartDeclaration"); }
-void writeTriangle(FILE*, const LineRecord&, int) { notBuiltYet("writeTriangle"); }
-int metaCommandIndex(const char*) { notBuiltYet("metaCommandIndex"); }
+const LgeoElement* lgeoElementOf(const Run& run, const PartEntry& part)
+{
+    return run.options.useLgeo ? findLgeoElement(run.lgeo, part.name.c_str()) : nullptr;
+}
+
+bool hasSlopeVersion(const PartEntry& child, const LgeoElement* element)
+{
+    return child.hasSlope || (element && slopeVariant(*element));
+}
+
+// The file's first line when it is a comment, else null.
+const char* firstComment(const PartEntry& entry)
+{
+    return entry.lines && entry.lines->type == 0 ? entry.lines->text : nullptr;
+}
+
+int16_t countField(int count)
+{
+    return int16_t(count > INT16_MAX ? INT16_MAX : count);
+}
+
+void addFrameLevelObjects(PartEntry& entry, int32_t count)
+{
+    int64_t sum = int64_t(entry.frameLevelObjects) + count;
+    entry.frameLevelObjects = int32_t(sum > INT32_MAX ? INT32_MAX : sum);
+}
+
+void writeQualityBox(FILE* out, const BoundingBox& box)
+{
+    std::fprintf(out, "#if (QUAL = 0) box { %s, %s } #else ", vectorText(box.min).text, vectorText(box.max).text);
+}
+
+void writeCommentLine(FILE* out, const char* comment)
+{
+    if (comment)
+        std::fprintf(out, "// %s\n", comment);
+}
+
+// The POV-Ray matrix of a placement: its columns, position last.
+void writePlacement(FILE* out, const Transform& m)
+{
+    for (int j = 0; j < 4; ++j)
+        std::fprintf(out, "%g,%g,%g%c", double(component(m.row[0], j)), double(component(m.row[1], j)),
+                     double(component(m.row[2], j)), j < 3 ? ',' : '>');
+}
+
+void writePrimitiveBody(const Run& run, FILE* out, PartEntry& entry, const PrimitiveEquivalent& equivalent)
+{
+    std::fprintf(out, "#declare %s = ", partIdentifier(entry.name.c_str()).text);
+    const char* lgeoStud = run.options.useLgeo ? lgeoStudText(equivalent.name.c_str()) : nullptr;
+    if (lgeoStud)
+        std::fprintf(out, "object {\n\t%s\n%s}\n\n", lgeoStud, lgeoPlacement);
+    else
+        std::fprintf(out, "%s\n\n", equivalent.povText.c_str());
+    entry.objectCount = 1;
+    entry.nonStudObjectCount = entry.isStud ? 0 : 1;
+    entry.frameLevelObjects = equivalent.povObjectCount;
+}
+
+void writeLgeoBody(Run& run, FILE* out, PartEntry& entry, const LgeoElement& element)
+{
+    const LgeoPattern* pattern = findLgeoPattern(run.lgeo, entry.name.c_str());
+    if (entry.fromParts)
+        ++run.counters.lgeoPartCount;
+
+    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n\t\t#include \"%s.inc\"\n\t#end\n", lgeoVersionOpen,
+                 element.lgeoName, element.lgeoName);
+    if (pattern)
+        std::fprintf(out, "\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
+    std::fprintf(out, "#end\n%s", lgeoVersionClose);
+
+    ShortText identifier = partIdentifier(entry.name.c_str());
+    const char* comment = firstComment(entry);
+    for (const char* suffix : {"", "_clear"}) {
+        std::fprintf(out, "#declare %s%s = ", identifier.text, suffix);
+        if (entry.fromParts)
+            writeQualityBox(out, entry.box);
+        std::fputs(pattern ? "union {\n" : "object {\n", out);
+        writeCommentLine(out, comment);
+        if (pattern) {
+            std::fprintf(out, "\tobject { %s%s }\n", element.lgeoName, suffix);
+            // The minifig head's face is printed on a black pattern part.
+            std::fprintf(out, "\tobject { lg_%s %s}\n", pattern->patternPart.c_str(),
+                         pattern->patternPart == "3626p01" ? "texture {lg_black} " : "");
+        } else {
+            std::fprintf(out, "\t%s%s\n", element.lgeoName, suffix);
+        }
+        std::fprintf(out, "%s%s", lgeoPlacement, entry.fromParts ? "}\n#end\n" : "}\n");
+    }
+    if (slopeVariant(element)) {
+        std::fprintf(out, "#if (QUAL > 0)\n#declare %s_slope = object {\n", identifier.text);
+        writeCommentLine(out, comment);
+        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", element.lgeoName, lgeoPlacement);
+    }
+    std::fputs("\n", out);
+
+    entry.objectCount = 1;
+    entry.nonStudObjectCount = 1;
+    entry.frameLevelObjects = 1;
+}
+
+struct ObjectCounts {
+    int objects = 0;
+    int nonStudObjects = 0;
+};
+
+// How many objects a written reference of line stands for: two when it carries
+// a slope version inline beside the plain one.
+int referenceObjects(const Run& run, const LineRecord& line)
+{
+    return line.color != inheritedColor && hasSlopeVersion(*line.part, lgeoElementOf(run, *line.part)) ? 2 : 1;
+}
+
+// Decides how the declaration opens, and declares on demand the sub-files
+// that are still undeclared.
+ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
+{
+    ObjectCounts counts;
+    bool meshOpen = false;
+    int32_t meshColor = 0;
+    PovBlockState state = outsideBlock;
+    // An object behind a clock condition may vanish, so it counts as two: the
+    // declaration becomes a union, which may be empty.
+    int stepWeight = 1;
+    for (const LineRecord* line = entry.lines; line; line = line->next) {
+        switch (line->type) {
+        case 0:
+            if (int k = metaCommandIndex(line->text); k >= 0) {
+                meshOpen = false;
+                if (counts.objects < 2)
+                    counts = {2, 2};
+                state = nextBlockState(state, k);
+            } else if (isStep(run.options, line->text)) {
+                meshOpen = false;
+                stepWeight = 2;
+            }
+            break;
+        case 1:
+            if (state != outsideBlock)
+                break;
+            meshOpen = false;
+            if (PartEntry& child = *line->part; !child.written) {
+                writePartDeclaration(run, out, child);
+                releaseLines(child);
+            }
+            if (line->part->objectCount != 0) {
+                int n = std::max(stepWeight, referenceObjects(run, *line));
+                counts.objects += n;
+                if (!line->part->isStud)
+                    counts.nonStudObjects += n;
+            }
+            break;
+        case 3:
+        case 4:
+            if (state != outsideBlock)
+                break;
+            if (meshOpen && line->color != meshColor)
+                meshOpen = false;
+            if (!meshOpen) {
+                counts.objects += stepWeight;
+                counts.nonStudObjects += stepWeight;
+                meshColor = line->color;
+                meshOpen = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return counts;
+}
+
+// One walk over the lines that writes the main declaration (pass 0) or its
+// "_slope" version (pass 1).
+struct Pass {
+    Run& run;
+    FILE* out;
+    PartEntry& entry;
+    int number;
+    ObjectCounts counts;
+    int& slopeReferences;  // colour-16 references to slope versions, counted in pass 0
+    bool meshOpen = false;
+    int32_t meshColor = 0;
+    bool studsOpen = false;
+    PovBlockState blockState = outsideBlock;
+    int steps = 0;
+};
+
+bool leftOutByBlock(const Pass& pass)
+{
+    return pass.run.options.excludeNonPov && pass.blockState != outsideBlock;
+}
+
+void closeMesh(Pass& pass)
+{
+    if (!pass.meshOpen)
+        return;
+    if (pass.meshColor != inheritedColor)
+        std::fprintf(pass.out, "\t\t%s\n", materialReference(pass.meshColor, false).text);
+    std::fputs("\t}\n", pass.out);
+    pass.meshOpen = false;
+}
+
+void closeStuds(Pass& pass)
+{
+    if (!pass.studsOpen)
+        return;
+    std::fputs("\t#end\n", pass.out);
+    pass.studsOpen = false;
+}
+
+void writePassHead(Pass& pass)
+{
+    if (pass.number == 1) {
+        std::fputs("#if (QUAL > 0)\n", pass.out);
+        pass.counts = {pass.slopeReferences, pass.slopeReferences};
+    }
+    std::fprintf(pass.out, "#declare %s%s = ", partIdentifier(pass.entry.name.c_str()).text,
+                 pass.number == 1 ? "_slope" : "");
+    if (pass.number == 0 && pass.entry.fromParts)
+        writeQualityBox(pass.out, pass.entry.box);
+    if (pass.counts.objects == 1)
+        std::fputs("object {\n", pass.out);
+    else if (pass.counts.nonStudObjects == 1)
+        std::fputs("#if (STUDS) union #else object #end {\n", pass.out);
+    else
+        std::fputs("union {\n", pass.out);
+}
+
+void writePassEnd(Pass& pass)
+{
+    closeStuds(pass);
+    closeMesh(pass);
+    if (pass.steps > 0) {
+        std::fputs("#end // if clock\n", pass.out);
+        std::fprintf(pass.run.options.messageStream, "Number of steps: %d\n", pass.steps + 1);
+    }
+    std::fputs(pass.entry.fromParts || pass.number == 1 ? "}\n#end\n\n" : "}\n\n", pass.out);
+}
+
+const char* metaDirective(int metaCommand)
+{
+    static constexpr const char* directives[] = {"end", "if (1)", "if (0)", "else"};
+    return directives[metaCommand];
+}
+
+void writeComment(Pass& pass, const LineRecord& line)
+{
+    int k = metaCommandIndex(line.text);
+    // The slope version writes no comments but follows the blocks, so that
+    // -enp leaves out the same references as in the main declaration.
+    if (pass.number == 1) {
+        if (k >= 0)
+            pass.blockState = nextBlockState(pass.blockState, k);
+        return;
+    }
+    bool step = isStep(pass.run.options, line.text);
+    if (step || k >= 0) {
+        closeMesh(pass);
+        closeStuds(pass);
+    }
+    if (step) {
+        if (pass.steps > 0)
+            std::fputs("#end\n", pass.out);
+        ++pass.steps;
+        std::fprintf(pass.out, "// STEP\n#if (clock > %d)\n", pass.steps);
+    } else if (k >= 0) {
+        if (!pass.run.options.excludeNonPov)
+            std::fprintf(pass.out, "// %s\n#%s\n", line.text, metaDirective(k));
+        pass.blockState = nextBlockState(pass.blockState, k);
+    } else if (pass.blockState == insideIfPov) {
+        std::fprintf(pass.out, "%s\n", line.text);  // POV-Ray code
+    } else if (!leftOutByBlock(pass)) {
+        std::fprintf(pass.out, "// %s\n", line.text);
+    }
+}
+
+void writeShortReference(FILE* out, const LineRecord& line, bool slope)
+{
+    std::fprintf(out, "\tobject { %s%s matrix <", partIdentifier(line.part->name.c_str()).text,
+                 slope ? "_slope" : "");
+    writePlacement(out, line.m);
+    if (line.color != inheritedColor)
+        std::fprintf(out, " %s", materialReference(line.color, false).text);
+    std::fputs(" }\n", out);
+}
+
+// Scales the child about the centre of its box so that its extent along each
+// axis shrinks by shrink.
+void writeSeam(FILE* out, const char* shrink, const BoundingBox& box, const char* indent)
+{
+    Vec3 center, size;
+    midpoint(center, box.min, box.max);
+    subtract(size, box.max, box.min);
+    for (int j = 0; j < 3; ++j) {
+        float s = component(size, j);
+        if (s == 0)
+            std::fputs("1", out);
+        else
+            std::fprintf(out, "1-%s/%g", shrink, double(s));
+        if (j < 2)
+            std::fputs(",0,0,0,", out);
+    }
+    for (int j = 0; j < 3; ++j) {
+        float s = component(size, j);
+        float c = component(center, j);
+        if (s == 0 || c == 0)
+            std::fputs(",0", out);
+        else
+            std::fprintf(out, ",%s/%g", shrink, double(s / c));
+    }
+    std::fprintf(out, ">\n%s\tmatrix <", indent);
+}
+
+// A colour-16 reference to a slope version makes the whole entry slope-capable;
+// the "_slope" declaration then places the child's slope version.
+void takeSlopeReference(Pass& pass, int& variants)
+{
+    pass.entry.hasSlope = true;
+    variants = 1;
+    ++pass.slopeReferences;
+}
+
+void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* element)
+{
+    const PartEntry& child = *line.part;
+    FILE* out = pass.out;
+    int level = 1;
+    int variants = 1;
+    if (child.hasSlope) {
+        variants = 2;
+        if (line.color == inheritedColor)
+            takeSlopeReference(pass, variants);
+    }
+    bool transparent = false;
+    bool merged = false;
+    if (element) {
+        int16_t flag = 0;
+        colorToRgb(line.color, nullptr, &flag);
+        transparent = flag != 0;
+        if (slopeVariant(*element)) {
+            variants = 2;
+            if (line.color == inheritedColor) {
+                takeSlopeReference(pass, variants);
+            } else if (transparent) {
+                std::fputs("\t#if (QUAL > 0) merge #else object #end {\n", out);
+                level = 2;
+                merged = true;
+            }
+        }
+    }
+    const char* shrink = element ? (transparent ? "0.01" : nullptr) : (line.unitDeterminant ? "SW" : nullptr);
+    ShortText identifier = partIdentifier(child.name.c_str());
+    for (int v = 0; v < variants; ++v) {
+        if (v == 1)
+            std::fprintf(out, "%s#if (QUAL > 0)\n", indentText(level++));
+        const char* suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
+        const char* indent = indentText(level);
+        std::fprintf(out, "%sobject {\n%s\t%s%s\n%s\tmatrix <", indent, indent, identifier.text, suffix, indent);
+        if (shrink)
+            writeSeam(out, shrink, child.box, indent);
+        writePlacement(out, line.m);
+        if (line.color != inheritedColor)
+            std::fprintf(out, "\n%s\t%s", indent, materialReference(line.color, v == 1).text);
+        std::fprintf(out, "\n%s}\n", indent);
+        if (v == 1)
+            std::fprintf(out, "%s#end\n", indentText(--level));
+    }
+    if (merged)
+        std::fputs("\t}\n", out);
+}
+
+void writeReference(Pass& pass, const LineRecord& line)
+{
+    if (leftOutByBlock(pass))
+        return;
+    const PartEntry& child = *line.part;
+    if (child.objectCount == 0)
+        return;
+    const LgeoElement* element = lgeoElementOf(pass.run, child);
+    if (pass.number == 1) {
+        if (line.color == inheritedColor && hasSlopeVersion(child, element))
+            writeShortReference(pass.out, line, true);
+        return;
+    }
+    addFrameLevelObjects(pass.entry, child.frameLevelObjects);
+    pass.entry.studCount = uint16_t(pass.entry.studCount + child.studCount);
+    closeMesh(pass);
+    if (pass.counts.nonStudObjects != 0) {
+        bool stud = child.isStud || child.nonStudObjectCount == 0;
+        if (stud && !pass.studsOpen) {
+            std::fputs("\t#if (STUDS)\n", pass.out);
+            pass.studsOpen = true;
+        } else if (!stud) {
+            closeStuds(pass);
+        }
+    }
+    if (pass.studsOpen)
+        std::fputs("\t", pass.out);
+    if (element || line.unitDeterminant || child.hasSlope)
+        writeFullReference(pass, line, element);
+    else
+        writeShortReference(pass.out, line, false);
+}
+
+void writeFace(Pass& pass, const LineRecord& line)
+{
+    if (pass.number == 1 || leftOutByBlock(pass))
+        return;
+    closeStuds(pass);
+    if (pass.meshOpen && line.color != pass.meshColor)
+        closeMesh(pass);
+    if (!pass.meshOpen) {
+        addFrameLevelObjects(pass.entry, 1);
+        std::fputs("\tmesh {\n", pass.out);
+        pass.meshOpen = true;
+        pass.meshColor = line.color;
+    }
+    writeTriangle(pass.out, line, 0);
+    if (line.type == 4)
+        writeTriangle(pass.out, line, 2);
+}
+
+void writeDeclarationPasses(Run& run, FILE* out, PartEntry& entry, ObjectCounts counts)
+{
+    int slopeReferences = 0;
+    // Pass 0 may set hasSlope, which adds pass 1.
+    for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
+        Pass pass{run, out, entry, number, counts, slopeReferences};
+        writePassHead(pass);
+        for (const LineRecord* line = entry.lines; line; line = line->next) {
+            switch (line->type) {
+            case 0:
+                writeComment(pass, *line);
+                break;
+            case 1:
+                writeReference(pass, *line);
+                break;
+            case 3:
+            case 4:
+                writeFace(pass, *line);
+                break;
+            default:
+                break;
+            }
+        }
+        writePassEnd(pass);
+    }
+}
+
+}  // namespace
+
+void writePartDeclaration(Run& run, FILE* out, PartEntry& entry)
+{
+    if (entry.written)
+        return;
+    entry.written = true;
+    entry.studCount = entry.name == "stud.dat" ? 1 : 0;
+    if (entry.fromParts)
+        ++run.counters.fromPartsCount;
+    declarePendingMaterials(run, out);
+
+    if (run.options.substitutePrimitives) {
+        if (std::optional<PrimitiveEquivalent> equivalent = findPrimitive(entry.name.c_str())) {
+            writePrimitiveBody(run, out, entry, *equivalent);
+            return;
+        }
+    }
+    if (run.options.useLgeo) {
+        if (const LgeoElement* element = findLgeoElement(run.lgeo, entry.name.c_str())) {
+            writeLgeoBody(run, out, entry, *element);
+            return;
+        }
+        if (entry.fromParts) {
+            const char* comment = firstComment(entry);
+            std::printf("Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
+        }
+    }
+
+    ObjectCounts counts = countObjects(run, out, entry);
+    entry.objectCount = countField(counts.objects);
+    entry.nonStudObjectCount = countField(counts.nonStudObjects);
+    entry.frameLevelObjects = 0;
+    if (counts.objects == 0)
+        return;
+    writeDeclarationPasses(run, out, entry, counts);
+}
+
+void writeTriangle(FILE* out, const LineRecord& line, int first)
+{
+    std::fputs("\t\ttriangle {", out);
+    for (int i = 0; i < 3; ++i)
+        std::fprintf(out, " %s%c", vectorText(line.m.row[(first + i) % 4]).text, i < 2 ? ',' : ' ');
+    std::fputs("}\n", out);
+}
+
+int metaCommandIndex(const char* text)
+{
+    static constexpr const char* words[] = {"ENDPOV", "IFPOV", "IFNOTPOV", "ELSEPOV"};
+    static constexpr char keyword[] = "QUARN ";
+    if (std::strncmp(text, keyword, sizeof keyword - 1) != 0)
+        return -1;
+    for (int k = 0; k < 4; ++k)
+        if (std::strcmp(text + sizeof keyword - 1, words[k]) == 0)
+            return k;
+    return -1;
+}

@@ -1,0 +1,777 @@
+#include "pov/part_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "pov/lgeo_texts.h"
+#include "pov/materials.h"
+#include "pov/primitives.h"
+#include "support/test_support.h"
+
+namespace {
+
+Transform at(float x, float y, float z)
+{
+    Transform t;
+    t.row[0] = {{1, 0, 0}, x};
+    t.row[1] = {{0, 1, 0}, y};
+    t.row[2] = {{0, 0, 1}, z};
+    t.row[3] = {{0, 0, 0}, 1};
+    return t;
+}
+
+// Appends stored lines to an entry, as the reader would.
+class LineList {
+public:
+    explicit LineList(PartEntry& entry) : link_(&entry.lines) {}
+
+    LineList& comment(const char* text)
+    {
+        LineRecord record;
+        return append(record, text);
+    }
+    LineList& edge(int32_t color)
+    {
+        return face(color, {{0, 0, 0}, {1, 1, 1}}, 2);
+    }
+    LineList& triangle(int32_t color, std::initializer_list<Vec3> corners)
+    {
+        return face(color, corners, 3);
+    }
+    LineList& quad(int32_t color, std::initializer_list<Vec3> corners)
+    {
+        return face(color, corners, 4);
+    }
+    LineList& ref(int32_t color, PartEntry& child, const Transform& m, bool unitDeterminant = false)
+    {
+        LineRecord record;
+        record.type = 1;
+        record.color = color;
+        record.m = m;
+        record.part = &child;
+        record.unitDeterminant = unitDeterminant;
+        return append(record, "");
+    }
+
+private:
+    LineList& face(int32_t color, std::initializer_list<Vec3> corners, int16_t type)
+    {
+        LineRecord record;
+        record.type = type;
+        record.color = color;
+        int row = 0;
+        for (const Vec3& corner : corners)
+            record.m.row[row++] = Vec4{corner, 1};
+        return append(record, "");
+    }
+    LineList& append(const LineRecord& record, const char* text)
+    {
+        EXPECT_EQ(appendLine(link_, record, text), 0);
+        return *this;
+    }
+
+    LineRecord** link_;
+};
+
+const Vec3 triangleP{0, 0, 0}, triangleQ{1, 0, 0}, triangleR{0, 1, 0};
+
+class PartObjects : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (int i = 0; i < run->parts.partCount; ++i)
+            releaseLines(run->parts.slots[i]);
+    }
+
+    PartEntry& part(const char* name)
+    {
+        PartEntry* entry = findOrAddPart(run->parts, false, name);
+        EXPECT_NE(entry, nullptr);
+        return *entry;
+    }
+
+    // A sub-file whose declaration is already written.
+    PartEntry& declared(const char* name, int16_t objects, int16_t nonStudObjects, int32_t frameLevelObjects = 1,
+                        BoundingBox box = {})
+    {
+        PartEntry& entry = part(name);
+        entry.written = true;
+        entry.objectCount = objects;
+        entry.nonStudObjectCount = nonStudObjects;
+        entry.frameLevelObjects = frameLevelObjects;
+        entry.box = box;
+        return entry;
+    }
+
+    std::string declare(PartEntry& entry)
+    {
+        writePartDeclaration(*run, out.file(), entry);
+        return out.text();
+    }
+
+    std::unique_ptr<::Run> run = test::freshRun();
+    test::MemoryFile out;
+};
+
+const std::string color1 = "#if (version >= 3.1) material #else texture #end { Color1 }";
+const std::string color4 = "#if (version >= 3.1) material #else texture #end { Color4 }";
+const std::string color4Slope = "#if (version >= 3.1) material #else texture #end { Color4_slope }";
+
+TEST_F(PartObjects, OneMeshPerRunOfFacesOfOneColour)
+{
+    PartEntry& model = part("runs.ldr");
+    LineList(model)
+        .triangle(4, {triangleP, triangleQ, triangleR})
+        .comment("inside the mesh")
+        .edge(24)
+        .quad(4, {{0, 0, 0}, {2.5f, 0, 0}, {2.5f, -1, 0}, {0, -1, 0}})
+        .triangle(1, {triangleP, triangleQ, triangleR})
+        .triangle(4, {triangleP, triangleQ, triangleR});
+
+    EXPECT_EQ(declare(model),
+              "#declare runs_dot_ldr = union {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "// inside the mesh\n"
+              "\t\ttriangle { <0,0,0>, <2.5,0,0>, <2.5,-1,0> }\n"
+              "\t\ttriangle { <2.5,-1,0>, <0,-1,0>, <0,0,0> }\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t\t" + color1 + "\n"
+              "\t}\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_EQ(model.objectCount, 3);
+    EXPECT_EQ(model.nonStudObjectCount, 3);
+    EXPECT_EQ(model.frameLevelObjects, 3);
+    EXPECT_EQ(model.studCount, 0);
+}
+
+TEST_F(PartObjects, SingleMeshOfInheritedColourIsAnObjectWithoutMaterial)
+{
+    PartEntry& quad = part("quad.dat");
+    LineList(quad).quad(16, {{0, 0, 0}, {1e-06f, 0, 0}, {0.5f, 0, -3}, {0, 0, -3}});
+
+    EXPECT_EQ(declare(quad),
+              "#declare quad_dot_dat = object {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1e-06,0,0>, <0.5,0,-3> }\n"
+              "\t\ttriangle { <0.5,0,-3>, <0,0,-3>, <0,0,0> }\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_EQ(quad.objectCount, 1);
+    EXPECT_EQ(quad.frameLevelObjects, 1);
+}
+
+TEST_F(PartObjects, StudsOfABrickGoInsideOneStudsBlockAndTheBrickHasItsQualityBox)
+{
+    PartEntry& stud = declared("stud.dat", 1, 0, 27);
+    stud.studCount = 1;
+    PartEntry& brick = part("3001.dat");
+    brick.fromParts = true;
+    brick.box = {{-40, -4, -20}, {40, 24, 20}};
+    LineList(brick)
+        .quad(16, {{-40, 0, -20}, {40, 0, -20}, {40, 0, 20}, {-40, 0, 20}})
+        .ref(16, stud, at(-30, 0, -10))
+        .ref(16, stud, at(-10, 0, -10))
+        .ref(16, stud, at(10, 0, -10))
+        .ref(16, stud, at(30, 0, -10));
+
+    EXPECT_EQ(declare(brick),
+              "#declare _3001_dot_dat = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } #else "
+              "#if (STUDS) union #else object #end {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <-40,0,-20>, <40,0,-20>, <40,0,20> }\n"
+              "\t\ttriangle { <40,0,20>, <-40,0,20>, <-40,0,-20> }\n"
+              "\t}\n"
+              "\t#if (STUDS)\n"
+              "\t\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,-30,0,-10> }\n"
+              "\t\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,-10,0,-10> }\n"
+              "\t\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,10,0,-10> }\n"
+              "\t\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,30,0,-10> }\n"
+              "\t#end\n"
+              "}\n#end\n\n");
+    EXPECT_EQ(brick.objectCount, 5);
+    EXPECT_EQ(brick.nonStudObjectCount, 1);
+    EXPECT_EQ(brick.studCount, 4);
+    EXPECT_EQ(brick.frameLevelObjects, 1 + 4 * 27);
+    EXPECT_EQ(run->counters.fromPartsCount, 1);
+}
+
+TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
+{
+    PartEntry& stud = declared("stud.dat", 1, 0, 27);
+    stud.studCount = 1;
+    PartEntry& studs = part("s\\studs.dat");
+    LineList(studs).ref(16, stud, at(0, 0, 0)).ref(16, stud, at(20, 0, 0));
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(4, studs, at(0, -8, 0)).triangle(16, {triangleP, triangleQ, triangleR});
+
+    EXPECT_EQ(declare(model),
+              "#declare s_slash_studs_dot_dat = union {\n"
+              "\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,20,0,0> }\n"
+              "}\n\n"
+              "#declare model_dot_ldr = union {\n"
+              "\t#if (STUDS)\n"
+              "\t\tobject { s_slash_studs_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-8,0> " + color4 + " }\n"
+              "\t#end\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_EQ(studs.nonStudObjectCount, 0);
+    EXPECT_EQ(studs.studCount, 2);
+    EXPECT_EQ(model.studCount, 2);
+    EXPECT_EQ(model.frameLevelObjects, 2 * 27 + 1);
+}
+
+TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)
+{
+    PartEntry& brick = declared("3001.dat", 5, 1, 109, {{-40, -4, -20}, {40, 24, 20}});
+    // Zero height, and a centre off the origin along x and z.
+    PartEntry& tile = declared("flat.dat", 1, 1, 1, {{0, 0, 10}, {20, 0, 30}});
+    PartEntry& model = part("model.ldr");
+    Transform turned;
+    turned.row[0] = {{0, 0, 1}, 5};
+    turned.row[1] = {{0, 1, 0}, -8};
+    turned.row[2] = {{-1, 0, 0}, 2.5f};
+    LineList(model)
+        .ref(16, brick, at(0, 0, 0), true)
+        .ref(4, tile, turned, true)
+        .ref(16, brick, at(0, -24, 0));
+
+    EXPECT_EQ(declare(model),
+              "#declare model_dot_ldr = union {\n"
+              "\tobject {\n"
+              "\t\t_3001_dot_dat\n"
+              "\t\tmatrix <1-SW/80,0,0,0,1-SW/28,0,0,0,1-SW/40,0,SW/2.8,0>\n"
+              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n"
+              "\t}\n"
+              "\tobject {\n"
+              "\t\tflat_dot_dat\n"
+              "\t\tmatrix <1-SW/20,0,0,0,1,0,0,0,1-SW/20,SW/2,0,SW/1>\n"
+              "\t\tmatrix <0,0,-1,0,1,0,1,0,0,5,-8,2.5>\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "\tobject { _3001_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-24,0> }\n"
+              "}\n\n");
+    EXPECT_EQ(model.frameLevelObjects, 109 + 1 + 109);
+}
+
+TEST_F(PartObjects, SlopeVersionTravelsUpThroughInheritedColourAndIsInlineInAnExplicitOne)
+{
+    PartEntry& slope = declared("slopey.dat", 1, 1, 1, {{-10, 0, -10}, {10, 20, 10}});
+    slope.hasSlope = true;
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(16, slope, at(0, 0, 0)).ref(4, slope, at(0, -20, 0), true);
+
+    const std::string seam = "matrix <1-SW/20,0,0,0,1-SW/20,0,0,0,1-SW/20,0,SW/2,0>\n";
+    EXPECT_EQ(declare(model),
+              "#declare model_dot_ldr = union {\n"
+              "\tobject {\n"
+              "\t\tslopey_dot_dat\n"
+              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n"
+              "\t}\n"
+              "\tobject {\n"
+              "\t\tslopey_dot_dat\n"
+              "\t\t" + seam +
+              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,-20,0>\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "\t#if (QUAL > 0)\n"
+              "\t\tobject {\n"
+              "\t\t\tslopey_dot_dat_slope\n"
+              "\t\t\t" + seam +
+              "\t\t\tmatrix <1,0,0,0,1,0,0,0,1,0,-20,0>\n"
+              "\t\t\t" + color4Slope + "\n"
+              "\t\t}\n"
+              "\t#end\n"
+              "}\n\n"
+              "#if (QUAL > 0)\n"
+              "#declare model_dot_ldr_slope = object {\n"
+              "\tobject { slopey_dot_dat_slope matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "}\n#end\n\n");
+    EXPECT_TRUE(model.hasSlope);
+}
+
+TEST_F(PartObjects, ExplicitColourReferenceToASlopeVersionAloneMakesAUnion)
+{
+    PartEntry& slope = declared("slopey.dat", 1, 1, 1, {{-10, 0, -10}, {10, 20, 10}});
+    slope.hasSlope = true;
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(4, slope, at(0, 0, 0));
+
+    std::string text = declare(model);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "#declare model_dot_ldr = union {\n");
+    EXPECT_EQ(model.objectCount, 2);
+    EXPECT_FALSE(model.hasSlope);
+}
+
+struct StepCase {
+    bool stepClock;
+    std::string expected;
+    std::string message;
+};
+
+TEST_F(PartObjects, StepsEndTheMeshAndBecomeClockConditionsOnlyWithStepClock)
+{
+    const StepCase cases[] = {
+        {true,
+         "#declare steps_dot_ldr = union {\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "// STEP\n"
+         "#if (clock > 1)\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "#end\n"
+         "// STEP\n"
+         "#if (clock > 2)\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "#end // if clock\n"
+         "}\n\n",
+         "Number of steps: 3\n"},
+        {false,
+         "#declare steps_dot_ldr = object {\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "// STEP\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "// STEP\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "}\n\n",
+         ""},
+    };
+    for (const StepCase& c : cases) {
+        run = test::freshRun();
+        test::MemoryFile scene, messages;
+        run->options.stepClock = c.stepClock;
+        run->options.messageStream = messages.file();
+        PartEntry& model = part("steps.ldr");
+        LineList(model)
+            .triangle(16, {triangleP, triangleQ, triangleR})
+            .comment("STEP")
+            .triangle(16, {triangleP, triangleQ, triangleR})
+            .comment("STEP")
+            .triangle(16, {triangleP, triangleQ, triangleR});
+        writePartDeclaration(*run, scene.file(), model);
+        EXPECT_EQ(scene.text(), c.expected) << "stepClock " << c.stepClock;
+        EXPECT_EQ(messages.text(), c.message) << "stepClock " << c.stepClock;
+        releaseLines(model);
+    }
+}
+
+TEST_F(PartObjects, AnObjectThatTheClockMayHideStillOpensAUnion)
+{
+    test::MemoryFile messages;
+    run->options.stepClock = true;
+    run->options.messageStream = messages.file();
+    PartEntry& sub = declared("part.dat", 1, 1);
+    PartEntry& model = part("steps.ldr");
+    LineList(model).comment("STEP").ref(16, sub, at(0, 0, 0));
+
+    EXPECT_EQ(declare(model),
+              "#declare steps_dot_ldr = union {\n"
+              "// STEP\n"
+              "#if (clock > 1)\n"
+              "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "#end // if clock\n"
+              "}\n\n");
+    EXPECT_EQ(messages.text(), "Number of steps: 2\n");
+}
+
+struct MetaCase {
+    bool excludeNonPov;
+    std::string expected;
+};
+
+TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
+{
+    const MetaCase cases[] = {
+        {false,
+         "#declare meta_dot_ldr = union {\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "// QUARN IFPOV\n"
+         "#if (1)\n"
+         "#declare Qn_Test = 1;\n"
+         "// QUARN ELSEPOV\n"
+         "#else\n"
+         "// stands in for the POV-Ray code\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t\t" + color4 + "\n"
+         "\t}\n"
+         "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+         "// QUARN ENDPOV\n"
+         "#end\n"
+         "// QUARN IFNOTPOV\n"
+         "#if (0)\n"
+         "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+         "// QUARN ENDPOV\n"
+         "#end\n"
+         "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,8,0> }\n"
+         "}\n\n"},
+        {true,
+         "#declare meta_dot_ldr = union {\n"
+         "\tmesh {\n"
+         "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+         "\t}\n"
+         "#declare Qn_Test = 1;\n"
+         "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,8,0> }\n"
+         "}\n\n"},
+    };
+    for (const MetaCase& c : cases) {
+        run = test::freshRun();
+        test::MemoryFile scene;
+        run->options.excludeNonPov = c.excludeNonPov;
+        PartEntry& sub = declared("part.dat", 1, 1);
+        PartEntry& model = part("meta.ldr");
+        LineList(model)
+            .triangle(16, {triangleP, triangleQ, triangleR})
+            .comment("QUARN IFPOV")
+            .comment("#declare Qn_Test = 1;")
+            .comment("QUARN ELSEPOV")
+            .comment("stands in for the POV-Ray code")
+            .triangle(4, {triangleP, triangleQ, triangleR})
+            .ref(16, sub, at(0, 0, 0))
+            .comment("QUARN ENDPOV")
+            .comment("QUARN IFNOTPOV")
+            .ref(16, sub, at(0, 0, 0))
+            .comment("QUARN ENDPOV")
+            .ref(16, sub, at(0, 8, 0));
+        writePartDeclaration(*run, scene.file(), model);
+        EXPECT_EQ(scene.text(), c.expected) << "excludeNonPov " << c.excludeNonPov;
+        // Only what lies outside the blocks counts.
+        EXPECT_EQ(model.objectCount, 3);
+        EXPECT_EQ(model.frameLevelObjects, c.excludeNonPov ? 2 : 5);
+        releaseLines(model);
+    }
+}
+
+TEST_F(PartObjects, SlopeVersionLeavesOutWhatExcludeNonPovLeavesOut)
+{
+    run->options.excludeNonPov = true;
+    PartEntry& slope = declared("slopey.dat", 1, 1);
+    slope.hasSlope = true;
+    PartEntry& model = part("model.ldr");
+    LineList(model)
+        .ref(16, slope, at(0, 0, 0))
+        .comment("QUARN IFNOTPOV")
+        .ref(16, slope, at(0, -8, 0))
+        .comment("QUARN ENDPOV");
+
+    std::string text = declare(model);
+    EXPECT_EQ(text.substr(text.find("#if (QUAL > 0)\n")),
+              "#if (QUAL > 0)\n"
+              "#declare model_dot_ldr_slope = object {\n"
+              "\tobject { slopey_dot_dat_slope matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "}\n#end\n\n");
+}
+
+TEST_F(PartObjects, ElsePovOutsideABlockPutsTheRestInsideOne)
+{
+    run->options.excludeNonPov = true;
+    PartEntry& model = part("stray.ldr");
+    LineList(model)
+        .triangle(16, {triangleP, triangleQ, triangleR})
+        .comment("QUARN ELSEPOV")
+        .triangle(4, {triangleP, triangleQ, triangleR})
+        .comment("left out");
+
+    EXPECT_EQ(declare(model),
+              "#declare stray_dot_ldr = union {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_EQ(model.objectCount, 2);
+}
+
+TEST_F(PartObjects, FileOfCommentsAndEdgesDeclaresNothingAndIsLeftOutOfItsParents)
+{
+    PartEntry& empty = part("empty.dat");
+    empty.fromParts = true;
+    LineList(empty).comment("Nothing to see").edge(24);
+    PartEntry& model = part("model.ldr");
+    LineList(model)
+        .triangle(4, {triangleP, triangleQ, triangleR})
+        .ref(16, empty, at(0, 0, 0), true)
+        .triangle(4, {triangleP, triangleQ, triangleR});
+
+    // The counting pass ends the run at the reference, so the one written mesh
+    // opens a union.
+    EXPECT_EQ(declare(model),
+              "#declare model_dot_ldr = union {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_TRUE(empty.written);
+    EXPECT_EQ(empty.objectCount, 0);
+    EXPECT_EQ(empty.frameLevelObjects, 0);
+    EXPECT_EQ(model.objectCount, 2);
+    EXPECT_EQ(model.frameLevelObjects, 1);
+}
+
+TEST_F(PartObjects, UndeclaredSubFileIsDeclaredFirstAndOnce)
+{
+    PartEntry& sub = part("sub.ldr");
+    LineList(sub).triangle(16, {triangleP, triangleQ, triangleR});
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(16, sub, at(0, 0, 0)).ref(1, sub, at(0, -8, 0));
+
+    EXPECT_EQ(declare(model),
+              "#declare sub_dot_ldr = object {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t}\n"
+              "}\n\n"
+              "#declare model_dot_ldr = union {\n"
+              "\tobject { sub_dot_ldr matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "\tobject { sub_dot_ldr matrix <1,0,0,0,1,0,0,0,1,0,-8,0> " + color1 + " }\n"
+              "}\n\n");
+    EXPECT_TRUE(sub.written);
+    EXPECT_EQ(sub.lines, nullptr);
+
+    std::string before = out.text();
+    EXPECT_EQ(declare(model), before);
+    EXPECT_EQ(declare(sub), before);
+}
+
+TEST_F(PartObjects, PendingMaterialsComeFirst)
+{
+    ASSERT_EQ(registerColor(run->usedColors, 4), 0);
+    test::MemoryFile material;
+    writeMaterial(*run, material.file(), 4);
+    PartEntry& model = part("model.ldr");
+    LineList(model).triangle(16, {triangleP, triangleQ, triangleR});
+    PartEntry& other = part("other.ldr");
+    LineList(other).triangle(16, {triangleP, triangleQ, triangleR});
+
+    std::string text = declare(model);
+    EXPECT_EQ(text.substr(0, material.text().size()), material.text());
+    EXPECT_EQ(text.substr(material.text().size(), 9), "#declare ");
+    EXPECT_TRUE(run->usedColors.records[0].declared);
+    EXPECT_EQ(declare(other).substr(text.size(), 9), "#declare ");
+}
+
+TEST_F(PartObjects, PrimitivesBecomeTheirSolidsOrLgeoStuds)
+{
+    PartEntry& stud = part("stud.dat");
+    EXPECT_EQ(declare(stud), "#declare stud_dot_dat = " + findPrimitive("stud.dat")->povText + "\n\n");
+    EXPECT_EQ(stud.objectCount, 1);
+    EXPECT_EQ(stud.nonStudObjectCount, 0);
+    EXPECT_EQ(stud.studCount, 1);
+    EXPECT_EQ(stud.frameLevelObjects, 27);
+
+    run = test::freshRun();
+    run->options.useLgeo = true;
+    test::MemoryFile scene;
+    PartEntry& alias = part("stud2a.dat");
+    writePartDeclaration(*run, scene.file(), alias);
+    EXPECT_EQ(scene.text(), std::string("#declare stud2a_dot_dat = object {\n\tlg_tech_knob\n") + lgeoPlacement + "}\n\n");
+    EXPECT_EQ(alias.nonStudObjectCount, 0);
+    EXPECT_EQ(alias.studCount, 0);
+
+    // With -p the same file is read and written as a mesh.
+    run = test::freshRun();
+    run->options.substitutePrimitives = false;
+    test::MemoryFile meshes;
+    PartEntry& cylinder = part("4-4cyli.dat");
+    LineList(cylinder).triangle(16, {triangleP, triangleQ, triangleR});
+    writePartDeclaration(*run, meshes.file(), cylinder);
+    EXPECT_EQ(meshes.text().substr(0, 41), "#declare _4_dash_4cyli_dot_dat = object {");
+    releaseLines(cylinder);
+}
+
+class LgeoObjects : public PartObjects {
+protected:
+    void SetUp() override
+    {
+        run->options.useLgeo = true;
+        run->lgeo.elements = {element(973, 0, "lg_973"), element(3001, 0, "lg_3001"), element(3039, 1, "lg_3039"),
+                              element(3626, 0, "lg_3626")};
+        run->lgeo.patterns = {{"3626p01", "3626p01"}, {"973p01", "973p01"}};
+        run->lgeo.loaded = true;
+    }
+
+    static LgeoElement element(int32_t number, uint8_t flags, const char* name)
+    {
+        LgeoElement e;
+        e.partNumber = number;
+        e.flags = flags;
+        std::snprintf(e.lgeoName, sizeof e.lgeoName, "%s", name);
+        return e;
+    }
+
+    static std::string includes(const std::string& name, const std::string& pattern = "")
+    {
+        return std::string(lgeoVersionOpen) + "#if (QUAL > 0)\n\t#ifndef (" + name + ")\n\t\t#include \"" + name +
+               ".inc\"\n\t#end\n" + (pattern.empty() ? "" : "\t#include \"patterns/" + pattern + ".inc\"\n") +
+               "#end\n" + lgeoVersionClose;
+    }
+};
+
+TEST_F(LgeoObjects, PartFromPartsHasPlainAndClearVersionsInItsQualityBox)
+{
+    PartEntry& brick = part("3001.dat");
+    brick.fromParts = true;
+    brick.box = {{-40, -4, -20}, {40, 24, 20}};
+    LineList(brick).comment("Brick  2 x  4").triangle(16, {triangleP, triangleQ, triangleR});
+
+    EXPECT_EQ(declare(brick), includes("lg_3001") +
+                                  "#declare _3001_dot_dat = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } #else "
+                                  "object {\n// Brick  2 x  4\n\tlg_3001\n" +
+                                  lgeoPlacement +
+                                  "}\n#end\n"
+                                  "#declare _3001_dot_dat_clear = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } "
+                                  "#else object {\n// Brick  2 x  4\n\tlg_3001_clear\n" +
+                                  lgeoPlacement + "}\n#end\n\n");
+    EXPECT_EQ(brick.objectCount, 1);
+    EXPECT_EQ(brick.nonStudObjectCount, 1);
+    EXPECT_EQ(brick.frameLevelObjects, 1);
+    EXPECT_FALSE(brick.hasSlope);
+    EXPECT_EQ(run->counters.fromPartsCount, 1);
+    EXPECT_EQ(run->counters.lgeoPartCount, 1);
+}
+
+TEST_F(LgeoObjects, SlopeElementAddsItsSlopeDeclaration)
+{
+    PartEntry& slope = part("3039.dat");
+    EXPECT_EQ(declare(slope), includes("lg_3039") + "#declare _3039_dot_dat = object {\n\tlg_3039\n" + lgeoPlacement +
+                                  "}\n#declare _3039_dot_dat_clear = object {\n\tlg_3039_clear\n" + lgeoPlacement +
+                                  "}\n#if (QUAL > 0)\n#declare _3039_dot_dat_slope = object {\n\tlg_3039_slope\n" +
+                                  lgeoPlacement + "}\n#end\n\n");
+    EXPECT_FALSE(slope.hasSlope);
+    EXPECT_EQ(run->counters.lgeoPartCount, 0);
+}
+
+TEST_F(LgeoObjects, PatternPartsAddTheirPatternObject)
+{
+    PartEntry& head = part("3626p01.dat");
+    LineList(head).comment("Minifig Head with Standard Grin");
+    PartEntry& torso = part("973p01.dat");
+
+    EXPECT_EQ(declare(head), includes("lg_3626", "3626p01") +
+                                 "#declare _3626p01_dot_dat = union {\n// Minifig Head with Standard Grin\n"
+                                 "\tobject { lg_3626 }\n\tobject { lg_3626p01 texture {lg_black} }\n" +
+                                 lgeoPlacement +
+                                 "}\n#declare _3626p01_dot_dat_clear = union {\n// Minifig Head with Standard Grin\n"
+                                 "\tobject { lg_3626_clear }\n\tobject { lg_3626p01 texture {lg_black} }\n" +
+                                 lgeoPlacement + "}\n\n");
+    std::string before = out.text();
+    EXPECT_EQ(declare(torso).substr(before.size()),
+              includes("lg_973", "973p01") + "#declare _973p01_dot_dat = union {\n\tobject { lg_973 }\n"
+                                             "\tobject { lg_973p01 }\n" +
+                  lgeoPlacement +
+                  "}\n#declare _973p01_dot_dat_clear = union {\n\tobject { lg_973_clear }\n\tobject { lg_973p01 }\n" +
+                  lgeoPlacement + "}\n\n");
+}
+
+TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersions)
+{
+    PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(36, slope, at(0, -24, 0));
+
+    const std::string shrink = "matrix <1-0.01/40,0,0,0,1-0.01/24,0,0,0,1-0.01/40,0,0.01/2,0.01/4>\n";
+    EXPECT_EQ(declare(model),
+              "#declare model_dot_ldr = union {\n"
+              "\t#if (QUAL > 0) merge #else object #end {\n"
+              "\t\tobject {\n"
+              "\t\t\t_3039_dot_dat_clear\n"
+              "\t\t\t" + shrink +
+              "\t\t\tmatrix <1,0,0,0,1,0,0,0,1,0,-24,0>\n"
+              "\t\t\t#if (version >= 3.1) material #else texture #end { Color36 }\n"
+              "\t\t}\n"
+              "\t\t#if (QUAL > 0)\n"
+              "\t\t\tobject {\n"
+              "\t\t\t\t_3039_dot_dat_slope\n"
+              "\t\t\t\t" + shrink +
+              "\t\t\t\tmatrix <1,0,0,0,1,0,0,0,1,0,-24,0>\n"
+              "\t\t\t\t#if (version >= 3.1) material #else texture #end { Color36_slope }\n"
+              "\t\t\t}\n"
+              "\t\t#end\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_FALSE(model.hasSlope);
+}
+
+TEST_F(LgeoObjects, InheritedColourReferenceToASlopeElementGivesTheModelASlopeVersion)
+{
+    PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
+    PartEntry& brick = declared("3001.dat", 1, 1, 1, {{-40, -4, -20}, {40, 24, 20}});
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(16, slope, at(0, 0, 0), true).ref(4, brick, at(0, 24, 0), true);
+
+    EXPECT_EQ(declare(model),
+              "#declare model_dot_ldr = union {\n"
+              "\tobject {\n"
+              "\t\t_3039_dot_dat\n"
+              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n"
+              "\t}\n"
+              "\tobject {\n"
+              "\t\t_3001_dot_dat\n"
+              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,24,0>\n"
+              "\t\t" + color4 + "\n"
+              "\t}\n"
+              "}\n\n"
+              "#if (QUAL > 0)\n"
+              "#declare model_dot_ldr_slope = object {\n"
+              "\tobject { _3039_dot_dat_slope matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "}\n#end\n\n");
+    EXPECT_TRUE(model.hasSlope);
+}
+
+TEST_F(LgeoObjects, PartsFromPartsThatLgeoLacksAreNamedOnStandardOutput)
+{
+    PartEntry& described = part("3002.dat");
+    described.fromParts = true;
+    LineList(described).comment("Brick  2 x  3").triangle(16, {triangleP, triangleQ, triangleR});
+    PartEntry& bare = part("3003.dat");
+    bare.fromParts = true;
+    LineList(bare).triangle(16, {triangleP, triangleQ, triangleR});
+    PartEntry& model = part("model.ldr");
+    LineList(model).comment("Not a part").triangle(16, {triangleP, triangleQ, triangleR});
+
+    test::StdoutCapture captured;
+    declare(described);
+    declare(bare);
+    declare(model);
+    EXPECT_EQ(captured.take(), "Not in LGEO: 3002.dat Brick  2 x  3\nNot in LGEO: 3003.dat \n");
+    EXPECT_EQ(run->counters.fromPartsCount, 2);
+    EXPECT_EQ(run->counters.lgeoPartCount, 0);
+}
+
+TEST(MetaCommandIndex, RecognisesTheFourWordsExactly)
+{
+    const struct {
+        const char* text;
+        int index;
+    } cases[] = {
+        {"QUARN ENDPOV", 0},   {"QUARN IFPOV", 1},    {"QUARN IFNOTPOV", 2}, {"QUARN ELSEPOV", 3},
+        {"QUARN ifpov", -1},   {"QUARN  IFPOV", -1},  {"QUARNIFPOV", -1},    {"QUARN IFPOV ", -1},
+        {"quarn IFPOV", -1},   {"QUARN ", -1},        {"STEP", -1},          {"", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(metaCommandIndex(c.text), c.index) << '"' << c.text << '"';
+}
+
+}  // namespace
