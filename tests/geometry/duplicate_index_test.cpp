@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/duplicate_index.h"
+#include "geometry/line_check.h"
+#include "ldraw/part_table.h"
+
+namespace {
+
+struct StoredLine {
+    const PartEntry* file;
+    LineRecord line;
+    std::string name;
+};
+
+bool sameRow(const Vec4& a, const Vec4& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool samePair(const Vec4* a, const Vec4* b)
+{
+    return (sameVertex(a[0], b[0]) && sameVertex(a[1], b[1])) || (sameVertex(a[0], b[1]) && sameVertex(a[1], b[0]));
+}
+
+// Every vertex of one line matches a distinct vertex of the other.
+bool sameVertexSet(const Vec4* a, const Vec4* b, int count)
+{
+    int order[4] = {0, 1, 2, 3};
+    do {
+        bool all = true;
+        for (int i = 0; i < count; ++i)
+            all = all && sameVertex(a[i], b[order[i]]);
+        if (all)
+            return true;
+    } while (std::next_permutation(order, order + count));
+    return false;
+}
+
+// The comparison with one earlier line, as the pairwise scan makes it.
+bool identical(const StoredLine& earlier, const PartEntry& file, const LineRecord& line, const std::string& name)
+{
+    if (earlier.file != &file || earlier.line.type != line.type)
+        return false;
+    const Vec4* a = line.m.row;
+    const Vec4* b = earlier.line.m.row;
+    switch (line.type) {
+    case 1: return sameRow(a[0], b[0]) && sameRow(a[1], b[1]) && sameRow(a[2], b[2]) && earlier.name == name;
+    case 2: return samePair(a, b);
+    case 3: return sameVertexSet(a, b, 3);
+    case 4: return sameVertexSet(a, b, 4);
+    case 5: return samePair(a, b) && samePair(a + 2, b + 2);
+    default: return false;
+    }
+}
+
+class LineSource {
+public:
+    explicit LineSource(const PartEntry* files) : files_(files) {}
+
+    StoredLine next(const std::vector<StoredLine>& stored)
+    {
+        StoredLine line = stored.empty() || pick(2) == 0 ? fresh() : variant(stored[size_t(pick(int(stored.size())))]);
+        line.line.color = pick(3) == 0 ? 16 : 4;
+        return line;
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    float value()
+    {
+        static const float values[] = {0.0f, -0.0f, 1.0f, 2.0f};
+        return pick(200) == 0 ? std::nanf("") : values[pick(4)];
+    }
+
+    StoredLine fresh()
+    {
+        static const char* const names[] = {"a.dat", "b.dat"};
+        StoredLine line{&files_[pick(2)], LineRecord(), names[pick(2)]};
+        line.line.type = int16_t(1 + pick(5));
+        for (Vec4& row : line.line.m.row)
+            row = {{value(), value(), value()}, line.line.type == 1 ? value() : float(pick(2))};
+        return line;
+    }
+
+    // An earlier line with its rows shuffled, zeros of either sign, and at
+    // times another file or name.
+    StoredLine variant(StoredLine line)
+    {
+        Vec4* rows = line.line.m.row;
+        int count = line.line.type == 1 ? 0 : line.line.type == 5 ? 4 : line.line.type;
+        if (pick(4) != 0)
+            std::shuffle(rows, rows + count, random_);
+        for (Vec4& row : line.line.m.row) {
+            if (row.x == 0 && pick(2) == 0)
+                row.x = -row.x;
+            if (line.line.type != 1)
+                row.w = float(pick(2));
+        }
+        if (pick(10) == 0)
+            line.file = &files_[pick(2)];
+        if (pick(10) == 0)
+            line.name = line.name == "a.dat" ? "b.dat" : "a.dat";
+        return line;
+    }
+
+    const PartEntry* files_;
+    std::mt19937 random_{880};
+};
+
+TEST(DuplicateIndex, CountsWhatThePairwiseScanFinds)
+{
+    PartEntry files[2];
+    DuplicateIndex* index = createDuplicateIndex();
+    ASSERT_NE(index, nullptr);
+    LineSource source(files);
+    std::vector<StoredLine> stored;
+    int found = 0;
+    for (int i = 0; i < 3000; ++i) {
+        StoredLine line = source.next(stored);
+        int expected = 0;
+        for (const StoredLine& earlier : stored)
+            expected += identical(earlier, *line.file, line.line, line.name);
+        ASSERT_EQ(countIdenticalLines(*index, *line.file, line.line, line.name.c_str()), expected)
+            << "line " << i << " of type " << line.line.type;
+        found += expected;
+        ASSERT_EQ(addStoredLine(*index, *line.file, line.line, line.name.c_str()), 0);
+        stored.push_back(line);
+    }
+    // The lines repeat often enough for the comparison to mean something.
+    EXPECT_GT(found, 1000);
+    destroyDuplicateIndex(index);
+}
+
+TEST(DuplicateIndex, CommentsAreNeverIdentical)
+{
+    PartEntry file;
+    DuplicateIndex* index = createDuplicateIndex();
+    LineRecord comment;
+    ASSERT_EQ(addStoredLine(*index, file, comment, ""), 0);
+    EXPECT_EQ(countIdenticalLines(*index, file, comment, ""), 0);
+    destroyDuplicateIndex(index);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "support/check_support.h"
+
+#include <cstring>
+
+namespace test {
+
+LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numbers)
+{
+    LineRecord line;
+    line.type = int16_t(type);
+    line.color = color;
+    const float* n = numbers.begin();
+    if (type == 1 && numbers.size() == 12) {
+        for (int r = 0; r < 3; ++r)
+            line.m.row[r] = {{n[3 + 3 * r], n[4 + 3 * r], n[5 + 3 * r]}, n[r]};
+        line.m.row[3] = {{0, 0, 0}, 1};
+        return line;
+    }
+    for (size_t i = 0; i + 2 < numbers.size() && i / 3 < 4; i += 3)
+        line.m.row[i / 3] = {{n[i], n[i + 1], n[i + 2]}, 0};
+    return line;
+}
+
+void placeAtTestLine(Diagnostics& diagnostics)
+{
+    diagnostics.currentFileName = "test.dat";
+    diagnostics.currentLineNumber = 7;
+    std::strcpy(diagnostics.currentLine, "the line");
+    diagnostics.warningLevel = 2;
+}
+
+std::string warningLine(const std::string& message)
+{
+    return "WARNING \"test.dat\" Line 7: " + message + ": the line\n";
+}
+
+std::string skippingLine(const std::string& message)
+{
+    return "SKIPPING \"test.dat\" Line 7: " + message + ": the line\n";
+}
+
+}  // namespace test
