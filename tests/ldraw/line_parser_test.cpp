@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ldraw/transform_meta.h"
+#include "support/large_stack.h"
+#include "support/reader_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const char kBrick[] = "1 4 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n";
+const char kTriangle[] = "3 4 0 0 0 1 0 0 0 1 0\n";
+
+class LineParserTest : public testing::Test {
+protected:
+    PartEntry& entry(const char* name) { return *findOrAddPart(run->parts, false, name); }
+
+    test::ReadOutcome read(const std::string& text, const char* name = "model.dat")
+    {
+        return test::readText(*run, entry(name), text);
+    }
+
+    test::ReaderRun run = test::readerRun();
+};
+
+struct Case {
+    std::string text;
+    const char* output;
+    const char* stored;
+};
+
+void expectCases(const std::vector<Case>& cases, int warningLevel = 0)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::ReaderRun run = test::readerRun();
+        run->diagnostics.warningLevel = int16_t(warningLevel);
+        PartEntry& model = *findOrAddPart(run->parts, false, "model.dat");
+        test::ReadOutcome outcome = test::readText(*run, model, c.text);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.output, c.output);
+        EXPECT_EQ(test::storedLines(model), c.stored);
+        EXPECT_TRUE(model.read);
+    }
+}
+
+TEST(LineParser, UnparseableLinesAreCommentsOnlyBeforeTheFirstValidLine)
+{
+    expectCases({
+        {"Car model by someone\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n", "",
+         "0 Car model by someone\n1 4 3001.dat\n"},
+        {"0 title\nCar model by someone\n", "SKIPPING \"model.dat\" Line 2: Bad line: Car model by someone\n",
+         "0 title\n"},
+        {"1 16 0 0\n7 1 2 3\n-2 x\n0 title\n1 16 0 0\n7 1 2\n-2 x\n",
+         "SKIPPING \"model.dat\" Line 5: 15 arguments expected: 1 16 0 0\n"
+         "SKIPPING \"model.dat\" Line 6: Unknown line type: 7 1 2\n"
+         "SKIPPING \"model.dat\" Line 7: Unknown line type: -2 x\n",
+         "0 1 16 0 0\n0 7 1 2 3\n0 -2 x\n0 title\n"},
+        {"3 4 0 0 0 1 0 0 0 1 0\nCar model\n", "SKIPPING \"model.dat\" Line 2: Bad line: Car model\n", "3 4\n"},
+    });
+}
+
+TEST(LineParser, WrongFieldCountsAndColours)
+{
+    expectCases({
+        {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1\n",
+         "SKIPPING \"model.dat\" Line 2: 15 arguments expected: 1 16 0 0 0 1 0 0 0 1 0 0 0 1\n", "0 x\n"},
+        {"0 x\n3 16 0 0 0 1 0 0 0 1\n", "SKIPPING \"model.dat\" Line 2: 11 arguments expected: 3 16 0 0 0 1 0 0 0 1\n",
+         "0 x\n"},
+        {"0 x\n2 24 0 0 0 1 1 1 5\n", "SKIPPING \"model.dat\" Line 2: 8 arguments expected: 2 24 0 0 0 1 1 1 5\n",
+         "0 x\n"},
+        {"0 x\n3 abc 0 0 0 1 0 0 0 1 0\n", "SKIPPING \"model.dat\" Line 2: Bad color: 3 abc 0 0 0 1 0 0 0 1 0\n",
+         "0 x\n"},
+        {"0 x\n4 -1 0 0 0 1 0 0 1 1 0 0 1 0\n",
+         "SKIPPING \"model.dat\" Line 2: Bad color: 4 -1 0 0 0 1 0 0 1 1 0 0 1 0\n", "0 x\n"},
+        {"0 x\n3 0x2FF0000 0 0 0 1 0 0 0 1 0\n", "", "0 x\n3 50266112\n"},
+    });
+}
+
+TEST(LineParser, CommentsAndNames)
+{
+    expectCases({
+        {"0\n0comment\n0 \t spaced\n", "", "0 \n0 comment\n0 \t spaced\n"},
+        {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat\n", "", "0 x\n1 16 my\n"},
+        {"0 x\r\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 S/3001S01.DAT \t\r\n", "", "0 x\n1 4 s\\3001s01.dat\n"},
+        {"+0 signed type\n", "", "0 signed type\n"},
+        {"0 x\n\n   \t\nfoo\n", "SKIPPING \"model.dat\" Line 4: Bad line: foo\n", "0 x\n"},
+        {"0 x\n1 4\0junk\nfoo\n"s,
+         "SKIPPING \"model.dat\" Line 2: 15 arguments expected: 1 4\n"
+         "SKIPPING \"model.dat\" Line 3: Bad line: foo\n",
+         "0 x\n"},
+    });
+    expectCases({{"0comment\n", "WARNING \"model.dat\" Line 1: Comment lines should have space after 0: 0comment\n",
+                  "0 comment\n"}},
+                3);
+}
+
+TEST(LineParser, FileSections)
+{
+    expectCases({
+        {"0 FILE a.dat\n3 4 0 0 0 1 0 0 0 1 0\n", "", "0 FILE a.dat\n3 4\n"},
+        {"1 4 0 0 0 1 0 0 0 1 0 0 0 1 x.dat\n0 FILE a.dat\n0 FILE b.dat\n0 FILE c.dat\n",
+         "WARNING \"model.dat\" Line 2: LDraw command(s) preceded this line: 0 FILE a.dat\n",
+         "1 4 x.dat\n0 FILE a.dat\n"},
+        {"0 Title\n0 FILE a.dat\n", "", "0 Title\n0 FILE a.dat\n"},
+    });
+}
+
+TEST_F(LineParserTest, LaterFileLinesStartSectionsOfTheirOwn)
+{
+    test::ReadOutcome outcome = read(
+        "0 FILE A.DAT\n0 Name: a\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 B.DAT\n"
+        "0 FILE B.DAT\n3 4 0 0 0 1 0 0 0 1 0\n"
+        "0 FILE a.dat\n4 4 0 0 0 1 0 0 1 1 0 0 1 0\n",
+        "a.dat");
+    EXPECT_EQ(outcome.output, "SKIPPING \"a.dat\" Line 6: FILE a.dat already read: 0 FILE a.dat\n");
+    EXPECT_EQ(test::storedLines(entry("a.dat")), "0 FILE A.DAT\n0 Name: a\n1 16 b.dat\n");
+    PartEntry& b = entry("b.dat");
+    EXPECT_EQ(test::storedLines(b), "3 4\n4 4\n");
+    EXPECT_TRUE(b.read);
+    EXPECT_TRUE(entry("a.dat").read);
+}
+
+TEST_F(LineParserTest, SectionsInheritWhereTheirFileWasFound)
+{
+    PartEntry& mpd = entry("library.mpd");
+    mpd.fromParts = true;
+    test::readText(*run, mpd, "0 FILE library.mpd\n0 FILE s.dat\n3 4 0 0 0 1 0 0 0 1 0\n");
+    EXPECT_TRUE(entry("s.dat").fromParts);
+    EXPECT_FALSE(entry("s.dat").fromPrimitives);
+}
+
+TEST_F(LineParserTest, FileLineClosesOpenBlocks)
+{
+    test::ReadOutcome outcome = read(
+        "0 FILE m.dat\n0 TRANSLATE 1 2 3\n0 SCALE 2\n3 4 0 0 0 1 0 0 0 1 0\n"
+        "0 FILE b.dat\n3 4 0 0 0 1 0 0 0 1 1\n");
+    EXPECT_EQ(outcome.output,
+              "WARNING \"model.dat\" Line 5: SCALE END expected: 0 FILE b.dat\n"
+              "WARNING \"model.dat\" Line 5: TRANSLATE END expected: 0 FILE b.dat\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 FILE m.dat\n0 TRANSLATE 1 2 3\n1 16 QnTransf0\n");
+    EXPECT_EQ(test::storedLines(entry("b.dat")), "3 4\n");
+}
+
+TEST_F(LineParserTest, SectionAlreadyReadAfterOpenBlocksKeepsLinesInTheSection)
+{
+    read("0 FILE m.dat\n0 FILE b.dat\n0 TRANSLATE 1 2 3\n0 FILE m.dat\n3 4 0 0 0 1 0 0 0 1 0\n", "m.dat");
+    EXPECT_EQ(test::storedLines(entry("b.dat")), "0 TRANSLATE 1 2 3\n1 16 QnTransf0\n3 4\n");
+}
+
+TEST_F(LineParserTest, TransformBlockBecomesAnInternalPart)
+{
+    test::ReadOutcome outcome = read(
+        "0 TRANSLATE 0 -24 0\n3 4 0 0 0 1 0 0 0 1 0\n0 ROTATE END\n0 TRANSLATE END\n"
+        "0 TRANSLATE END\n0 SCALE 3\n0 SCALE END\n0 ROTATE 90 0 1 0\n");
+    EXPECT_EQ(outcome.output,
+              "SKIPPING \"model.dat\" Line 3: TRANSLATE END expected: 0 ROTATE END\n"
+              "SKIPPING \"model.dat\" Line 5: END not expected: 0 TRANSLATE END\n"
+              "WARNING \"model.dat\": End-Of-File, ROTATE END expected\n");
+    PartEntry& model = entry("model.dat");
+    EXPECT_EQ(test::storedLines(model),
+              "0 TRANSLATE 0 -24 0\n1 16 QnTransf0\n0 TRANSLATE END\n0 SCALE 3\n1 16 QnTransf1\n0 SCALE END\n"
+              "0 ROTATE 90 0 1 0\n1 16 QnTransf2\n");
+    const LineRecord* placing = model.lines->next;
+    PartEntry& block = *placing->part;
+    EXPECT_TRUE(block.internal);
+    EXPECT_TRUE(block.read);
+    EXPECT_EQ(block.parent, &model);
+    EXPECT_EQ(test::storedLines(block), "3 4\n");
+    EXPECT_EQ(placing->m.row[1].w, -24);
+    EXPECT_EQ(placing->m.row[0].x, 1);
+    EXPECT_EQ(test::storedLines(*placing->next->next->next->part), "");
+    EXPECT_EQ(run->reader.transformCounter, 3);
+}
+
+TEST_F(LineParserTest, BlocksNestAndTheCounterOutlivesTheFile)
+{
+    read("0 TRANSLATE 1 2 3\n0 SCALE 2\n3 4 0 0 0 1 0 0 0 1 0\n0 SCALE END\n0 TRANSLATE END\n");
+    PartEntry& outer = *entry("model.dat").lines->next->part;
+    EXPECT_EQ(test::storedLines(outer), "0 SCALE 2\n1 16 QnTransf1\n0 SCALE END\n");
+    PartEntry& inner = *outer.lines->next->part;
+    EXPECT_EQ(inner.parent, &outer);
+    EXPECT_EQ(inner.parentBlockKind, TranslateBlock);
+    EXPECT_EQ(test::storedLines(inner), "3 4\n");
+
+    read("0 SCALE 2\n0 SCALE END\n", "other.dat");
+    EXPECT_EQ(test::storedLines(entry("other.dat")), "0 SCALE 2\n1 16 QnTransf2\n0 SCALE END\n");
+}
+
+TEST_F(LineParserTest, IllegalBlockLineIsAPlainComment)
+{
+    test::ReadOutcome outcome = read("0 SCALE\n0 SCALE END\n");
+    EXPECT_EQ(outcome.output,
+              "SKIPPING \"model.dat\" Line 1: Illegal syntax: 0 SCALE\n"
+              "SKIPPING \"model.dat\" Line 2: END not expected: 0 SCALE END\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 SCALE\n");
+}
+
+TEST_F(LineParserTest, CheckModeKeepsEdgesAndNoComments)
+{
+    const std::string text = "0 x\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n5 24 0 0 0 1 1 1 0 1 0 1 0 0\n";
+    read(text);
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n");
+
+    test::enterCheckMode(*run);
+    test::readText(*run, entry("check.dat"), text, nullptr, false);
+    EXPECT_EQ(test::storedLines(entry("check.dat")), "2 24\n3 4\n5 24\n");
+}
+
+TEST_F(LineParserTest, CheckModeChecksFilesBelowTheTopSilently)
+{
+    const std::string text = "0 x\n3 16 0 0 0 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
+    test::enterCheckMode(*run);
+    EXPECT_EQ(test::readText(*run, entry("sub.dat"), text, "top.dat", false).output, "");
+    EXPECT_EQ(run->diagnostics.warningLevel, 1);
+    EXPECT_EQ(test::readText(*run, entry("top.dat"), text, nullptr, true).output,
+              "x\n"
+              "WARNING \"top.dat\" Line 2: Identical vertices: 3 16 0 0 0 0 0 0 1 1 1\n"
+              "WARNING \"top.dat\" Line 4: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
+}
+
+TEST_F(LineParserTest, DuplicatesAreFoundInConversionsFromWarningLevelOne)
+{
+    const std::string text = "3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
+    EXPECT_EQ(read(text, "quiet.dat").output, "");
+    run->diagnostics.warningLevel = 1;
+    EXPECT_EQ(read(text, "loud.dat").output,
+              "WARNING \"loud.dat\" Line 2: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
+}
+
+TEST_F(LineParserTest, TitleAndAuthorOfTheModelInCheckMode)
+{
+    test::enterCheckMode(*run);
+    const std::string text =
+        "0\n0 Author:\n0 Author: Someone\n0 ROTATION CENTER 0 0 0\n0 QUARN IFPOV\n0 STEP \n0 Brick\n0 Later\n";
+    EXPECT_EQ(test::readText(*run, entry("sub.dat"), text, "top.dat", false).output, "");
+    EXPECT_FALSE(run->reader.titleSeen);
+    EXPECT_EQ(test::readText(*run, entry("top.dat"), text).output, "\nAuthor:\nAuthor: Someone\nSTEP\n");
+    EXPECT_TRUE(run->reader.titleSeen);
+    EXPECT_TRUE(run->reader.authorSeen);
+}
+
+TEST_F(LineParserTest, MovedPartNotice)
+{
+    EXPECT_EQ(test::readText(*run, entry("3001old.dat"), "0 ~Moved to 3001\n", "car.dat", false).output,
+              "NOTABENE \"3001old.dat\" referenced by \"car.dat\": Moved to 3001\n");
+    EXPECT_EQ(read("0 x\n0   ~Moved to 3001\n0 ~moved to 3001\n").output,
+              "NOTABENE \"model.dat\" Line 2: 0   ~Moved to 3001\n");
+}
+
+TEST_F(LineParserTest, LightDatBecomesALightWithDashL)
+{
+    run->options.useLightDat = true;
+    test::ReadOutcome outcome = read(
+        "0 x\n1 4 0 -100 0 1 0 0 0 1 0 0 0 1 light.dat\n1 16 1 2 3 1 0 0 0 1 0 0 0 1 LIGHT.DAT\n"
+        "1 29 0 0 0 1 0 0 0 1 0 0 0 1 light.dat\n");
+    EXPECT_EQ(outcome.output,
+              "WARNING \"model.dat\" Line 3: Sorry, cannot handle color 16, using 15: "
+              "1 16 1 2 3 1 0 0 0 1 0 0 0 1 LIGHT.DAT\n"
+              "WARNING \"model.dat\" Line 4: Unknown color, using 15: 1 29 0 0 0 1 0 0 0 1 0 0 0 1 light.dat\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n");
+    const auto& lights = run->lights.lights;
+    ASSERT_EQ(lights.size(), 3u);
+    EXPECT_FALSE(lights[0].globe);
+    EXPECT_EQ(lights[0].position.y, -100);
+    EXPECT_FLOAT_EQ(lights[0].rgb.x, 247 / 255.0f);
+    EXPECT_FLOAT_EQ(lights[0].rgb.z, 14 / 255.0f);
+    EXPECT_EQ(lights[1].position.z, 3);
+    EXPECT_EQ(lights[1].rgb.y, 1);
+    EXPECT_EQ(lights[2].rgb.x, 1);
+}
+
+TEST_F(LineParserTest, LightDatIsAPartWithoutDashL)
+{
+    read("1 4 0 -100 0 1 0 0 0 1 0 0 0 1 light.dat\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "1 4 light.dat\n");
+    EXPECT_TRUE(run->lights.lights.empty());
+}
+
+TEST_F(LineParserTest, UsedColoursOfStoredLines)
+{
+    read("3 4 0 0 0 1 0 0 0 1 0\n3 16 0 0 0 1 0 0 0 1 1\n2 1 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 2\n3 2 0 0 0 1 0 0 0 1 3\n");
+    const auto& used = run->usedColors.records;
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[0].color, 4);
+    EXPECT_EQ(used[1].color, 2);
+}
+
+TEST_F(LineParserTest, LongLinesAreReadInPiecesOf999Characters)
+{
+    std::string longComment = "0 " + std::string(1200, 'a');
+    test::ReadOutcome outcome = read("0 t\n" + longComment + "\nfoo\n");
+    std::string rest(1200 - 997, 'a');
+    EXPECT_EQ(outcome.output,
+              "SKIPPING \"model.dat\" Line 3: Bad line: " + rest + "\nSKIPPING \"model.dat\" Line 4: Bad line: foo\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 t\n0 " + std::string(997, 'a') + "\n");
+
+    // A piece of exactly 999 characters leaves its line end as an empty line.
+    outcome = read("0 t\n0 " + std::string(997, 'b') + "\nfoo\n", "exact.dat");
+    EXPECT_EQ(outcome.output, "SKIPPING \"exact.dat\" Line 4: Bad line: foo\n");
+}
+
+TEST_F(LineParserTest, HugeLinesAndBinaryGarbage)
+{
+    test::ReadOutcome outcome = read("0 t\n" + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(outcome.status, 1);
+    size_t reports = 0;
+    for (size_t at = outcome.output.find("Bad line"); at != std::string::npos;
+         at = outcome.output.find("Bad line", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 101u);
+
+    std::mt19937 random(7);
+    std::string garbage(200000, '\0');
+    for (char& c : garbage)
+        c = char(random());
+    EXPECT_EQ(read(garbage, "garbage.dat").status, 1);
+    EXPECT_TRUE(entry("garbage.dat").read);
+}
+
+TEST_F(LineParserTest, TenThousandNestedBlocks)
+{
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+        text += "0 TRANSLATE 1 0 0\n";
+    text += kTriangle;
+    std::string closed = text;
+    for (int i = 0; i < 10000; ++i)
+        closed += "0 TRANSLATE END\n";
+    closed += kBrick;
+
+    test::runOnLargeStack([&] {
+        EXPECT_EQ(read(closed).output, "");
+        PartEntry& model = entry("model.dat");
+        EXPECT_EQ(test::storedLines(model), "0 TRANSLATE 1 0 0\n1 16 QnTransf0\n0 TRANSLATE END\n1 4 3001.dat\n");
+        releaseEntry(run->parts, model);
+
+        test::ReadOutcome open = read(text, "open.dat");
+        EXPECT_EQ(open.output.size(), 10000 * std::string("WARNING \"open.dat\": End-Of-File, TRANSLATE END expected\n").size());
+        releaseEntry(run->parts, entry("open.dat"));
+    });
+}
+
+}  // namespace
