@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "ldraw/line_scan.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -226,6 +229,28 @@ TEST(LineScan, GeneratedLinesScanAsSscanfScansThem)
         if (testing::Test::HasFailure())
             return;
     }
+}
+
+TEST(LineScan, LibraryPrimitivesAndModelsScanAsSscanfScansThem)
+{
+    std::string library = test::sharedLdrawDir();
+    if (library.empty())
+        GTEST_SKIP() << "the shared LDraw library is not there";
+    int files = 0;
+    for (const char* folder : {"/p", "/models"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(library + folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            ++files;
+            std::istringstream text(test::readFile(entry.path().string()));
+            for (std::string line; std::getline(text, line);) {
+                expectLikeSscanf(line);
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(files, 1000);
 }
 
 TEST(LineScan, WordsAreViewsIntoTheLine)
