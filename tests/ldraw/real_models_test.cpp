@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/large_stack.h"
 #include "support/reader_fixture.h"
@@ -14,13 +15,19 @@ struct ModelRun {
     std::string output;
 };
 
-// Reads and resolves one model of the shared library in check mode.
-ModelRun checkModel(const std::string& library, const std::string& model)
+// Reads and resolves one model of the shared library: in check mode, or
+// converted with its declarations going to scene.
+ModelRun resolveShared(const std::string& library, const std::string& model, FILE* scene)
 {
     ModelRun result{test::readerRun(), -2, ""};
     Run& run = *result.run;
     run.libraries.ldrawDir = library;
-    test::enterCheckMode(run);
+    if (scene) {
+        prepareCamera(run);
+        run.pov = scene;
+    } else {
+        test::enterCheckMode(run);
+    }
     test::runOnLargeStack([&] {
         test::StdoutCapture capture;
         if (setModel(run, library + "/models/" + model) == 0)
@@ -28,6 +35,20 @@ ModelRun checkModel(const std::string& library, const std::string& model)
         result.output = capture.take();
     });
     return result;
+}
+
+ModelRun checkModel(const std::string& library, const std::string& model)
+{
+    return resolveShared(library, model, nullptr);
+}
+
+ModelRun convertModel(const std::string& library, const std::string& model, std::string& sceneText)
+{
+    test::MemoryFile scene;
+    ModelRun converted = resolveShared(library, model, scene.file());
+    sceneText = scene.text();
+    converted.run->pov = nullptr;
+    return converted;
 }
 
 class RealModels : public testing::Test {
@@ -93,11 +114,36 @@ TEST_F(RealModels, EveryModelIsReadAndResolvedInCheckMode)
     }
 }
 
+TEST_F(RealModels, EveryModelIsConvertedWithEachFileDeclaredOnce)
+{
+    for (const auto& file : std::filesystem::directory_iterator(library + "/models")) {
+        std::string name = file.path().filename().string();
+        SCOPED_TRACE(name);
+        std::string scene;
+        ModelRun converted = convertModel(library, name, scene);
+        EXPECT_EQ(converted.status, 0);
+        EXPECT_EQ(converted.output.find("Recursive references"), std::string::npos);
+        std::set<std::string> declared;
+        for (size_t at = scene.find("#declare "); at != std::string::npos; at = scene.find("#declare ", at + 1)) {
+            size_t end = scene.find(' ', at + 9);
+            EXPECT_TRUE(declared.insert(scene.substr(at + 9, end - at - 9)).second) << scene.substr(at, end - at);
+        }
+        const PartTable& parts = converted.run->parts;
+        EXPECT_TRUE(parts.slots[0].written);
+        for (int i = 0; i < parts.partCount; ++i)
+            EXPECT_TRUE(!parts.slots[i].written || !parts.slots[i].lines) << parts.slots[i].name;
+    }
+}
+
 TEST_F(RealModels, MillenniumFalconNeedsMoreThan880Parts)
 {
     ModelRun checked = checkModel(library, "10179-millennium-falcon.mpd");
     EXPECT_NE(checked.output.find("Sorry, max 880 parts.\n"), std::string::npos);
     EXPECT_EQ(checked.run->parts.partCount, 880);
+
+    std::string scene;
+    ModelRun converted = convertModel(library, "10179-millennium-falcon.mpd", scene);
+    EXPECT_NE(converted.output.find("Sorry, max 880 parts.\n"), std::string::npos);
 }
 
 TEST_F(RealModels, SubFileNamesWithBlanksAreTheirFirstWord)

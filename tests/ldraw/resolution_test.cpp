@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/large_stack.h"
+#include "support/lgeo_fixture.h"
 #include "support/reader_fixture.h"
 #include "support/test_support.h"
 
@@ -169,6 +170,174 @@ TEST_F(CheckResolutionTest, DeepChainsAndNestedBlocks)
     });
 }
 
+void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max)
+{
+    EXPECT_EQ(box.min.x, min.x);
+    EXPECT_EQ(box.min.y, min.y);
+    EXPECT_EQ(box.min.z, min.z);
+    EXPECT_EQ(box.max.x, max.x);
+    EXPECT_EQ(box.max.y, max.y);
+    EXPECT_EQ(box.max.z, max.z);
+}
+
+// A model folder beside a small library, converted into a scene held in memory.
+class ConversionResolutionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        run->libraries.ldrawDir = dir.file("lib");
+        run->pov = scene.file();
+    }
+
+    std::string model(const std::string& text) { return dir.write("model/m.dat", text); }
+    void library(const std::string& path, const std::string& text) { dir.write("lib/" + path, text); }
+
+    int resolve(const std::string& path)
+    {
+        test::StdoutCapture capture;
+        int status = setModel(*run, path) == 0 ? resolveModel(*run) : -2;
+        output = capture.take();
+        return status;
+    }
+
+    // The objects declared, in the order of the scene (the materials left out).
+    std::string declared()
+    {
+        std::string names, text = scene.text();
+        for (size_t at = text.find("#declare "); at != std::string::npos; at = text.find("#declare ", at + 1)) {
+            size_t start = at + 9;
+            std::string name = text.substr(start, text.find(' ', start) - start);
+            if (name.rfind("Color", 0) != 0)
+                names += name + " ";
+        }
+        return names;
+    }
+
+    PartEntry& entry(const char* name) { return *findOrAddPart(run->parts, false, name); }
+
+    test::TempDir dir;
+    test::MemoryFile scene;
+    test::ReaderRun run = test::readerRun();
+    std::string output;
+};
+
+TEST_F(ConversionResolutionTest, SubFilesAreDeclaredOnceBeforeTheFilesThatUseThem)
+{
+    library("parts/3001.dat", "3 16 0 0 0 1 0 0 0 1 0\n" + placing("stud.dat") + placing("s\\3001s01.dat"));
+    library("parts/s/3001s01.dat", "4 16 0 0 0 1 0 0 1 1 0 0 1 0\n");
+    std::string text = placing("box.dat", 4);
+    for (int i = 0; i < 20; ++i)
+        text += placing("3001.dat", 4, 20 * i);
+    dir.write("model/box.dat", "3 1 0 0 0 1 0 0 0 1 0\n");
+
+    EXPECT_EQ(resolve(model(text)), 0);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(declared(), "box_dot_dat stud_dot_dat s_slash_3001s01_dot_dat _3001_dot_dat m_dot_dat ");
+    PartEntry& brick = entry("3001.dat");
+    EXPECT_TRUE(brick.written && brick.resolved && brick.fromParts);
+    EXPECT_EQ(brick.lines, nullptr);
+    EXPECT_EQ(run->parts.slots[0].lines, nullptr);
+}
+
+TEST_F(ConversionResolutionTest, PrimitivesAreSubstitutedUnlessDashP)
+{
+    library("p/4-4cyli.dat", "3 16 0 0 0 5 0 0 0 5 0\n");
+    std::string path = model(placing("4-4cyli.dat"));
+
+    EXPECT_EQ(resolve(path), 0);
+    PartEntry& cylinder = entry("4-4cyli.dat");
+    EXPECT_FALSE(cylinder.fromPrimitives);  // never opened
+    EXPECT_EQ(cylinder.box.max.y, 1);
+    EXPECT_EQ(run->parts.slots[0].box.max.x, 1);
+
+    auto noSubstitution = test::readerRun();
+    noSubstitution->libraries.ldrawDir = dir.file("lib");
+    noSubstitution->pov = scene.file();
+    noSubstitution->options.substitutePrimitives = false;
+    run = std::move(noSubstitution);
+    EXPECT_EQ(resolve(path), 0);
+    EXPECT_TRUE(entry("4-4cyli.dat").fromPrimitives);
+    EXPECT_EQ(entry("4-4cyli.dat").box.max.x, 5);
+    EXPECT_EQ(run->parts.slots[0].box.max.x, 5);
+}
+
+TEST_F(ConversionResolutionTest, NeverReadFilesAddNothing)
+{
+    library("p/4-4edge.dat", "2 24 0 0 0 1000 0 0\n");
+    library("parts/onlyedges.dat", placing("4-4edge.dat") + placing("studline.dat"));
+    std::string path = model("3 4 0 0 0 1 0 0 0 1 0\n" + placing("4-4edge.dat") + placing("onlyedges.dat"));
+
+    EXPECT_EQ(resolve(path), 0);
+    EXPECT_EQ(output, "");
+    PartEntry& edge = entry("4-4edge.dat");
+    EXPECT_TRUE(edge.empty && edge.read && edge.resolved);
+    EXPECT_FALSE(edge.fromPrimitives);
+    EXPECT_TRUE(entry("onlyedges.dat").empty);
+    expectBox(run->parts.slots[0].box, {0, 0, 0}, {1, 1, 0});
+    EXPECT_EQ(declared(), "m_dot_dat ");
+}
+
+TEST_F(ConversionResolutionTest, MissingFileIsReportedOnceAndTheRestConverted)
+{
+    library("parts/sub.dat", placing("gone.dat") + "3 4 0 0 0 1 0 0 0 1 0\n");
+    std::string path = model(placing("gone.dat") + placing("sub.dat") + placing("gone.dat", 16, 20));
+    EXPECT_EQ(resolve(path), 0);
+    EXPECT_EQ(output, "Could not find gone.dat referenced by m.dat\n");
+    EXPECT_EQ(declared(), "sub_dot_dat m_dot_dat ");
+
+    EXPECT_EQ(resolve(dir.file("model/none.dat")), -1);
+    EXPECT_EQ(output, "Could not find none.dat referenced by *\n");
+}
+
+TEST_F(ConversionResolutionTest, TheCameraSeesTheModelAndItsBlocksOnly)
+{
+    CameraState& camera = run->camera;
+    camera.cameraMode = 3;
+    camera.frustumNormals[0] = {1, 0, 0};
+    camera.frustumNormals[1] = {0, -1, 0};
+    camera.frustumMinima[0] = camera.frustumMinima[1] = 1e6f;
+    library("parts/sub.dat", "3 4 0 0 0 1 0 0 0 1 0\n");
+    std::string path = model("1 4 1000 0 0 1 0 0 0 1 0 0 0 1 sub.dat\n0 TRANSLATE 100 -50 0\n3 4 500 0 0 501 0 0 500 1 0\n"
+                             "0 TRANSLATE END\n");
+    EXPECT_EQ(resolve(path), 0);
+    // A block's own points count as they stand in the block.
+    EXPECT_EQ(camera.frustumMinima[0], 500);
+    EXPECT_EQ(camera.frustumMinima[1], -1);
+    expectBox(run->parts.slots[0].box, {600, -50, 0}, {1001, 1, 0});
+}
+
+TEST_F(ConversionResolutionTest, SubFilesOfAnLgeoPartAreResolvedButNotDeclared)
+{
+    library("parts/3001.dat", placing("s\\3001s01.dat") + "3 16 0 0 0 1 0 0 0 1 0\n");
+    library("parts/s/3001s01.dat", "3 16 0 0 0 5 0 0 0 5 0\n");
+    dir.write("model/box.dat", "3 1 0 0 0 1 0 0 0 1 0\n");
+    // 3002.dat is known to LGEO but missing from the library.
+    std::string path = model(placing("3002.dat") + placing("3001.dat", 4) + placing("box.dat"));
+    test::MemoryFile messages;
+    run->options.messageStream = messages.file();
+    run->options.useLgeo = true;
+    run->libraries.lgeoDir = dir.file("lgeo");
+    test::writeLgeoTables(dir.file("lgeo"), {{{3001, 0, "lg_3001"}, {3002, 0, "lg_3002"}}, {}, {}});
+    ASSERT_EQ(loadLgeoTables(*run), 0);
+
+    EXPECT_EQ(resolve(path), 0);
+    EXPECT_EQ(output.substr(0, output.find('\n') + 1), "Could not find 3002.dat referenced by m.dat\n");
+    // box.dat is declared as it is resolved; the model declares 3002.dat itself.
+    EXPECT_EQ(declared(), "_3001_dot_dat _3001_dot_dat_clear box_dot_dat _3002_dot_dat _3002_dot_dat_clear m_dot_dat ");
+    PartEntry& sub = entry("s\\3001s01.dat");
+    EXPECT_TRUE(sub.resolved);
+    EXPECT_FALSE(sub.written);
+    EXPECT_EQ(entry("3001.dat").box.max.x, 5);
+    EXPECT_FALSE(run->resolution.insideLgeoPart);
+}
+
+TEST_F(ConversionResolutionTest, RecursionFailsTheModel)
+{
+    library("parts/sub.dat", placing("m.dat"));
+    EXPECT_EQ(resolve(model(placing("sub.dat"))), -1);
+    EXPECT_EQ(output, "Recursive references: m.dat\nreferenced by sub.dat\nreferenced by m.dat\n");
+}
+
 Transform rows(std::initializer_list<Vec4> given)
 {
     Transform m;
@@ -211,16 +380,6 @@ protected:
     test::ReaderRun run = test::readerRun();
     PartEntry brick, nothing, model;
 };
-
-void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max)
-{
-    EXPECT_EQ(box.min.x, min.x);
-    EXPECT_EQ(box.min.y, min.y);
-    EXPECT_EQ(box.min.z, min.z);
-    EXPECT_EQ(box.max.x, max.x);
-    EXPECT_EQ(box.max.y, max.y);
-    EXPECT_EQ(box.max.z, max.z);
-}
 
 TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
 {
