@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"lgeo_pattern", "", {"LGEO parts: 1 (100%)"}},
         GoldenCase{"lgeo_slope", "", {"LGEO parts: 1 (100%)"}},
         GoldenCase{"lgeo_stud", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 0 (0%)"}},
+        // The studs below the LGEO brick are declared only when the other brick needs them.
+        GoldenCase{"lgeo_shared_studs", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 1 (50%)"}},
         // A direct colour is not reported: only numbers below 512 are LGEO's to know.
         GoldenCase{"lgeo_missing_color", "Color 14 not defined in lg_color.inc\n", {"LGEO parts: 1 (100%)"}}),
     [](const testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.model); });
