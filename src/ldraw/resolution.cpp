@@ -115,6 +115,8 @@ int resolvePart(Run& run, PartEntry& entry, bool isTop, const char* referencedBy
             PartEntry& part = *line->part;
             if (resolvePart(run, part, part.internal && isTop, entry.name.c_str()) == 2) {
                 reportFormatted(diagnostics, 0, Plain, "referenced by %s", entry.name.c_str());
+                // The walk has failed; nothing reads these lines again.
+                releaseLines(entry);
                 return 2;
             }
         }

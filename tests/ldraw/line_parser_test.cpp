@@ -87,6 +87,7 @@ TEST(LineParser, CommentsAndNames)
         {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat\n", "", "0 x\n1 16 my\n"},
         {"0 x\r\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 S/3001S01.DAT \t\r\n", "", "0 x\n1 4 s\\3001s01.dat\n"},
         {"+0 signed type\n", "", "0 signed type\n"},
+        {"4294967296 wraps to type 0\n", "", "0 \n"},
         {"0 x\n\n   \t\nfoo\n", "SKIPPING \"model.dat\" Line 4: Bad line: foo\n", "0 x\n"},
         {"0 x\n1 4\0junk\nfoo\n"s,
          "SKIPPING \"model.dat\" Line 2: 15 arguments expected: 1 4\n"

@@ -95,6 +95,10 @@ TEST_F(CheckResolutionTest, RecursionIsReportedAlongThePathBackToTheModel)
     EXPECT_EQ(resolved.status, -1);
     EXPECT_EQ(resolved.output,
               "Recursive references: m.dat\nreferenced by deeper.dat\nreferenced by sub.dat\nreferenced by m.dat\n");
+    for (const char* name : {"m.dat", "sub.dat", "deeper.dat"}) {
+        EXPECT_TRUE(entry(name)->resolving) << name;
+        EXPECT_EQ(entry(name)->lines, nullptr) << name;
+    }
 }
 
 TEST_F(CheckResolutionTest, FileThatIncludesItself)
