@@ -176,7 +176,9 @@ ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
             if (state != outsideBlock)
                 break;
             meshOpen = false;
-            if (PartEntry& child = *line->part; !child.written) {
+            // A file still on the resolution path is declared by the resolution
+            // later, and its lines are still walked there.
+            if (PartEntry& child = *line->part; !child.written && !child.resolving) {
                 writePartDeclaration(run, out, child);
                 releaseLines(child);
             }

@@ -555,6 +555,24 @@ TEST_F(PartObjects, UndeclaredSubFileIsDeclaredFirstAndOnce)
     EXPECT_EQ(declare(sub), before);
 }
 
+TEST_F(PartObjects, FileStillBeingResolvedIsNotDeclaredOnDemand)
+{
+    PartEntry& model = part("model.ldr");
+    model.resolving = true;
+    PartEntry& sub = part("sub.ldr");
+    LineList(sub).triangle(16, {triangleP, triangleQ, triangleR}).ref(16, model, at(0, 0, 0));
+    LineList(model).ref(16, sub, at(0, 0, 0));
+
+    EXPECT_EQ(declare(sub),
+              "#declare sub_dot_ldr = object {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t}\n"
+              "}\n\n");
+    EXPECT_FALSE(model.written);
+    EXPECT_NE(model.lines, nullptr);
+}
+
 TEST_F(PartObjects, PendingMaterialsComeFirst)
 {
     ASSERT_EQ(registerColor(run->usedColors, 4), 0);
