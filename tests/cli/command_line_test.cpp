@@ -14,13 +14,6 @@
 
 namespace {
 
-// What goes to standard output, a pipe here, before a fatal message: both
-// usage blocks around the key prompt, then the notices.
-std::string usageText()
-{
-    return test::readFile(std::string(QUARN_SOURCE_DIR) + "/tests/fixtures/cli/usage.txt");
-}
-
 struct RefusedCase {
     std::vector<std::string> arguments;
     const char* message;  // as it follows "*** "
@@ -38,7 +31,7 @@ TEST_P(RefusedArguments, PrintUsageAndMessageAndExitOne)
 {
     test::TempDir library;
     test::CliResult result = test::runCli(GetParam().arguments, {{"LDRAWDIR", library.path()}});
-    EXPECT_EQ(result.standardOutput, usageText());
+    EXPECT_EQ(result.standardOutput, test::usageText());
     EXPECT_EQ(result.standardError, std::string("\n*** ") + GetParam().message + ".\n");
     EXPECT_EQ(result.exitStatus, 1);
 }
@@ -92,7 +85,7 @@ TEST(CommandLine, StdoutFirstSendsTheMessageToStandardOutputAfterTheUsage)
     test::TempDir library;
     test::CliResult result =
         test::runCli({"-stdout", "-cx"}, {{"LDRAWDIR", library.path()}});
-    EXPECT_EQ(result.standardOutput, usageText() + "\n*** Unknown option '-cx'.\n");
+    EXPECT_EQ(result.standardOutput, test::usageText() + "\n*** Unknown option '-cx'.\n");
     EXPECT_EQ(result.standardError, "");
     EXPECT_EQ(result.exitStatus, 1);
 }
@@ -101,7 +94,7 @@ TEST(CommandLine, NoArgumentsPrintsUsageAndNoticesOnly)
 {
     test::TempDir library;
     test::CliResult result = test::runCli({}, {{"LDRAWDIR", library.path()}});
-    EXPECT_EQ(result.standardOutput, usageText());
+    EXPECT_EQ(result.standardOutput, test::usageText());
     EXPECT_EQ(result.standardError, "");
     EXPECT_EQ(result.exitStatus, 1);
 }
@@ -113,7 +106,7 @@ TEST(CommandLine, NoKeyPromptWhenStandardOutputIsAFile)
     invocation.environment = {{"LDRAWDIR", library.path()}};
     invocation.standardOutputToFile = true;
     test::CliResult result = test::runCli(invocation);
-    std::string expected = usageText();
+    std::string expected = test::usageText();
     expected.erase(expected.find("(Press any key to continue) \r"), std::strlen("(Press any key to continue) \r"));
     EXPECT_EQ(result.standardOutput, expected);
     EXPECT_EQ(result.exitStatus, 1);
@@ -126,7 +119,7 @@ TEST(CommandLine, MissingLibraryRootsAreFatal)
         "C:\\AUTOEXEC.BAT.\n";
     test::TempDir home;
     test::CliResult noLdraw = test::runCli({"car.dat"}, {{"HOME", home.path()}});
-    EXPECT_EQ(noLdraw.standardOutput, usageText());
+    EXPECT_EQ(noLdraw.standardOutput, test::usageText());
     EXPECT_EQ(noLdraw.standardError,
               "\n*** Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
               "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw" + dosAdvice);
@@ -164,9 +157,7 @@ TEST(UpdateCheck, OpensTheVersionPageAndStopsAtOnce)
     test::CliResult result = test::runCli({"-w2", "-upd", "-cx", "a", "b", "c"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
     EXPECT_EQ(result.standardOutput, "");
     EXPECT_EQ(result.standardError,
-              "QUARN16 v1.3 20010120  (C) The QUARN authors\n"
-              "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
-              "capacity available at https://quarn.example.org/\n"
+              std::string(test::noticesText) +
               "\nQUARN will now launch your Internet Browser with\n https://quarn.example.org/version?v=1.3\n"
               "so you can see if there is a newer version...\n");
     EXPECT_EQ(result.exitStatus, 0);

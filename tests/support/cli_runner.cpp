@@ -83,6 +83,21 @@ bool drain(const ChildPipes& pipes, bool readOut, CliResult& result)
 
 }  // namespace
 
+const char noticesText[] =
+    "QUARN16 v1.3 20010120  (C) The QUARN authors\n"
+    "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
+    "capacity available at https://quarn.example.org/\n";
+
+std::string usageText()
+{
+    return readFile(std::string(QUARN_SOURCE_DIR) + "/tests/fixtures/cli/usage.txt");
+}
+
+std::string exampleLibrary()
+{
+    return std::string(QUARN_SOURCE_DIR) + "/example";
+}
+
 CliResult runCli(const CliInvocation& invocation)
 {
     CliResult result;

@@ -27,6 +27,14 @@ struct CliResult {
     int exitStatus = -1;
 };
 
+// The notices that end most runs.
+extern const char noticesText[];
+// Standard output, a pipe, before a fatal message: both usage blocks around
+// the key prompt, then the notices.
+std::string usageText();
+// The example library of the project, a tiny LDraw root.
+std::string exampleLibrary();
+
 // Standard input is /dev/null.
 CliResult runCli(const CliInvocation& invocation);
 CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory = {});

@@ -1,0 +1,188 @@
+// Check mode of the built program: files and trees, the order of the lines,
+// the per-folder counts, the library walk and the whole real library.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "support/cli_runner.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string exampleLibrary = test::exampleLibrary();
+
+const char* const notices = test::noticesText;
+
+const char memoryLine[] = "Maximum memory usage: N kBytes\n";
+
+class CheckMode : public testing::Test {
+protected:
+    // A folder "parts" whose sub-folder "s" comes first in byte order.
+    void SetUp() override
+    {
+        work.write("parts/s/a.dat", "0 Sub-part a\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 3003.dat\n");
+        work.write("parts/s/b.dat", "0 Sub-part b\n4 16 0 0 0 1 0 0 1 0 1 0 0 1\n");
+        work.write("parts/x1.dat", "0 One\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3003.dat\n");
+        work.write("parts/x2.dat", "0 Two\n3 red 0 0 0 1 0 0 0 0 1\n");
+        work.write("parts/x3.dat", "0 Three\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3069.dat\n");
+        work.write("parts/.hidden.dat", "0 Not checked\n");
+    }
+
+    test::CliResult run(std::vector<std::string> arguments)
+    {
+        return test::runCli(std::move(arguments), {{"LDRAWDIR", exampleLibrary}}, work.path());
+    }
+
+    test::TempDir work;
+};
+
+const char treeReport[] =
+    "'parts/s/a.dat'\nSub-part a\n"
+    "'parts/s/b.dat'\nSub-part b\n"
+    "2 files in parts/s checked.\n"
+    "'parts/x1.dat'\nOne\n"
+    "'parts/x2.dat'\nTwo\n"
+    "SKIPPING \"x2.dat\" Line 2: Bad color: 3 red 0 0 0 1 0 0 0 0 1\n"
+    "'parts/x3.dat'\nThree\n"
+    "3 files in parts checked.\n";
+
+const char treeMessages[] = "2 files in parts/s checked.\n3 files in parts checked.\n";
+
+TEST_F(CheckMode, TreeIsWalkedSubFoldersFirstInByteOrderWithCountsPerFolder)
+{
+    for (const char* path : {"parts", "parts/"}) {
+        test::CliResult result = run({"-check", path});
+        EXPECT_EQ(result.standardOutput, treeReport) << path;
+        EXPECT_EQ(test::normalizeMemoryFigure(result.standardError), std::string(treeMessages) + notices + memoryLine)
+            << path;
+        EXPECT_EQ(result.exitStatus, 0);
+    }
+}
+
+TEST_F(CheckMode, StdoutFirstWritesTheCountLinesTwice)
+{
+    test::CliResult result = run({"-stdout", "-check", "parts/s"});
+    EXPECT_EQ(test::normalizeMemoryFigure(result.standardOutput),
+              std::string("'parts/s/a.dat'\nSub-part a\n'parts/s/b.dat'\nSub-part b\n2 files in parts/s checked.\n"
+                          "2 files in parts/s checked.\n") +
+                  notices + memoryLine);
+    EXPECT_EQ(result.standardError, "");
+}
+
+TEST_F(CheckMode, OneFileHasNoCountLine)
+{
+    test::CliResult result = run({"-check", "parts/x2.dat"});
+    EXPECT_EQ(result.standardOutput,
+              "'parts/x2.dat'\nTwo\nSKIPPING \"x2.dat\" Line 2: Bad color: 3 red 0 0 0 1 0 0 0 0 1\n");
+    EXPECT_EQ(test::normalizeMemoryFigure(result.standardError), std::string(notices) + memoryLine);
+    EXPECT_EQ(result.exitStatus, 0);
+
+    test::CliResult missing = run({"-check", "parts/nothere.dat"});
+    EXPECT_EQ(missing.standardOutput, "'parts/nothere.dat'\nCould not find nothere.dat referenced by *\n");
+    EXPECT_EQ(missing.exitStatus, 0);
+}
+
+TEST_F(CheckMode, DebugListsWhatEachFileAddedToTheTable)
+{
+    // Library parts stay known from file to file, so each is listed once.
+    std::string expected = treeReport;
+    expected.insert(expected.find("'parts/s/b.dat'"), "Cache#1 3003.dat\nCache#2 box5.dat\nCache#3 stud.dat\n");
+    expected.insert(expected.find("3 files in parts checked."), "Cache#4 3069.dat\n");
+    EXPECT_EQ(run({"-check", "-d", "parts"}).standardOutput, expected);
+}
+
+TEST_F(CheckMode, LinkBackIntoTheTreeIsSkipped)
+{
+    std::filesystem::create_directory_symlink("..", work.file("parts/s/back"));
+    test::CliResult looped = run({"-check", "parts/s"});
+    EXPECT_EQ(looped.standardOutput,
+              "'parts/s/a.dat'\nSub-part a\n'parts/s/b.dat'\nSub-part b\n"
+              "Directory parts/s/back/s leads back into itself, skipped.\n"
+              "'parts/s/back/x1.dat'\nOne\n"
+              "'parts/s/back/x2.dat'\nTwo\n"
+              "SKIPPING \"x2.dat\" Line 2: Bad color: 3 red 0 0 0 1 0 0 0 0 1\n"
+              "'parts/s/back/x3.dat'\nThree\n"
+              "3 files in parts/s/back checked.\n"
+              "2 files in parts/s checked.\n");
+    EXPECT_EQ(looped.exitStatus, 0);
+}
+
+TEST_F(CheckMode, UnreadableFolderIsSkipped)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every folder is readable to root";
+    chmod(work.file("parts/s").c_str(), 0);
+    test::CliResult unreadable = run({"-check", "parts"});
+    chmod(work.file("parts/s").c_str(), 0755);
+    EXPECT_EQ(unreadable.standardOutput.rfind("Cannot read directory parts/s, skipped.\n'parts/x1.dat'\nOne\n", 0), 0u)
+        << unreadable.standardOutput;
+}
+
+TEST_F(CheckMode, WithoutPathWalksTheLibrarysPAndPartsFolders)
+{
+    test::CliResult result = run({"-check"});
+    const std::string root = exampleLibrary;
+    // In check mode each file's title and author are shown under its name.
+    auto checked = [&](const char* file, const char* title) {
+        return "'" + root + "/" + file + "'\n" + title + "\nAuthor: Quarn example library\n";
+    };
+    EXPECT_EQ(result.standardOutput, checked("p/box5.dat", "Box with five faces, open at the bottom") +
+                                         checked("p/stud.dat", "Stud, drawn as an eight-sided prism") +
+                                         "2 files in " + root + "/p checked.\n" +
+                                         checked("parts/3001.dat", "Brick  2 x  4") +
+                                         checked("parts/3003.dat", "Brick  2 x  2") +
+                                         checked("parts/3069.dat", "Tile  1 x  2") +
+                                         checked("parts/s/3001s01.dat", "~Brick  2 x  4 without studs") +
+                                         "1 files in " + root + "/parts/s checked.\n" + "3 files in " + root +
+                                         "/parts checked.\n");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+// The files a check of the tree below root goes through: dot-files and
+// dot-folders are left out.
+int visibleFiles(const std::string& root)
+{
+    int count = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it)(); ++it) {
+        if (it->path().filename().string()[0] == '.') {
+            if (it->is_directory())
+                it.disable_recursion_pending();
+            continue;
+        }
+        count += it->is_regular_file();
+    }
+    return count;
+}
+
+// The real library has many faults a check reports; what matters is that the
+// whole of it goes through, each file once, in both builds.
+TEST(CheckRealLibrary, EveryFileIsCheckedAndTheRunEndsCleanly)
+{
+    const std::string library = test::sharedLdrawDir();
+    if (library.empty())
+        GTEST_SKIP() << "no shared LDraw library beside the project";
+    test::CliResult result = test::runCli({"-check", library}, {{"LDRAWDIR", library}});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError.substr(0, 4000);
+
+    std::istringstream lines(result.standardOutput);
+    std::string line, countLines;
+    int fileLines = 0, counted = 0;
+    while (std::getline(lines, line)) {
+        if (line.size() > library.size() + 2 && line.starts_with("'" + library + "/") && line.back() == '\'') {
+            ++fileLines;
+        } else if (int n; std::sscanf(line.c_str(), "%d files in ", &n) == 1 && line.ends_with(" checked.")) {
+            counted += n;
+            countLines += line + "\n";
+        }
+    }
+    const int files = visibleFiles(library);
+    EXPECT_EQ(fileLines, files);
+    EXPECT_EQ(counted, files);
+    EXPECT_EQ(test::normalizeMemoryFigure(result.standardError), countLines + notices + memoryLine);
+}
+
+}  // namespace
