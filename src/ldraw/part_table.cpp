@@ -166,6 +166,12 @@ void releaseEntry(PartTable& table, PartEntry& entry)
     table.freeSlots.insert(slotNumber(table, entry));
 }
 
+PartTable::~PartTable()
+{
+    for (int16_t i = 0; i < partCount; ++i)
+        releaseLines(slots[i]);
+}
+
 void releaseModelFiles(PartTable& table)
 {
     for (int16_t i = 0; i < table.partCount; ++i) {

@@ -51,6 +51,12 @@ struct PartEntry {
 constexpr int kPartTableCapacity = 880;
 
 struct PartTable {
+    PartTable() = default;
+    PartTable(const PartTable&) = delete;
+    PartTable& operator=(const PartTable&) = delete;
+    // The table owns the lines its slots still hold.
+    ~PartTable();
+
     PartEntry slots[kPartTableCapacity];
     int16_t partCount = 0;
 

@@ -23,7 +23,7 @@ protected:
         return test::readText(*run, entry(name), text);
     }
 
-    test::ReaderRun run = test::readerRun();
+    std::unique_ptr<::Run> run = test::freshRun();
 };
 
 struct Case {
@@ -36,7 +36,7 @@ void expectCases(const std::vector<Case>& cases, int warningLevel = 0)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        test::ReaderRun run = test::readerRun();
+        std::unique_ptr<::Run> run = test::freshRun();
         run->diagnostics.warningLevel = int16_t(warningLevel);
         PartEntry& model = *findOrAddPart(run->parts, false, "model.dat");
         test::ReadOutcome outcome = test::readText(*run, model, c.text);

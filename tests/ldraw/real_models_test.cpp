@@ -10,7 +10,7 @@
 namespace {
 
 struct ModelRun {
-    test::ReaderRun run;
+    std::unique_ptr<::Run> run;
     int status;
     std::string output;
 };
@@ -19,7 +19,7 @@ struct ModelRun {
 // converted with its declarations going to scene.
 ModelRun resolveShared(const std::string& library, const std::string& model, FILE* scene)
 {
-    ModelRun result{test::readerRun(), -2, ""};
+    ModelRun result{test::freshRun(), -2, ""};
     Run& run = *result.run;
     run.libraries.ldrawDir = library;
     if (scene) {

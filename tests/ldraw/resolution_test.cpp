@@ -38,7 +38,7 @@ protected:
     PartEntry* entry(const char* name) { return findOrAddPart(run->parts, false, name); }
 
     test::TempDir dir;
-    test::ReaderRun run = test::readerRun();
+    std::unique_ptr<::Run> run = test::freshRun();
 };
 
 TEST_F(CheckResolutionTest, EachFileIsReadOnceAndItsLinesReleased)
@@ -221,7 +221,7 @@ protected:
 
     test::TempDir dir;
     test::MemoryFile scene;
-    test::ReaderRun run = test::readerRun();
+    std::unique_ptr<::Run> run = test::freshRun();
     std::string output;
 };
 
@@ -254,7 +254,7 @@ TEST_F(ConversionResolutionTest, PrimitivesAreSubstitutedUnlessDashP)
     EXPECT_EQ(cylinder.box.max.y, 1);
     EXPECT_EQ(run->parts.slots[0].box.max.x, 1);
 
-    auto noSubstitution = test::readerRun();
+    auto noSubstitution = test::freshRun();
     noSubstitution->libraries.ldrawDir = dir.file("lib");
     noSubstitution->pov = scene.file();
     noSubstitution->options.substitutePrimitives = false;
@@ -381,7 +381,7 @@ protected:
         return **at;
     }
 
-    test::ReaderRun run = test::readerRun();
+    std::unique_ptr<::Run> run = test::freshRun();
     PartEntry brick, nothing, model;
 };
 

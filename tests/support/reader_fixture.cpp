@@ -6,19 +6,6 @@
 
 namespace test {
 
-void PartsReleaser::operator()(Run* run) const
-{
-    PartTable& parts = run->parts;
-    for (int i = 0; i < parts.partCount; ++i)
-        releaseEntry(parts, parts.slots[i]);
-    delete run;
-}
-
-ReaderRun readerRun()
-{
-    return ReaderRun(freshRun().release());
-}
-
 ReadOutcome readText(Run& run, PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop)
 {
     FILE* file = std::tmpfile();

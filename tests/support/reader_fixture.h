@@ -8,15 +8,6 @@
 
 namespace test {
 
-// Frees the lines left in the part table with the run.
-struct PartsReleaser {
-    void operator()(Run* run) const;
-};
-using ReaderRun = std::unique_ptr<Run, PartsReleaser>;
-
-// A run with every default, as the program starts it.
-ReaderRun readerRun();
-
 struct ReadOutcome {
     int status;
     std::string output;  // what the reader printed
