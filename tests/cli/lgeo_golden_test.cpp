@@ -2,7 +2,6 @@
 // the scenes written, the notices on the console, and a POV-Ray render.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,7 @@ const test::LgeoTableEntries standInTables = {
 };
 
 struct GoldenCase {
-    const char* model;  // base name of the model in the fixtures and of its golden scene
+    std::string model;  // file of the model in the fixtures; its golden scene has its base name
     const char* standardOutput;             // all of it: the notices about parts and colours
     std::vector<std::string> messageLines;  // expected among the lines on standard error
 };
@@ -43,31 +42,49 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+std::string baseName(const GoldenCase& golden)
+{
+    return golden.model.substr(0, golden.model.rfind('.'));
+}
+
 std::string scenePath(const test::TempDir& work, const GoldenCase& golden)
 {
-    return work.file(std::string(golden.model) + ".pov");
+    return work.file(baseName(golden) + ".pov");
 }
 
 // Converts one model with -lgeo and the options given; the scene lands in work.
 test::CliResult convert(const test::TempDir& work, const GoldenCase& golden, std::vector<std::string> options = {})
 {
     test::writeLgeoTables(work.file("lgeo"), standInTables);
-    options.insert(options.end(), {"-lgeo", modelsDir + "/" + golden.model + ".ldr", scenePath(work, golden)});
+    options.insert(options.end(), {"-lgeo", modelsDir + "/" + golden.model, scenePath(work, golden)});
     return test::runCli(options, {{"LDRAWDIR", modelsDir + "/ldraw"}, {"LGEODIR", work.file("lgeo")}});
 }
 
-std::vector<std::string> linesOf(const std::string& text)
+bool hasLine(const std::string& text, const std::string& line)
 {
-    std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        lines.push_back(text.substr(start, end - start));
+        if (text.compare(start, end - start, line) == 0)
+            return true;
         start = end + 1;
     }
-    return lines;
+    return false;
 }
+
+// False when povray could not be started.
+bool expectRenders(const std::string& scene, const std::string& context)
+{
+    test::RenderResult render = test::renderScene(scene, {standInLgeoDir});
+    if (!render.started)
+        return false;
+    EXPECT_EQ(render.exitStatus, 0) << context << "\n" << render.log;
+    EXPECT_EQ(test::firstRenderError(render.log), "") << context << "\n" << render.log;
+    return true;
+}
+
+const char* const noPovray = "povray could not be started; the scene cannot be rendered";
 
 class LgeoGolden : public testing::TestWithParam<GoldenCase> {};
 
@@ -80,44 +97,61 @@ TEST_P(LgeoGolden, SceneMatchesItsGoldenFile)
 
     std::string scene = test::readSceneFile(scenePath(work, golden));
     scene = replaceAll(replaceAll(scene, work.path(), "<work>"), sourceDir, "<source>");
-    std::string expected = test::readFile(sourceDir + "/tests/golden/lgeo/" + golden.model + ".pov");
+    std::string expected = test::readFile(sourceDir + "/tests/golden/lgeo/" + baseName(golden) + ".pov");
     EXPECT_EQ(scene, expected);
 
     EXPECT_EQ(result.standardOutput, golden.standardOutput);
-    std::vector<std::string> messages = linesOf(result.standardError);
     for (const std::string& line : golden.messageLines)
-        EXPECT_NE(std::find(messages.begin(), messages.end(), line), messages.end())
-            << "missing: " << line << "\n" << result.standardError;
+        EXPECT_TRUE(hasLine(result.standardError, line)) << "missing: " << line << "\n" << result.standardError;
 }
 
-// The bounding boxes of quality 0, the default quality, and the stud logos of quality 3.
+// Quality 0 shows bounding boxes, 1 the opaque hue of clear colours, 3 the stud logos.
 TEST_P(LgeoGolden, SceneRendersWithPovrayAtEveryQuality)
 {
     const GoldenCase& golden = GetParam();
-    for (const char* quality : {"-q0", "-q2", "-q3"}) {
+    for (const char* quality : {"-q0", "-q1", "-q2", "-q3"}) {
         test::TempDir work;
         test::CliResult result = convert(work, golden, {quality});
         ASSERT_EQ(result.exitStatus, 0) << quality << "\n" << result.standardOutput << result.standardError;
 
-        test::RenderResult render = test::renderScene(scenePath(work, golden), {standInLgeoDir});
-        if (!render.started)
-            GTEST_SKIP() << "povray could not be started; the scene cannot be rendered";
-        EXPECT_EQ(render.exitStatus, 0) << quality << "\n" << render.log;
-        EXPECT_EQ(test::firstRenderError(render.log), "") << quality << "\n" << render.log;
+        if (!expectRenders(scenePath(work, golden), quality))
+            GTEST_SKIP() << noPovray;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, LgeoGolden,
     testing::Values(
-        GoldenCase{"lgeo_brick", "", {"Using LGEO: 3 parts, 4 colors, 1 patterns", "LGEO parts: 1 (100%)"}},
-        GoldenCase{"lgeo_pattern", "", {"LGEO parts: 1 (100%)"}},
-        GoldenCase{"lgeo_slope", "", {"LGEO parts: 1 (100%)"}},
-        GoldenCase{"lgeo_stud", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 0 (0%)"}},
+        GoldenCase{"lgeo_brick.ldr", "", {"Using LGEO: 3 parts, 4 colors, 1 patterns", "LGEO parts: 1 (100%)"}},
+        GoldenCase{"lgeo_pattern.ldr", "", {"LGEO parts: 1 (100%)"}},
+        GoldenCase{"lgeo_slope.ldr", "", {"LGEO parts: 1 (100%)"}},
+        GoldenCase{"lgeo_stud.ldr", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 0 (0%)"}},
         // The studs below the LGEO brick are declared only when the other brick needs them.
-        GoldenCase{"lgeo_shared_studs", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 1 (50%)"}},
+        GoldenCase{"lgeo_shared_studs.ldr", "Not in LGEO: 3003.dat Brick  2 x  2\n", {"LGEO parts: 1 (50%)"}},
+        // Slopes in the model's colour inside a sub-model carry their slope versions up to the model.
+        GoldenCase{"lgeo_slope_submodel.mpd", "", {"LGEO parts: 1 (100%)"}},
         // A direct colour is not reported: only numbers below 512 are LGEO's to know.
-        GoldenCase{"lgeo_missing_color", "Color 14 not defined in lg_color.inc\n", {"LGEO parts: 1 (100%)"}}),
-    [](const testing::TestParamInfo<GoldenCase>& param) { return std::string(param.param.model); });
+        GoldenCase{"lgeo_missing_color.ldr", "Color 14 not defined in lg_color.inc\n", {"LGEO parts: 1 (100%)"}}),
+    [](const testing::TestParamInfo<GoldenCase>& param) { return baseName(param.param); });
+
+// Real models, whose bricks and slopes the stand-in library replaces among
+// parts it lacks, convert and render at the highest quality.
+TEST(LgeoRealModels, ConvertAndRenderWithPovray)
+{
+    std::string ldrawDir = test::sharedLdrawDir();
+    if (ldrawDir.empty())
+        GTEST_SKIP() << "the shared LDraw library is not there; no real model to convert";
+    for (const char* model : {"10029-lunar-lander.ldr", "6080-kings-castle.mpd"}) {
+        test::TempDir work;
+        test::writeLgeoTables(work.file("lgeo"), standInTables);
+        test::CliResult result = test::runCli({"-q3", "-lgeo", ldrawDir + "/models/" + model, work.file("scene.pov")},
+                                              {{"LDRAWDIR", ldrawDir}, {"LGEODIR", work.file("lgeo")}});
+        ASSERT_EQ(result.exitStatus, 0) << model << "\n" << result.standardError;
+        EXPECT_TRUE(hasLine(result.standardError, "LGEO parts: 2 (1%)")) << model << "\n" << result.standardError;
+
+        if (!expectRenders(work.file("scene.pov"), model))
+            GTEST_SKIP() << noPovray;
+    }
+}
 
 }  // namespace
