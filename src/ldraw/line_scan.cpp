@@ -81,6 +81,8 @@ static const char* scanShortInt(const char* start, int& converted)
 bool ScanCursor::readInt(int* value)
 {
     const char* start = skipSpace(p_);
+    if (*start == '\0')
+        return false;  // most lines end before the pattern does
     int converted;
     const char* end = scanShortInt(start, converted);
     if (!end)
@@ -132,9 +134,12 @@ static const char* scanPlainDecimal(const char* start, float& converted)
     }
     if (*q != '\0' && !isSpace(*q))
         return nullptr;
-    while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
-        mantissa /= 10;
-        ++exponent;
+    // Trailing zeros of the fraction matter only when the number does not fit as written.
+    if (mantissa >= (uint64_t(1) << 24) || exponent < -10) {
+        while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
+            mantissa /= 10;
+            ++exponent;
+        }
     }
     if (digits <= 19 && mantissa < (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
         // Two exact operands and one rounding: the correctly rounded value.
@@ -151,6 +156,8 @@ static const char* scanPlainDecimal(const char* start, float& converted)
 bool ScanCursor::readFloat(float* value)
 {
     const char* start = skipSpace(p_);
+    if (*start == '\0')
+        return false;  // most lines end before the pattern does
     float converted;
     const char* end = scanPlainDecimal(start, converted);
     if (!end)
