@@ -55,8 +55,9 @@ bool endsInSeparator(const std::string& path)
 
 // The scene's name: the model's base name in the given directory (or here),
 // ".pov" when it has no extension.
-void deriveOutputName(const Run& run, std::string& povPath)
+void deriveOutputName(Run& run)
 {
+    std::string& povPath = run.options.povPath;
     if (povPath.empty() || platform::isDirectory(povPath)) {
         std::string baseName = platform::splitPath(run.options.modelPath).baseName;
         if (baseName.empty())
@@ -135,9 +136,8 @@ int convertModel(Run& run)
         std::fclose(model);
         modelFound = run.search.path;
     }
-    std::string povPath = options.povPath;
-    deriveOutputName(run, povPath);
-    options.povPath = povPath;
+    deriveOutputName(run);
+    const std::string& povPath = options.povPath;
 
     if (setModel(run, options.modelPath) != 0 || loadLgeoTables(run) != 0) {
         std::fputs("*** Abnormal termination.\n", options.messageStream);

@@ -116,27 +116,27 @@ void parseCamera(Run& run, const char* argument)
     }
 }
 
+// "-det<d>" and "-dist<d>" or "-dista", each with optional letters.
 void parseLimit(Run& run, const char* argument)
 {
     RunOptions& options = run.options;
+    const bool determinant = argument[2] == 'e';
+    if (!options.checkMode)
+        fatalError(run, determinant ? "-check must precede -det<d>" : "-check must precede -dist<d>", nullptr);
+    run.diagnostics.warningLevel = 2;
     const char* rest = argument + 3;
-    float* limit = &options.determinantLimit;
-    if (argument[2] == 'e') {
-        if (!options.checkMode)
-            fatalError(run, "-check must precede -det<d>", nullptr);
+    if (determinant) {
         if (*rest == 't')
             ++rest;
-    } else {
-        if (!options.checkMode)
-            fatalError(run, "-check must precede -dist<d>", nullptr);
-        if (*rest == 's' && *++rest == 't')
-            ++rest;
-        limit = *rest == 'a' ? nullptr : &options.distanceLimit;
+        if (!readFloat(rest, options.determinantLimit))
+            fatalError(run, badArgument, argument);
+        return;
     }
-    run.diagnostics.warningLevel = 2;
-    if (!limit)
+    if (*rest == 's' && *++rest == 't')
+        ++rest;
+    if (*rest == 'a')
         options.listQuadDistances = true;
-    else if (!readFloat(rest, *limit))
+    else if (!readFloat(rest, options.distanceLimit))
         fatalError(run, badArgument, argument);
 }
 
@@ -170,7 +170,7 @@ void parseLight(Run& run, const char* argument, bool globe)
 {
     LightSource* light = addLight(run.lights);
     if (!light)
-        std::exit(1);
+        std::exit(1);  // addLight has said why
     light->globe = globe;
     const char* rest = argument + 3;
     int count = std::sscanf(rest, "%f,%f,%f,%f,%f,%f", &light->position.x, &light->position.y,
