@@ -10,8 +10,8 @@
 
 namespace {
 
-// 2·atan(2/3) in degrees: the view of a 4:3 picture whose height is 1.5
-// times the distance.
+// 2·atan(2/3) in degrees: a picture as wide as 4/3 of the distance to what
+// it shows.
 constexpr float kDefaultCameraAngle = 67.380135f;
 constexpr float kNoExtentYet = 1000000.0f;
 const Vec3 kSky{0, -1, 0};
