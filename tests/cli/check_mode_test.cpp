@@ -142,6 +142,18 @@ TEST_F(CheckMode, WithoutPathWalksTheLibrarysPAndPartsFolders)
     EXPECT_EQ(result.exitStatus, 0);
 }
 
+TEST(CheckModeLibrary, FoldersAreShownAsSpelledOnDisk)
+{
+    test::TempDir library;
+    library.write("P/ring1.dat", "0 Ring\n");
+    library.write("Parts/3001.dat", "0 Brick\n");
+    library.write("models/car.dat", "0 Not checked\n");
+    test::CliResult result = test::runCli({"-check"}, {{"LDRAWDIR", library.path() + "/"}});
+    const std::string root = library.path();
+    EXPECT_EQ(result.standardOutput, "'" + root + "/P/ring1.dat'\nRing\n1 files in " + root + "/P checked.\n'" + root +
+                                         "/Parts/3001.dat'\nBrick\n1 files in " + root + "/Parts checked.\n");
+}
+
 // The files a check of the tree below root goes through: dot-files and
 // dot-folders are left out.
 int visibleFiles(const std::string& root)
