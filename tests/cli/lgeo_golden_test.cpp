@@ -2,6 +2,7 @@
 // the scenes written, the notices on the console, and a POV-Ray render.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,44 @@ TEST(LgeoRealModels, ConvertAndRenderWithPovray)
 
         if (!expectRenders(work.file("scene.pov"), model))
             GTEST_SKIP() << noPovray;
+    }
+}
+
+// A table fault either stops the run before the scene file exists or only
+// shortens its table.
+TEST(LgeoTableFaults, StopTheRunOrShortenTheTable)
+{
+    const std::string elements = test::elementTableBytes(standInTables.elements);
+    const std::string colors = test::colorTableBytes(standInTables.colors);
+    const std::string patterns = test::patternTableBytes(standInTables.patterns);
+    const struct {
+        const char* what;
+        std::string elementBytes, colorBytes;
+        bool colorTablePresent;
+        int exitStatus;
+        std::string messages;  // the first lines on standard error, <work> for the folder
+    } cases[] = {
+        {"missing colour table", elements, colors, false, 1,
+         "Can't open <work>/lgeo/[../][LGEO/]L2P_COLR.TAB\n*** Abnormal termination.\n"},
+        {"empty element table", "", colors, true, 1, "*** Abnormal termination.\n"},
+        {"nine-character name", elements + test::elementTableBytes({{3003, 0, "lg_3003xx"}}), colors, true, 1,
+         "*** Can only handle 8 char names in L2P_ELMT.TAB\n"},
+        {"last colour cut short", elements, colors.substr(0, colors.size() - 1), true, 0,
+         "*** Unexpected EOF at entry 3 in L2P_COLR.TAB\nUsing LGEO: 3 parts, 3 colors, 1 patterns\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir work;
+        work.write("lgeo/L2P_ELMT.TAB", c.elementBytes);
+        if (c.colorTablePresent)
+            work.write("lgeo/L2P_COLR.TAB", c.colorBytes);
+        work.write("lgeo/L2P_PTRN.TAB", patterns);
+        std::string scene = work.file("scene.pov");
+        test::CliResult result = test::runCli({"-lgeo", modelsDir + "/lgeo_brick.ldr", scene},
+                                              {{"LDRAWDIR", modelsDir + "/ldraw"}, {"LGEODIR", work.file("lgeo")}});
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.what;
+        std::string messages = replaceAll(result.standardError, work.path(), "<work>");
+        EXPECT_EQ(messages.substr(0, c.messages.size()), c.messages) << c.what;
+        EXPECT_EQ(std::filesystem::exists(scene), c.exitStatus == 0) << c.what;
     }
 }
 
