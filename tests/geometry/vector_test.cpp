@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "geometry/vector.h"
+#include "support/test_support.h"
 
 namespace {
-
-Transform placement(float x, float y, float z)
-{
-    Transform t;
-    t.row[0] = {{1, 0, 0}, x};
-    t.row[1] = {{0, 1, 0}, y};
-    t.row[2] = {{0, 0, 1}, z};
-    t.row[3] = {{0, 0, 0}, 1};
-    return t;
-}
 
 TEST(Vector, NormalizeLeavesDestinationAloneForZeroLength)
 {
@@ -30,11 +21,11 @@ TEST(Vector, NormalizeLeavesDestinationAloneForZeroLength)
 
 TEST(Vector, DeterminantOfPlacements)
 {
-    EXPECT_EQ(determinant3(placement(5, 6, 7)), 1.0);
-    Transform flat = placement(0, 0, 0);
+    EXPECT_EQ(determinant3(test::translation(5, 6, 7)), 1.0);
+    Transform flat = test::translation(0, 0, 0);
     flat.row[1].y = 0;  // a flat primitive scaled to zero height
     EXPECT_EQ(determinant3(flat), 0.0);
-    Transform mirrored = placement(0, 0, 0);
+    Transform mirrored = test::translation(0, 0, 0);
     mirrored.row[0].x = -1;
     EXPECT_EQ(determinant3(mirrored), -1.0);
 }
@@ -43,7 +34,7 @@ TEST(Vector, TransformPointPlacesAndKeepsW)
 {
     Vec4 p{{1, 2, 3}, 1};
     Vec4 out;
-    transformPoint(out, placement(10, 20, 30), p);
+    transformPoint(out, test::translation(10, 20, 30), p);
     EXPECT_EQ(out.x, 11);
     EXPECT_EQ(out.y, 22);
     EXPECT_EQ(out.z, 33);

@@ -12,16 +12,6 @@
 
 namespace {
 
-Transform at(float x, float y, float z)
-{
-    Transform t;
-    t.row[0] = {{1, 0, 0}, x};
-    t.row[1] = {{0, 1, 0}, y};
-    t.row[2] = {{0, 0, 1}, z};
-    t.row[3] = {{0, 0, 0}, 1};
-    return t;
-}
-
 // Appends stored lines to an entry, as the reader would.
 class LineList {
 public:
@@ -179,10 +169,10 @@ TEST_F(PartObjects, StudsOfABrickGoInsideOneStudsBlockAndTheBrickHasItsQualityBo
     brick.box = {{-40, -4, -20}, {40, 24, 20}};
     LineList(brick)
         .quad(16, {{-40, 0, -20}, {40, 0, -20}, {40, 0, 20}, {-40, 0, 20}})
-        .ref(16, stud, at(-30, 0, -10))
-        .ref(16, stud, at(-10, 0, -10))
-        .ref(16, stud, at(10, 0, -10))
-        .ref(16, stud, at(30, 0, -10));
+        .ref(16, stud, test::translation(-30, 0, -10))
+        .ref(16, stud, test::translation(-10, 0, -10))
+        .ref(16, stud, test::translation(10, 0, -10))
+        .ref(16, stud, test::translation(30, 0, -10));
 
     EXPECT_EQ(declare(brick),
               "#declare _3001_dot_dat = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } #else "
@@ -210,9 +200,9 @@ TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
     PartEntry& stud = declared("stud.dat", 1, 0, 27);
     stud.studCount = 1;
     PartEntry& studs = part("s\\studs.dat");
-    LineList(studs).ref(16, stud, at(0, 0, 0)).ref(16, stud, at(20, 0, 0));
+    LineList(studs).ref(16, stud, test::translation(0, 0, 0)).ref(16, stud, test::translation(20, 0, 0));
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(4, studs, at(0, -8, 0)).triangle(16, {triangleP, triangleQ, triangleR});
+    LineList(model).ref(4, studs, test::translation(0, -8, 0)).triangle(16, {triangleP, triangleQ, triangleR});
 
     EXPECT_EQ(declare(model),
               "#declare s_slash_studs_dot_dat = union {\n"
@@ -244,9 +234,9 @@ TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)
     turned.row[1] = {{0, 1, 0}, -8};
     turned.row[2] = {{-1, 0, 0}, 2.5f};
     LineList(model)
-        .ref(16, brick, at(0, 0, 0), true)
+        .ref(16, brick, test::translation(0, 0, 0), true)
         .ref(4, tile, turned, true)
-        .ref(16, brick, at(0, -24, 0));
+        .ref(16, brick, test::translation(0, -24, 0));
 
     EXPECT_EQ(declare(model),
               "#declare model_dot_ldr = union {\n"
@@ -271,7 +261,7 @@ TEST_F(PartObjects, SlopeVersionTravelsUpThroughInheritedColourAndIsInlineInAnEx
     PartEntry& slope = declared("slopey.dat", 1, 1, 1, {{-10, 0, -10}, {10, 20, 10}});
     slope.hasSlope = true;
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(16, slope, at(0, 0, 0)).ref(4, slope, at(0, -20, 0), true);
+    LineList(model).ref(16, slope, test::translation(0, 0, 0)).ref(4, slope, test::translation(0, -20, 0), true);
 
     const std::string seam = "matrix <1-SW/20,0,0,0,1-SW/20,0,0,0,1-SW/20,0,SW/2,0>\n";
     EXPECT_EQ(declare(model),
@@ -307,7 +297,7 @@ TEST_F(PartObjects, ExplicitColourReferenceToASlopeVersionAloneMakesAUnion)
     PartEntry& slope = declared("slopey.dat", 1, 1, 1, {{-10, 0, -10}, {10, 20, 10}});
     slope.hasSlope = true;
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(4, slope, at(0, 0, 0));
+    LineList(model).ref(4, slope, test::translation(0, 0, 0));
 
     std::string text = declare(model);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "#declare model_dot_ldr = union {\n");
@@ -381,7 +371,7 @@ TEST_F(PartObjects, AnObjectThatTheClockMayHideStillOpensAUnion)
     run->options.messageStream = messages.file();
     PartEntry& sub = declared("part.dat", 1, 1);
     PartEntry& model = part("steps.ldr");
-    LineList(model).comment("STEP").ref(16, sub, at(0, 0, 0));
+    LineList(model).comment("STEP").ref(16, sub, test::translation(0, 0, 0));
 
     EXPECT_EQ(declare(model),
               "#declare steps_dot_ldr = union {\n"
@@ -448,12 +438,12 @@ TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
             .comment("QUARN ELSEPOV")
             .comment("stands in for the POV-Ray code")
             .triangle(4, {triangleP, triangleQ, triangleR})
-            .ref(16, sub, at(0, 0, 0))
+            .ref(16, sub, test::translation(0, 0, 0))
             .comment("QUARN ENDPOV")
             .comment("QUARN IFNOTPOV")
-            .ref(16, sub, at(0, 0, 0))
+            .ref(16, sub, test::translation(0, 0, 0))
             .comment("QUARN ENDPOV")
-            .ref(16, sub, at(0, 8, 0));
+            .ref(16, sub, test::translation(0, 8, 0));
         writePartDeclaration(*run, scene.file(), model);
         EXPECT_EQ(scene.text(), c.expected) << "excludeNonPov " << c.excludeNonPov;
         // Only what lies outside the blocks counts.
@@ -470,9 +460,9 @@ TEST_F(PartObjects, SlopeVersionLeavesOutWhatExcludeNonPovLeavesOut)
     slope.hasSlope = true;
     PartEntry& model = part("model.ldr");
     LineList(model)
-        .ref(16, slope, at(0, 0, 0))
+        .ref(16, slope, test::translation(0, 0, 0))
         .comment("QUARN IFNOTPOV")
-        .ref(16, slope, at(0, -8, 0))
+        .ref(16, slope, test::translation(0, -8, 0))
         .comment("QUARN ENDPOV");
 
     std::string text = declare(model);
@@ -510,7 +500,7 @@ TEST_F(PartObjects, FileOfCommentsAndEdgesDeclaresNothingAndIsLeftOutOfItsParent
     PartEntry& model = part("model.ldr");
     LineList(model)
         .triangle(4, {triangleP, triangleQ, triangleR})
-        .ref(16, empty, at(0, 0, 0), true)
+        .ref(16, empty, test::translation(0, 0, 0), true)
         .triangle(4, {triangleP, triangleQ, triangleR});
 
     // The counting pass ends the run at the reference, so the one written mesh
@@ -535,7 +525,7 @@ TEST_F(PartObjects, UndeclaredSubFileIsDeclaredFirstAndOnce)
     PartEntry& sub = part("sub.ldr");
     LineList(sub).triangle(16, {triangleP, triangleQ, triangleR});
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(16, sub, at(0, 0, 0)).ref(1, sub, at(0, -8, 0));
+    LineList(model).ref(16, sub, test::translation(0, 0, 0)).ref(1, sub, test::translation(0, -8, 0));
 
     EXPECT_EQ(declare(model),
               "#declare sub_dot_ldr = object {\n"
@@ -560,8 +550,8 @@ TEST_F(PartObjects, FileStillBeingResolvedIsNotDeclaredOnDemand)
     PartEntry& model = part("model.ldr");
     model.resolving = true;
     PartEntry& sub = part("sub.ldr");
-    LineList(sub).triangle(16, {triangleP, triangleQ, triangleR}).ref(16, model, at(0, 0, 0));
-    LineList(model).ref(16, sub, at(0, 0, 0));
+    LineList(sub).triangle(16, {triangleP, triangleQ, triangleR}).ref(16, model, test::translation(0, 0, 0));
+    LineList(model).ref(16, sub, test::translation(0, 0, 0));
 
     EXPECT_EQ(declare(sub),
               "#declare sub_dot_ldr = object {\n"
@@ -707,7 +697,7 @@ TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersio
 {
     PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(36, slope, at(0, -24, 0));
+    LineList(model).ref(36, slope, test::translation(0, -24, 0));
 
     const std::string shrink = "matrix <1-0.01/40,0,0,0,1-0.01/24,0,0,0,1-0.01/40,0,0.01/2,0.01/4>\n";
     EXPECT_EQ(declare(model),
@@ -737,7 +727,7 @@ TEST_F(LgeoObjects, InheritedColourReferenceToASlopeElementGivesTheModelASlopeVe
     PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
     PartEntry& brick = declared("3001.dat", 1, 1, 1, {{-40, -4, -20}, {40, 24, 20}});
     PartEntry& model = part("model.ldr");
-    LineList(model).ref(16, slope, at(0, 0, 0), true).ref(4, brick, at(0, 24, 0), true);
+    LineList(model).ref(16, slope, test::translation(0, 0, 0), true).ref(4, brick, test::translation(0, 24, 0), true);
 
     EXPECT_EQ(declare(model),
               "#declare model_dot_ldr = union {\n"

@@ -16,6 +16,16 @@ std::unique_ptr<Run> freshRun()
     return std::make_unique<Run>();
 }
 
+Transform translation(float x, float y, float z)
+{
+    Transform t;
+    t.row[0] = {{1, 0, 0}, x};
+    t.row[1] = {{0, 1, 0}, y};
+    t.row[2] = {{0, 0, 1}, z};
+    t.row[3] = {{0, 0, 0}, 1};
+    return t;
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarn-test-XXXXXX").string();

@@ -11,6 +11,9 @@ namespace test {
 // A run with every default, as the program starts it.
 std::unique_ptr<Run> freshRun();
 
+// The identity placement at (x, y, z).
+Transform translation(float x, float y, float z);
+
 // A directory of its own under the system's temporary folder, removed with
 // everything in it when the object goes.
 class TempDir {
