@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct Run;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct ColorEntry {
     uint8_t red, green, blue;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct LightSource {
     Vec3 position;  // x, y, z; latitude, longitude, radius when globe

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "driver/run_state.h"
-#include "geometry/duplicate_index.h"
-#include "geometry/line_check.h"
+#include "ldraw/duplicate_index.h"
+#include "ldraw/line_check.h"
 #include "ldraw/line_scan.h"
 #include "ldraw/transform_meta.h"
 

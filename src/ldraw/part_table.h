@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct PartEntry;
 

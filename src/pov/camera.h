@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct Run;
 

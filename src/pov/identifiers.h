@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 // A result that lives as long as the caller keeps it.
 struct ShortText {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct PrimitiveEquivalent {
     std::string name;  // the row found (an alias gives the row it stands for)

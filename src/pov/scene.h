@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct Run;
 

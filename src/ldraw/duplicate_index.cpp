@@ -1,4 +1,4 @@
-#include "geometry/duplicate_index.h"
+#include "ldraw/duplicate_index.h"
 
 #include <algorithm>
 #include <utility>

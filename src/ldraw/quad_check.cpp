@@ -1,10 +1,10 @@
-#include "geometry/quad_check.h"
+#include "ldraw/quad_check.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "driver/run_options.h"
-#include "geometry/vector.h"
+#include "base/vector.h"
 #include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
 

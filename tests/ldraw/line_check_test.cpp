@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/duplicate_index.h"
-#include "geometry/line_check.h"
+#include "ldraw/duplicate_index.h"
+#include "ldraw/line_check.h"
 #include "support/check_support.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "geometry/quad_check.h"
+#include "ldraw/quad_check.h"
 #include "support/check_support.h"
 #include "support/test_support.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/duplicate_index.h"
-#include "geometry/line_check.h"
+#include "ldraw/duplicate_index.h"
+#include "ldraw/line_check.h"
 #include "ldraw/part_table.h"
 
 namespace {

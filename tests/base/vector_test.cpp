@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The checks and repairs every line gets before it is stored.
 #pragma once
 
-#include "geometry/vector.h"
+#include "base/vector.h"
 
 struct Diagnostics;
 struct LineRecord;

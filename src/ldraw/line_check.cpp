@@ -1,11 +1,11 @@
-#include "geometry/line_check.h"
+#include "ldraw/line_check.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "driver/run_options.h"
-#include "geometry/duplicate_index.h"
-#include "geometry/quad_check.h"
+#include "ldraw/duplicate_index.h"
+#include "ldraw/quad_check.h"
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
