@@ -1,14 +1,7 @@
 // Checking LDraw files for faults without writing a scene.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 struct Run;
 
-struct CheckState {
-    int16_t lastListed = 1;
-};
-
-void checkFile(Run& run, const std::string& path);
-void checkDirectory(Run& run, const std::string& path);
+// A file, a folder tree, or the library's own P and PARTS folders; the exit status.
+int runCheckMode(Run& run);

@@ -1,52 +1,23 @@
 #include "driver/conversion_run.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "driver/program_info.h"
+#include "base/program_info.h"
+#include "driver/check_mode.h"
+#include "driver/console.h"
 #include "driver/run_state.h"
+#include "driver/scene_walk.h"
+#include "ldraw/resolution.h"
+#include "lgeo/lgeo_tables.h"
 #include "platform/platform.h"
+#include "pov/camera.h"
 #include "pov/preamble.h"
 #include "pov/primitives.h"
+#include "pov/scene.h"
 
 namespace {
 
 const char povEquivsModel[] = "PovEquivs";
-
-long kiloBytes(long bytes)
-{
-    return (bytes + 1023) / 1024;
-}
-
-long maximumMemoryUsage(const MemoryStats& memory)
-{
-    return kiloBytes(long(memory.peakInUse - memory.startInUse));
-}
-
-void printMemoryUsage(const Run& run)
-{
-    std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));
-}
-
-// Check mode: a file, a tree, or the library's own P and PARTS folders.
-int runCheckMode(Run& run)
-{
-    const std::string& target = run.options.modelPath;
-    if (!target.empty() && platform::isDirectory(target)) {
-        checkDirectory(run, target);
-    } else if (!target.empty()) {
-        checkFile(run, target);
-    } else {
-        for (const char* folder : {"/P", "/PARTS"}) {
-            std::string typed = run.libraries.ldrawDir + folder;
-            std::string onDisk = run.search.lookup.resolve(typed);
-            checkDirectory(run, (onDisk.empty() ? typed : onDisk) + "/");
-        }
-    }
-    printNotices(run.options.messageStream);
-    printMemoryUsage(run);
-    return 0;
-}
 
 bool endsInSeparator(const std::string& path)
 {
@@ -54,57 +25,52 @@ bool endsInSeparator(const std::string& path)
 }
 
 // The scene's name: the model's base name in the given directory (or here),
-// ".pov" when it has no extension.
-void deriveOutputName(Run& run)
+// ".pov" when it has no extension; empty when the model path names no file.
+std::string outputName(const std::string& modelPath, std::string povPath)
 {
-    std::string& povPath = run.options.povPath;
     if (povPath.empty() || platform::isDirectory(povPath)) {
-        std::string baseName = platform::splitPath(run.options.modelPath).baseName;
+        std::string baseName = platform::splitPath(modelPath).baseName;
         if (baseName.empty())
-            fatalError(run, "POV filename not specified", nullptr);
+            return std::string();
         if (!povPath.empty() && !endsInSeparator(povPath))
             povPath += '/';
         povPath += baseName;
     }
     if (platform::splitPath(povPath).extension.empty())
         povPath += ".pov";
+    return povPath;
 }
 
 // With -o a scene written over the model would destroy it before it is read.
-void refuseToOverwriteModel(const Run& run, const std::string& modelFound, const std::string& povPath)
+bool isModelFile(const std::string& modelFound, const std::string& povPath)
 {
     platform::FileIdentity model, scene;
-    if (!modelFound.empty() && platform::fileIdentity(modelFound, model) && platform::fileIdentity(povPath, scene) &&
-        model == scene)
-        fatalError(run, "'%s' is the model file itself, choose another POV file name", povPath.c_str());
+    return !modelFound.empty() && platform::fileIdentity(modelFound, model) &&
+           platform::fileIdentity(povPath, scene) && model == scene;
 }
 
-void writeCommandLine(const Run& run, FILE* out)
+LgeoLoad loadLgeo(Run& run, LgeoTables& tables)
 {
-    std::fputs("// Commandline:", out);
-    for (int i = 0; i < run.argc; ++i)
-        std::fprintf(out, " %s", run.argv[i]);
-    std::fputs("\n", out);
+    const LgeoSource source{run.libraries.lgeoDir, run.lookup, run.options.debugLevel, stdout,
+                            run.options.messageStream};
+    return loadLgeoTables(tables, source);
 }
 
-// Header, resolution and scene into the open file; the status of the scene.
-int writeSceneFile(Run& run, FILE* out, const std::string& modelFound, bool pseudoModel)
+void printMemoryUsage(const Run& run)
 {
-    writeHeader(run, out, versionBanner, modelFound.c_str());
-    writeCommandLine(run, out);
-    writePreamble(run, out);
-    int status = pseudoModel ? 0 : resolveModel(run);
-    status = writeScene(run, out, status);
-    if (status == -2)
-        std::fputs("Empty model.\n", run.options.messageStream);
-    return status;
+    std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));
 }
 
-void printSummary(const Run& run, const std::string& povPath, long sceneBytes)
+long kiloBytes(long bytes)
+{
+    return (bytes + 1023) / 1024;
+}
+
+void printSummary(const Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
+                  long sceneBytes)
 {
     FILE* out = run.options.messageStream;
-    const PartCounters& counters = run.counters;
-    std::fprintf(out, "DAT files processed: %d\n", int(run.parts.partCount));
+    std::fprintf(out, "DAT files processed: %d\n", int(parts.slotCount()));
     std::fprintf(out, "From PARTS: %d\n", counters.fromPartsCount);
     if (run.options.useLgeo && counters.fromPartsCount != 0)
         std::fprintf(out, "LGEO parts: %d (%d%%)\n", counters.lgeoPartCount,
@@ -116,54 +82,100 @@ void printSummary(const Run& run, const std::string& povPath, long sceneBytes)
     }
 }
 
+struct WrittenScene {
+    SceneStatus status;
+    PartCounters counters;
+};
+
+// Header, declarations and the scene around them into out; model is the
+// model's file, none for the pseudo-model of "-pp", which has nothing to resolve.
+WrittenScene writeSceneFile(Run& run, ModelReading& reading, const LgeoTables* lgeo, FILE* out,
+                            const std::string& povPath, std::optional<FoundFile> model)
+{
+    const RunOptions& options = run.options;
+    SceneWriter writer{out, povPath.c_str(), options.messageStream, stdout, options.scene, run.palette,
+                       reading.usedColors, lgeo, options.debugLevel, {}, {}, {}, 0};
+    const std::string inputPath = model ? model->path : std::string();
+    writeHeader(writer, {inputPath, reading.search.modelDirectory, run.libraries.ldrawDir, run.libraries.lgeoDir,
+                         run.argc, run.argv});
+    prepareCamera(writer.camera, options.scene.camera);
+    writePreamble(writer);
+    SceneWalk walk(writer, run.memory);
+    bool resolved = !model || resolveModel(reading.context, walk, std::move(model)) == Resolution::Resolved;
+    return {writeScene(writer, reading.parts, run.lights, resolved), writer.counters};
+}
+
 // From the model search to the exit status.
 int convertModel(Run& run)
 {
-    RunOptions& options = run.options;
-    bool pseudoModel = options.printPrimitives;
-    if (pseudoModel) {
-        options.povPath = options.modelPath;
-        options.modelPath = povEquivsModel;
-    } else if (options.modelPath.empty()) {
-        fatalError(run, nullptr, nullptr);
-    }
+    const RunOptions& options = run.options;
+    // "-pp name" writes the scene of a pseudo-model to name.
+    const bool pseudoModel = options.printPrimitives;
+    const std::string modelPath = pseudoModel ? povEquivsModel : options.modelPath;
+    if (modelPath.empty())
+        return refuseRun(options, std::string());
 
-    std::string modelFound;
+    ModelReading reading(run, options.reading);
+    std::optional<FoundFile> model;
     if (!pseudoModel) {
-        FILE* model = openPartFile(run, options.modelPath.c_str());
+        model = openPartFile(reading.search, modelPath);
         if (!model)
-            fatalError(run, "Cannot find model file '%s'", options.modelPath.c_str());
-        std::fclose(model);
-        modelFound = run.search.path;
+            return refuseRun(options, "Cannot find model file '" + modelPath + "'");
     }
-    deriveOutputName(run);
-    const std::string& povPath = options.povPath;
+    const std::string modelFound = model ? model->path : std::string();
+    const std::string povPath = outputName(modelPath, pseudoModel ? options.modelPath : options.povPath);
+    if (povPath.empty())
+        return refuseRun(options, "POV filename not specified");
 
-    if (setModel(run, options.modelPath) != 0 || loadLgeoTables(run) != 0) {
+    // The default colour's material is always declared.
+    bool modelSet = setModel(reading.context, modelPath) &&
+                    registerColor(reading.usedColors, options.scene.defaultColor, reading.diagnostics);
+    LgeoTables lgeo;
+    LgeoLoad lgeoLoad = !modelSet ? LgeoLoad::Failed : options.useLgeo ? loadLgeo(run, lgeo) : LgeoLoad::Loaded;
+    if (lgeoLoad == LgeoLoad::Stopped)
+        return 1;
+    if (lgeoLoad != LgeoLoad::Loaded) {
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
     if (!options.overwrite && platform::pathExists(povPath))
-        fatalError(run, "File '%s' already exists, use option -o to overwrite", povPath.c_str());
-    refuseToOverwriteModel(run, modelFound, povPath);
-    FILE* out = std::fopen(povPath.c_str(), "w");
+        return refuseRun(options, "File '" + povPath + "' already exists, use option -o to overwrite");
+    if (isModelFile(modelFound, povPath))
+        return refuseRun(options, "'" + povPath + "' is the model file itself, choose another POV file name");
+    platform::FileHandle out(std::fopen(povPath.c_str(), "w"));
     if (!out)
-        fatalError(run, "Could not open '%s' for writing", povPath.c_str());
-    run.pov = out;
+        return refuseRun(options, "Could not open '" + povPath + "' for writing");
     std::fprintf(options.messageStream, "Processing %s\n", modelFound.c_str());
 
-    int status = writeSceneFile(run, out, modelFound, pseudoModel);
-    long sceneBytes = std::ftell(out);
-    std::fclose(out);
-    run.pov = nullptr;
+    WrittenScene scene = writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out.get(), povPath,
+                                        std::move(model));
+    if (scene.status == SceneStatus::Stopped)
+        return 1;
+    if (scene.status == SceneStatus::EmptyModel)
+        std::fputs("Empty model.\n", options.messageStream);
+    long sceneBytes = std::ftell(out.get());
+    out.reset();
 
     printNotices(options.messageStream);
     printMemoryUsage(run);
-    if (status != 0) {
+    if (scene.status != SceneStatus::Written) {
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
-    printSummary(run, povPath, sceneBytes < 0 ? 0 : sceneBytes);
+    printSummary(run, reading.parts, scene.counters, povPath, sceneBytes < 0 ? 0 : sceneBytes);
+    return 0;
+}
+
+// "-upd": the notices and where the browser goes, then the browser.
+int openUpdatePage(const RunOptions& options)
+{
+    FILE* out = options.messageStream;
+    printNotices(out);
+    std::fprintf(out,
+                 "\nQUARN will now launch your Internet Browser with\n %s\nso you can see if there is a newer "
+                 "version...\n",
+                 versionCheckAddress);
+    launchProgramOrSay(out, "xdg-open", versionCheckAddress);
     return 0;
 }
 
@@ -173,76 +185,35 @@ int runQuarn(Run& run, int argc, char** argv)
 {
     run.argc = argc;
     run.argv = argv;
-    parseCommandLine(run, argc, argv);
+    RunOptions& options = run.options;
+    CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights, run.palette);
+    switch (commandLine.outcome) {
+    case CommandLine::Accepted:
+        break;
+    case CommandLine::UpdateCheck:
+        return openUpdatePage(options);
+    case CommandLine::Refused:
+        return refuseRun(options, commandLine.refusal);
+    case CommandLine::OutOfMemory:
+        return 1;
+    }
     if (!findLdrawRoot(run.libraries))
-        fatalError(run,
-                   "Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
-                   "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw'       (don't use long names)\n"
-                   "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT",
-                   nullptr);
-    if (run.options.useLgeo && !findLgeoRoot(run.libraries))
-        fatalError(run,
-                   "Environment variable LGEODIR must be set to directory with LGEO parts.\n"
-                   "e.g.  'set LGEODIR=c:\\Lego\\LGEO'       (don't use long names)\n"
-                   "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT",
-                   nullptr);
-    run.memory.startInUse = run.memory.peakInUse = platform::heapInUse();
+        return refuseRun(options,
+                         "Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
+                         "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw'       (don't use long names)\n"
+                         "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT");
+    if (options.useLgeo && !findLgeoRoot(run.libraries))
+        return refuseRun(options,
+                         "Environment variable LGEODIR must be set to directory with LGEO parts.\n"
+                         "e.g.  'set LGEODIR=c:\\Lego\\LGEO'       (don't use long names)\n"
+                         "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT");
+    startMemoryStats(run.memory);
 
-    if (run.options.checkMode)
+    if (options.checkMode)
         return runCheckMode(run);
-    if (run.options.printPrimitives && run.options.modelPath.empty()) {
+    if (options.printPrimitives && options.modelPath.empty()) {
         printPrimitiveList(stdout);
         return 0;
     }
     return convertModel(run);
-}
-
-void fatalError(const Run& run, const char* message, const char* argument)
-{
-    printUsageBlockOne(stdout);
-    waitForKey(run.options);
-    printUsageBlockTwo(stdout);
-    printNotices(stdout);
-    if (message) {
-        // The message is one of the program's own, with at most one "%s".
-        const char* slot = std::strstr(message, "%s");
-        FILE* out = run.options.messageStream;
-        if (slot)
-            std::fprintf(out, "\n*** %.*s%s%s.\n", int(slot - message), message, argument ? argument : "", slot + 2);
-        else
-            std::fprintf(out, "\n*** %s.\n", message);
-    }
-    std::exit(1);
-}
-
-void waitForKey(const RunOptions& options)
-{
-    if (options.pauseSuppressed)
-        return;
-    std::fputs("(Press any key to continue) ", stdout);
-    std::fflush(stdout);
-    platform::waitForKeyPress();
-    std::fputs("\r", stdout);
-}
-
-void printNotices(FILE* out)
-{
-    std::fprintf(out, "%s\n", versionBanner);
-    std::fprintf(out,
-                 "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
-                 "capacity available at %s\n",
-                 homePageAddress);
-}
-
-void sampleFreeMemory(Run& run)
-{
-    size_t inUse = platform::heapInUse();
-    if (inUse > run.memory.peakInUse)
-        run.memory.peakInUse = inUse;
-}
-
-void launchProgramOrSay(FILE* messages, const char* program, const char* argument)
-{
-    if (!platform::launchProgram(program, argument))
-        std::fprintf(messages, "Could not start %s.\n", program);
 }

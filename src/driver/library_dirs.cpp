@@ -44,8 +44,8 @@ bool readConfigurationKey(FILE* file, const char* key, std::string& destination)
             else if (inSection)
                 return false;
         } else if (inSection && std::strncmp(line, key, keyLength) == 0) {
-            removeTrailingBlanks(line);
             destination = line + keyLength;
+            removeTrailingBlanks(destination);
             removeTrailingSeparators(destination);
             return true;
         }

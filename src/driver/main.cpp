@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "driver/conversion_run.h"
 #include "driver/run_state.h"
 
 namespace {

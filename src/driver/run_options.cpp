@@ -1,11 +1,10 @@
 #include "driver/run_options.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
-#include "driver/program_info.h"
-#include "driver/run_state.h"
+#include "ldraw/colors.h"
+#include "ldraw/light_list.h"
 #include "platform/platform.h"
 
 namespace {
@@ -26,18 +25,6 @@ bool readFloat(const char* text, float& value)
     return std::sscanf(text, "%f", &value) == 1;
 }
 
-// A colour number that denotes a colour; unreadable stops the run with the
-// given message.
-int32_t knownColor(const Run& run, const char* text, const char* argument, const char* unreadable, Vec3* rgb)
-{
-    int32_t color = parseColorNumber(text);
-    if (color == -1)
-        fatalError(run, unreadable, argument);
-    if (colorToRgb(color, rgb, nullptr) < 0)
-        fatalError(run, badColor, argument);
-    return color;
-}
-
 // The low 8 bits of the integer part of component * 255, as 32-bit integer
 // arithmetic gives them; huge or undefined products have none left.
 uint32_t colorByte(float component)
@@ -56,349 +43,337 @@ int32_t directColor(const Vec3& rgb)
     return int32_t(color);
 }
 
-void parseBackground(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    const char* rest = argument + 2;
-    if (*rest == '\0')
-        options.backgroundColor = {0.3f, 0.8f, 1};
-    else if (*rest == 'u')
-        options.bumps = true;
-    else if (Vec3 rgb; readTriple(rest, rgb) == 3)
-        options.backgroundColor = rgb;
-    else
-        knownColor(run, rest, argument, unknownOption, &options.backgroundColor);
-}
-
-void parseDefaultColor(Run& run, const char* argument)
-{
-    const char* rest = argument + 2;
-    if (Vec3 rgb; readTriple(rest, rgb) == 3) {
-        run.options.defaultColor = directColor(rgb);
-        return;
+// Reads the arguments one by one; each step answers false when the run
+// cannot go on, and result then says why.
+class OptionParser {
+public:
+    OptionParser(RunOptions& options, LightList& lights, const Palette& palette)
+        : options_(options), lights_(lights), palette_(palette)
+    {
     }
-    run.options.defaultColor = knownColor(run, rest, argument, unknownOption, nullptr);
-}
 
-void parseCamera(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    switch (argument[2]) {
-    case 'a':
-        if (!readFloat(argument + 3, options.cameraAngle))
-            fatalError(run, badArgument, argument);
-        break;
-    case 'c':
-        options.cameraPosition.z = 0;
-        if (readTriple(argument + 3, options.cameraPosition) < 3)
-            fatalError(run, badArguments, argument);
-        options.cameraIsGlobe = false;
-        break;
-    case 'g':
-        options.cameraPosition.z = 0;  // a globe position without radius is as close as possible
-        if (readTriple(argument + 3, options.cameraPosition) < 2)
-            fatalError(run, badArguments, argument);
-        options.cameraIsGlobe = true;
-        break;
-    case 'h':
-        options.checkMode = true;
-        run.diagnostics.warningLevel = 1;
-        break;
-    case 'l':
-        if (argument[3] != 'a')
-            fatalError(run, badArgument, argument);
-        if (readTriple(argument + 4, options.lookAt) < 3)
-            fatalError(run, badArguments, argument);
-        options.lookAtGiven = true;
-        break;
-    default:
-        parseDefaultColor(run, argument);
+    bool takeArgument(const char* argument)
+    {
+        return argument[0] == '-' ? parseOption(argument) : takeFileName(argument);
     }
-}
 
-// "-det<d>" and "-dist<d>" or "-dista", each with optional letters.
-void parseLimit(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    const bool determinant = argument[2] == 'e';
-    if (!options.checkMode)
-        fatalError(run, determinant ? "-check must precede -det<d>" : "-check must precede -dist<d>", nullptr);
-    run.diagnostics.warningLevel = 2;
-    const char* rest = argument + 3;
-    if (determinant) {
-        if (*rest == 't')
-            ++rest;
-        if (!readFloat(rest, options.determinantLimit))
-            fatalError(run, badArgument, argument);
-        return;
+    bool checkCombination()
+    {
+        const CameraSettings& camera = options_.scene.camera;
+        if (camera.lookAtGiven && camera.isGlobe && !(camera.position.z > 0))
+            return refuse("-cla requires -cg with positive radius or -cc", nullptr);
+        return true;
     }
-    if (*rest == 's' && *++rest == 't')
-        ++rest;
-    if (*rest == 'a')
-        options.listQuadDistances = true;
-    else if (!readFloat(rest, options.distanceLimit))
-        fatalError(run, badArgument, argument);
-}
 
-void parseDebug(Run& run, const char* argument)
-{
-    switch (argument[2]) {
-    case '\0':
-        ++run.options.debugLevel;
-        break;
-    case 'e':
-    case 'i':
-        parseLimit(run, argument);
-        break;
-    default:
-        fatalError(run, unknownOption, argument);
+    CommandLine result;
+
+private:
+    // The message is one of the program's own, with at most one "%s".
+    bool refuse(const char* message, const char* argument)
+    {
+        result.outcome = CommandLine::Refused;
+        result.refusal = message;
+        size_t slot = result.refusal.find("%s");
+        if (slot != std::string::npos)
+            result.refusal.replace(slot, 2, argument ? argument : "");
+        return false;
     }
-}
 
-void parseFloor(RunOptions& options, const char* argument)
-{
-    const char* rest = argument + 2;
-    options.floorType = 'g';
-    if (*rest >= 'a' && *rest <= 'z')
-        options.floorType = *rest++;
-    if (readFloat(rest, options.floorY))
-        options.floorYGiven = true;
-}
-
-// "-lc" and "-lg": position, then either an RGB triple or a colour number.
-void parseLight(Run& run, const char* argument, bool globe)
-{
-    LightSource* light = addLight(run.lights);
-    if (!light)
-        std::exit(1);  // addLight has said why
-    light->globe = globe;
-    const char* rest = argument + 3;
-    int count = std::sscanf(rest, "%f,%f,%f,%f,%f,%f", &light->position.x, &light->position.y,
-                            &light->position.z, &light->rgb.x, &light->rgb.y, &light->rgb.z);
-    if (count == 6)
-        return;
-    if (count == 3) {
-        light->rgb = {1, 1, 1};
-        return;
+    // A colour number that denotes a colour; its RGB goes to rgb when given.
+    bool knownColor(const char* text, const char* argument, const char* unreadable, int32_t& color, Vec3* rgb)
+    {
+        color = parseColorNumber(text);
+        if (color == -1)
+            return refuse(unreadable, argument);
+        std::optional<ColorLook> look = palette_.look(color);
+        if (!look)
+            return refuse(badColor, argument);
+        if (rgb)
+            *rgb = look->rgb;
+        return true;
     }
-    if (count < 3)
-        fatalError(run, badArguments, argument);
-    const char* colorText = rest;
-    for (int commas = 0; commas < 3; ++commas) {
-        colorText = std::strchr(colorText, ',');
-        if (!colorText)
-            fatalError(run, badArguments, argument);
-        ++colorText;
-    }
-    knownColor(run, colorText, argument, badArguments, &light->rgb);
-}
 
-void parseLights(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    switch (argument[2]) {
-    case '\0':
-        options.useLightDat = true;
-        break;
-    case 'c':
-        parseLight(run, argument, false);
-        break;
-    case 'd':
-        options.alwaysDefaultLights = true;
-        break;
-    case 'g':
-        if (argument[3] == 'e')
-            options.useLgeo = true;
+    bool parseBackground(const char* argument)
+    {
+        SceneSettings& scene = options_.scene;
+        const char* rest = argument + 2;
+        int32_t color;
+        if (*rest == '\0')
+            scene.backgroundColor = {0.3f, 0.8f, 1};
+        else if (*rest == 'u')
+            scene.bumps = true;
+        else if (Vec3 rgb; readTriple(rest, rgb) == 3)
+            scene.backgroundColor = rgb;
         else
-            parseLight(run, argument, true);
-        break;
-    default:
-        fatalError(run, unknownOption, argument);
+            return knownColor(rest, argument, unknownOption, color, &scene.backgroundColor);
+        return true;
     }
-}
 
-void parsePrimitives(RunOptions& options, const char* argument)
-{
-    if (argument[2] == 'o') {
-        options.launchRenderer = true;
-        return;
+    bool parseDefaultColor(const char* argument)
+    {
+        const char* rest = argument + 2;
+        if (Vec3 rgb; readTriple(rest, rgb) == 3) {
+            options_.scene.defaultColor = directColor(rgb);
+            return true;
+        }
+        return knownColor(rest, argument, unknownOption, options_.scene.defaultColor, nullptr);
     }
-    if (argument[2] == 'p')
-        options.printPrimitives = true;
-    options.substitutePrimitives = false;
-}
 
-void parseQuality(Run& run, const char* argument)
-{
-    int level;
-    if (std::sscanf(argument + 2, "%d", &level) != 1)
-        fatalError(run, badArgument, argument);
-    run.options.qualityLevel = int16_t(level);
-}
-
-void parseS(Run& run, const char* argument)
-{
-    switch (argument[2]) {
-    case 'c':
-        run.options.stepClock = true;
-        break;
-    case 't':  // "-stdout" has done its work before the loop, if it is first
-        break;
-    case 'w':
-        if (!readFloat(argument + 3, run.options.seamWidth))
-            fatalError(run, badArgument, argument);
-        break;
-    default:
-        fatalError(run, unknownOption, argument);
+    bool parseCamera(const char* argument)
+    {
+        CameraSettings& camera = options_.scene.camera;
+        switch (argument[2]) {
+        case 'a':
+            if (!readFloat(argument + 3, camera.angle))
+                return refuse(badArgument, argument);
+            return true;
+        case 'c':
+            camera.position.z = 0;
+            if (readTriple(argument + 3, camera.position) < 3)
+                return refuse(badArguments, argument);
+            camera.isGlobe = false;
+            return true;
+        case 'g':
+            camera.position.z = 0;  // a globe position without radius is as close as possible
+            if (readTriple(argument + 3, camera.position) < 2)
+                return refuse(badArguments, argument);
+            camera.isGlobe = true;
+            return true;
+        case 'h':
+            options_.checkMode = true;
+            options_.warningLevel = 1;
+            return true;
+        case 'l':
+            if (argument[3] != 'a')
+                return refuse(badArgument, argument);
+            if (readTriple(argument + 4, camera.lookAt) < 3)
+                return refuse(badArguments, argument);
+            camera.lookAtGiven = true;
+            return true;
+        default:
+            return parseDefaultColor(argument);
+        }
     }
-}
 
-// Acts at once: nothing after "-upd" is looked at.
-void parseUpdate(const Run& run, const char* argument)
-{
-    if (argument[2] != 'p')
-        fatalError(run, unknownOption, argument);
-    FILE* out = run.options.messageStream;
-    printNotices(out);
-    std::fprintf(out,
-                 "\nQUARN will now launch your Internet Browser with\n %s\nso you can see if there is a newer "
-                 "version...\n",
-                 versionCheckAddress);
-    launchProgramOrSay(out, "xdg-open", versionCheckAddress);
-    std::exit(0);
-}
-
-void parseWarningLevel(Run& run, const char* argument)
-{
-    int level;
-    run.diagnostics.warningLevel = int16_t(std::sscanf(argument + 2, "%d", &level) == 1 ? level : 1);
-}
-
-void parseOption(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    switch (argument[1]) {
-    case 'b':
-        parseBackground(run, argument);
-        break;
-    case 'c':
-        parseCamera(run, argument);
-        break;
-    case 'd':
-        parseDebug(run, argument);
-        break;
-    case 'e':
-        options.excludeNonPov = true;
-        break;
-    case 'f':
-        parseFloor(options, argument);
-        break;
-    case 'l':
-        parseLights(run, argument);
-        break;
-    case 'o':
-        options.overwrite = true;
-        break;
-    case 'p':
-        parsePrimitives(options, argument);
-        break;
-    case 'q':
-        parseQuality(run, argument);
-        break;
-    case 's':
-        parseS(run, argument);
-        break;
-    case 'u':
-        parseUpdate(run, argument);
-        break;
-    case 'w':
-        parseWarningLevel(run, argument);
-        break;
-    default:
-        fatalError(run, unknownOption, argument);
+    // "-det<d>" and "-dist<d>" or "-dista", each with optional letters.
+    bool parseLimit(const char* argument)
+    {
+        QuadLimits& limits = options_.reading.quadLimits;
+        const bool determinant = argument[2] == 'e';
+        if (!options_.checkMode)
+            return refuse(determinant ? "-check must precede -det<d>" : "-check must precede -dist<d>", nullptr);
+        options_.warningLevel = 2;
+        const char* rest = argument + 3;
+        if (determinant) {
+            if (*rest == 't')
+                ++rest;
+            if (!readFloat(rest, limits.determinantLimit))
+                return refuse(badArgument, argument);
+            return true;
+        }
+        if (*rest == 's' && *++rest == 't')
+            ++rest;
+        if (*rest == 'a')
+            limits.listQuadDistances = true;
+        else if (!readFloat(rest, limits.distanceLimit))
+            return refuse(badArgument, argument);
+        return true;
     }
-}
 
-void takeFileName(Run& run, const char* argument)
-{
-    RunOptions& options = run.options;
-    if (options.modelPath.empty())
-        options.modelPath = argument;
-    else if (options.povPath.empty())
-        options.povPath = argument;
-    else
-        fatalError(run, "Too many filenames", nullptr);
-}
+    bool parseDebug(const char* argument)
+    {
+        switch (argument[2]) {
+        case '\0':
+            ++options_.debugLevel;
+            return true;
+        case 'e':
+        case 'i':
+            return parseLimit(argument);
+        default:
+            return refuse(unknownOption, argument);
+        }
+    }
+
+    void parseFloor(const char* argument)
+    {
+        SceneSettings& scene = options_.scene;
+        const char* rest = argument + 2;
+        scene.floorType = 'g';
+        if (*rest >= 'a' && *rest <= 'z')
+            scene.floorType = *rest++;
+        if (readFloat(rest, scene.floorY))
+            scene.floorYGiven = true;
+    }
+
+    // "-lc" and "-lg": position, then either an RGB triple or a colour number.
+    bool parseLight(const char* argument, bool globe)
+    {
+        LightSource* light = addLight(lights_, stdout);
+        if (!light) {
+            result.outcome = CommandLine::OutOfMemory;
+            return false;
+        }
+        light->globe = globe;
+        const char* rest = argument + 3;
+        int count = std::sscanf(rest, "%f,%f,%f,%f,%f,%f", &light->position.x, &light->position.y,
+                                &light->position.z, &light->rgb.x, &light->rgb.y, &light->rgb.z);
+        if (count == 6)
+            return true;
+        if (count == 3) {
+            light->rgb = {1, 1, 1};
+            return true;
+        }
+        if (count < 3)
+            return refuse(badArguments, argument);
+        const char* colorText = rest;
+        for (int commas = 0; commas < 3; ++commas) {
+            colorText = std::strchr(colorText, ',');
+            if (!colorText)
+                return refuse(badArguments, argument);
+            ++colorText;
+        }
+        int32_t color;
+        return knownColor(colorText, argument, badArguments, color, &light->rgb);
+    }
+
+    bool parseLights(const char* argument)
+    {
+        switch (argument[2]) {
+        case '\0':
+            options_.reading.useLightDat = true;
+            return true;
+        case 'c':
+            return parseLight(argument, false);
+        case 'd':
+            options_.scene.alwaysDefaultLights = true;
+            return true;
+        case 'g':
+            if (argument[3] != 'e')
+                return parseLight(argument, true);
+            options_.useLgeo = true;
+            return true;
+        default:
+            return refuse(unknownOption, argument);
+        }
+    }
+
+    void parsePrimitives(const char* argument)
+    {
+        if (argument[2] == 'o') {
+            options_.launchRenderer = true;
+            return;
+        }
+        if (argument[2] == 'p')
+            options_.printPrimitives = true;
+        options_.scene.substitutePrimitives = false;
+    }
+
+    bool parseQuality(const char* argument)
+    {
+        int level;
+        if (std::sscanf(argument + 2, "%d", &level) != 1)
+            return refuse(badArgument, argument);
+        options_.scene.qualityLevel = int16_t(level);
+        return true;
+    }
+
+    bool parseS(const char* argument)
+    {
+        switch (argument[2]) {
+        case 'c':
+            options_.scene.stepClock = true;
+            return true;
+        case 't':  // "-stdout" has done its work before the loop, if it is first
+            return true;
+        case 'w':
+            if (!readFloat(argument + 3, options_.scene.seamWidth))
+                return refuse(badArgument, argument);
+            return true;
+        default:
+            return refuse(unknownOption, argument);
+        }
+    }
+
+    // Acts at once: nothing after "-upd" is looked at.
+    bool parseUpdate(const char* argument)
+    {
+        if (argument[2] != 'p')
+            return refuse(unknownOption, argument);
+        result.outcome = CommandLine::UpdateCheck;
+        return false;
+    }
+
+    void parseWarningLevel(const char* argument)
+    {
+        int level;
+        options_.warningLevel = int16_t(std::sscanf(argument + 2, "%d", &level) == 1 ? level : 1);
+    }
+
+    bool parseOption(const char* argument)
+    {
+        switch (argument[1]) {
+        case 'b':
+            return parseBackground(argument);
+        case 'c':
+            return parseCamera(argument);
+        case 'd':
+            return parseDebug(argument);
+        case 'e':
+            options_.scene.excludeNonPov = true;
+            return true;
+        case 'f':
+            parseFloor(argument);
+            return true;
+        case 'l':
+            return parseLights(argument);
+        case 'o':
+            options_.overwrite = true;
+            return true;
+        case 'p':
+            parsePrimitives(argument);
+            return true;
+        case 'q':
+            return parseQuality(argument);
+        case 's':
+            return parseS(argument);
+        case 'u':
+            return parseUpdate(argument);
+        case 'w':
+            parseWarningLevel(argument);
+            return true;
+        default:
+            return refuse(unknownOption, argument);
+        }
+    }
+
+    bool takeFileName(const char* argument)
+    {
+        if (options_.modelPath.empty())
+            options_.modelPath = argument;
+        else if (options_.povPath.empty())
+            options_.povPath = argument;
+        else
+            return refuse("Too many filenames", nullptr);
+        return true;
+    }
+
+    RunOptions& options_;
+    LightList& lights_;
+    const Palette& palette_;
+};
 
 }  // namespace
 
-void parseCommandLine(Run& run, int argc, char** argv)
+CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights, const Palette& palette)
 {
-    RunOptions& options = run.options;
     if (argc >= 2 && std::strcmp(argv[1], "-stdout") == 0)
         options.messageStream = stdout;
     options.pauseSuppressed = platform::standardOutputIsRegularFile();
-    options.checkMode = false;
-    options.overwrite = false;
-    options.printPrimitives = false;
-    options.launchRenderer = false;
-    options.modelPath.clear();
-    options.povPath.clear();
 
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-')
-            parseOption(run, argv[i]);
-        else
-            takeFileName(run, argv[i]);
-    }
-
-    if (options.lookAtGiven && options.cameraIsGlobe && !(options.cameraPosition.z > 0))
-        fatalError(run, "-cla requires -cg with positive radius or -cc", nullptr);
-}
-
-void printUsageBlockOne(FILE* out)
-{
-    std::fprintf(out, "%s\nUsage: quarn [options] modelpath [povpath] [options]\n", versionBanner);
-    std::fputs("  -b[<color>] background color, default color is 0, -b gives 0.3,0.8,1\n"
-               "  -c<color> default part color, default color is 7\n"
-               "  -bu bumps\n"
-               "  -sw<w> seam width, default is 0.5\n"
-               "  -f[<type>][<y>] floor at <y>, default y is just below model\n"
-               "  -cg<la>,<lo>[,<r>] camera globe position, default is 30,45,0\n"
-               "  -cc<x>,<y>,<z> camera coordinates (location)\n"
-               "  -cla<x>,<y>,<z> camera look_at coordinates\n"
-               "  -ca<a> camera angle, default is 67.38 degrees\n"
-               "  -lg<la>,<lo>,<r>[,<color>] lightsource globe position, default color is 15\n"
-               "  -lc<x>,<y>,<z>[,<color>] lightsource coordinates, default color is 15\n"
-               "  -ld always use default lightsources\n"
-               "  -l use positions and colors of light.dat files as lightsources\n"
-               "  -lgeo use LGEO parts wherever possible\n"
-               "  -p don't substitute any primitives in the P directory with POV equivalents\n"
-               "  -q<n> quality level 0..3, default is 2\n"
-               "  -w<n> set warning level 0..3, default is 0\n"
-               "  -sc StepClock, add \"#if (clock > n)\" at steps\n"
-               "  -enp exclude non-POV code generation (QUARN IFNOTPOV)\n"
-               "  -pov Launch PovRay upon successful writing of POV file\n"
-               "  -o overwrite POV file if it already exists\n",
-               out);
-}
-
-void printUsageBlockTwo(FILE* out)
-{
-    std::fputs("  -check check modelpath for errors, Warning level is default 1.\n"
-               "         modelpath may be a directory, which is checked recursively.\n"
-               "         If no modelpath given all files in P and PARTS are checked.\n"
-               "  -dist<d> warn about non-coplanar quads with distance greater than <d>\n"
-               "  -det<d> warn about non-coplanar quads with determinant greater than <d>\n"
-               "  -stdout redirect stderr to stdout, must be first argument\n"
-               "  -pp print primitives, prints a list of the primitives having POV equivalents\n"
-               "  -upd Check QUARN's homepage for newer version\n"
-               "<la> latitude, 90=N=-y, -90=S=+y. <lo> longitude in xz, 0=-z, 90=E=+x, -90=W=-x\n"
-               "<r> is radius. If not specified for camera it will be as close to model as\n"
-               "possible, if negative then camera will be -<r>% further away. If zero for\n"
-               "lightsource, the camera distance is used. You can specify many -lc/lg options.\n"
-               "<color> is an LDraw color (including extended colors) or <r>,<g>,<b>.\n"
-               "If povpath is not specified or is a directory, it will be modelfilename + .pov\n",
-               out);
-    std::fprintf(out, "See also quarn.txt and %s\n(or %s)\n", homePageAddress, downloadPageAddress);
+    OptionParser parser(options, lights, palette);
+    for (int i = 1; i < argc; ++i)
+        if (!parser.takeArgument(argv[i]))
+            return parser.result;
+    parser.checkCombination();
+    return parser.result;
 }

@@ -5,37 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "base/vector.h"
+#include "ldraw/reading_context.h"
+#include "pov/scene_writer.h"
 
-struct Run;
+class Palette;
+struct LightList;
 
 struct RunOptions {
     bool checkMode = false;
-    uint16_t keptLineTypes = 27;  // bit n = LDraw line type n: {0, 1, 3, 4}
-    float determinantLimit = 0;
-    float distanceLimit = 0;
-    bool listQuadDistances = false;
-    Vec3 cameraPosition{30, 45, 0};  // latitude, longitude, radius when cameraIsGlobe
-    Vec3 lookAt{0, 0, 0};
-    Vec3 backgroundColor{0, 0, 0};
-    int32_t defaultColor = 7;
-    float cameraAngle = 0;  // 0: not given
-    float seamWidth = 0.5f;
-    float floorY = 0;
-    int16_t floorType = 0;  // 0: no floor
-    int16_t qualityLevel = 2;
-    int16_t debugLevel = 0;
-
-    bool cameraIsGlobe = true;
-    bool lookAtGiven = false;
-    bool floorYGiven = false;
-    bool substitutePrimitives = true;
+    ReadingSettings reading;
+    int16_t warningLevel = 0;
+    SceneSettings scene;
     bool useLgeo = false;
-    bool useLightDat = false;
-    bool alwaysDefaultLights = false;
-    bool bumps = false;
-    bool excludeNonPov = false;
-    bool stepClock = false;
+    int16_t debugLevel = 0;
 
     std::string modelPath;
     std::string povPath;
@@ -46,9 +28,16 @@ struct RunOptions {
     bool launchRenderer = false;
 };
 
-// Fills run.options, the warning level and the command-line lights; returns
-// only when every argument was accepted.
-void parseCommandLine(Run& run, int argc, char** argv);
+struct CommandLine {
+    enum Outcome {
+        Accepted,
+        UpdateCheck,  // "-upd": the update page is to be opened, nothing after it was looked at
+        Refused,      // the usage, then the refusal unless it is empty; status 1
+        OutOfMemory,  // said so already; status 1
+    } outcome = Accepted;
+    std::string refusal;
+};
 
-void printUsageBlockOne(FILE* out);
-void printUsageBlockTwo(FILE* out);
+// Fills options and appends the command-line lights to lights; colour
+// numbers are judged by palette.
+CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights, const Palette& palette);

@@ -1,42 +1,42 @@
-// Everything one run keeps from its start to its exit. Each operation gets
-// the run it works on, so that a test can build a fresh one.
+// Everything one run keeps from its start to its exit. Each layer is handed
+// only the part it uses.
 #pragma once
 
-#include <cstdio>
-
-#include "driver/check_mode.h"
-#include "driver/conversion_run.h"
 #include "driver/library_dirs.h"
+#include "driver/memory_stats.h"
 #include "driver/run_options.h"
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
 #include "ldraw/file_search.h"
 #include "ldraw/light_list.h"
-#include "ldraw/line_parser.h"
 #include "ldraw/part_table.h"
-#include "ldraw/resolution.h"
-#include "lgeo/lgeo_tables.h"
-#include "pov/camera.h"
-#include "pov/part_objects.h"
-#include "pov/scene.h"
+#include "ldraw/reading_context.h"
+#include "platform/platform.h"
+
+// The most distinct files a run keeps track of.
+constexpr int32_t kPartTableCapacity = 880;
 
 struct Run {
     RunOptions options;
-    Diagnostics diagnostics;
+    Palette palette;
+    LightList lights;  // the command line's first
     LibraryDirs libraries;
-    PartTable parts;
-    FileSearch search;
-    ReaderState reader;
-    UsedColors usedColors;
-    LightList lights;
-    ResolutionState resolution;
-    CameraState camera;
-    PartCounters counters;
-    SceneState scene;
-    LgeoTables lgeo;
+    platform::PathLookup lookup;  // directory listings, read once a run
     MemoryStats memory;
-    CheckState check;
-    FILE* pov = nullptr;  // the scene file, open from its creation to the end
     int argc = 0;
     char** argv = nullptr;
+};
+
+// What the reader works with while a conversion or a check reads models.
+struct ModelReading {
+    ModelReading(Run& run, const ReadingSettings& settings);
+    ModelReading(const ModelReading&) = delete;
+    ModelReading& operator=(const ModelReading&) = delete;
+
+    Diagnostics diagnostics;
+    FileSearch search;
+    PartTable parts;
+    UsedColors usedColors;
+    ReaderMarks marks;
+    ReadingContext context;
 };

@@ -4,7 +4,15 @@
 
 #include "ldraw/diagnostics.h"
 
-const ColorEntry ColorTable[64] = {
+namespace {
+
+struct ColorEntry {
+    uint8_t red, green, blue;
+    bool defined;
+};
+
+// Numbers 32 to 47 are the transparent versions of 0 to 15, 57 that of 25.
+const ColorEntry colorTable[64] = {
     {77, 77, 77, true},    {21, 96, 249, true},   {30, 160, 58, true},   {0, 167, 160, true},
     {247, 41, 14, true},   {160, 80, 127, true},  {144, 86, 47, true},   {174, 174, 174, true},
     {121, 121, 115, true}, {80, 80, 255, true},   {220, 255, 10, true},  {166, 242, 255, true},
@@ -23,18 +31,46 @@ const ColorEntry ColorTable[64] = {
     {0, 0, 0, false},      {0, 0, 0, false},      {0, 0, 0, false},      {0, 0, 0, false},
 };
 
-int32_t parseColorNumber(const char* text)
+constexpr int32_t firstTransparentEntry = 32;
+
+unsigned nibble(uint32_t n, int lowBit)
+{
+    return (n >> lowBit) & 15u;
+}
+
+Vec3 rgbOf(double red, double green, double blue)
+{
+    return Vec3{float(red), float(green), float(blue)};
+}
+
+Finish finishOf(int32_t color)
+{
+    switch (color) {
+    case 256:
+    case 375:
+        return Finish::Rubber;
+    case 383:
+    case 494:
+    case 503:
+        return Finish::Metal;
+    default:
+        return Finish::Plain;
+    }
+}
+
+}  // namespace
+
+int32_t parseColorNumber(std::string_view text)
 {
     uint32_t base = 10;
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         base = 16;
-        text += 2;
+        text.remove_prefix(2);
     }
-    if (*text == '\0')
+    if (text.empty())
         return -1;
     uint32_t value = 0;  // unsigned, so that a number that wraps wraps as in 32-bit arithmetic
-    for (; *text; ++text) {
-        char c = *text;
+    for (char c : text) {
         uint32_t digit;
         if (c >= '0' && c <= '9')
             digit = uint32_t(c - '0');
@@ -49,87 +85,64 @@ int32_t parseColorNumber(const char* text)
     return int32_t(value);
 }
 
-static void setRgb(Vec3* rgb, double red, double green, double blue)
+std::optional<ColorLook> Palette::look(int32_t color) const
 {
-    if (!rgb)
-        return;
-    rgb->x = float(red);
-    rgb->y = float(green);
-    rgb->z = float(blue);
-}
-
-static void setTransparent(int16_t* transparent)
-{
-    if (transparent)
-        *transparent = 1;
-}
-
-static unsigned nibble(uint32_t n, int lowBit)
-{
-    return (n >> lowBit) & 15u;
-}
-
-int colorToRgb(int32_t color, Vec3* rgb, int16_t* transparent)
-{
-    setRgb(rgb, 0.5, 0.5, 0.5);
-    if (transparent)
-        *transparent = 0;
-
-    if (color >= 0 && color <= 63 && ColorTable[color].defined) {
-        const ColorEntry& e = ColorTable[color];
-        setRgb(rgb, e.red / 255.0, e.green / 255.0, e.blue / 255.0);
-        if (color >= 32)
-            setTransparent(transparent);
-        return 0;
+    ColorLook look;
+    look.finish = finishOf(color);
+    if (color >= 0 && color <= 63 && colorTable[color].defined) {
+        const ColorEntry& e = colorTable[color];
+        look.rgb = rgbOf(e.red / 255.0, e.green / 255.0, e.blue / 255.0);
+        look.transparent = color >= firstTransparentEntry;
+        return look;
     }
     if (color >= 256 && color <= 511) {
-        const ColorEntry& l = ColorTable[color & 15];
-        const ColorEntry& h = ColorTable[(color >> 4) & 15];
-        setRgb(rgb, (l.red + h.red) / 510.0, (l.green + h.green) / 510.0, (l.blue + h.blue) / 510.0);
-        return 0;
+        // Both halves of a dither count whether or not they are defined.
+        const ColorEntry& l = colorTable[color & 15];
+        const ColorEntry& h = colorTable[(color >> 4) & 15];
+        look.rgb = rgbOf((l.red + h.red) / 510.0, (l.green + h.green) / 510.0, (l.blue + h.blue) / 510.0);
+        return look;
     }
     uint32_t n = uint32_t(color);
     switch ((n >> 24) & 255u) {
     case 2:
     case 3:
-        setRgb(rgb, ((n >> 16) & 255u) / 255.0, ((n >> 8) & 255u) / 255.0, (n & 255u) / 255.0);
-        if (((n >> 24) & 255u) == 3)
-            setTransparent(transparent);
-        return 0;
+        look.rgb = rgbOf(((n >> 16) & 255u) / 255.0, ((n >> 8) & 255u) / 255.0, (n & 255u) / 255.0);
+        look.transparent = ((n >> 24) & 255u) == 3;
+        return look;
     case 4:
-        setRgb(rgb, (nibble(n, 20) + nibble(n, 8)) / 30.0, (nibble(n, 16) + nibble(n, 4)) / 30.0,
-               (nibble(n, 12) + nibble(n, 0)) / 30.0);
-        return 0;
+        look.rgb = rgbOf((nibble(n, 20) + nibble(n, 8)) / 30.0, (nibble(n, 16) + nibble(n, 4)) / 30.0,
+                         (nibble(n, 12) + nibble(n, 0)) / 30.0);
+        return look;
     case 5:
-        setRgb(rgb, nibble(n, 20) / 15.0, nibble(n, 16) / 15.0, nibble(n, 12) / 15.0);
-        setTransparent(transparent);
-        return 0;
+        look.rgb = rgbOf(nibble(n, 20) / 15.0, nibble(n, 16) / 15.0, nibble(n, 12) / 15.0);
+        look.transparent = true;
+        return look;
     case 6:
-        setRgb(rgb, nibble(n, 8) / 15.0, nibble(n, 4) / 15.0, nibble(n, 0) / 15.0);
-        setTransparent(transparent);
-        return 0;
+        look.rgb = rgbOf(nibble(n, 8) / 15.0, nibble(n, 4) / 15.0, nibble(n, 0) / 15.0);
+        look.transparent = true;
+        return look;
     case 7:
-        setRgb(rgb, 0, 0, 0);
-        return 0;
+        look.rgb = Vec3{0, 0, 0};
+        return look;
     default:
-        return -1;
+        return std::nullopt;
     }
 }
 
-int registerColor(UsedColors& used, int32_t color)
+bool registerColor(UsedColors& used, int32_t color, const Diagnostics& diagnostics)
 {
     for (auto it = used.records.rbegin(); it != used.records.rend(); ++it)
         if (it->color == color)
-            return 0;
+            return true;
     if (used.records.size() == used.records.capacity()) {
         size_t grown = used.records.empty() ? 50 : used.records.capacity() + 10;
         try {
             used.records.reserve(grown);
         } catch (const std::bad_alloc&) {
-            printMessage("Out of memory for more colors");
-            return -1;
+            diagnostics.printMessage("Out of memory for more colors");
+            return false;
         }
     }
     used.records.push_back({color, false});
-    return 0;
+    return true;
 }

@@ -1,44 +1,60 @@
 #include "ldraw/diagnostics.h"
 
 #include <cstdarg>
-#include <cstdio>
 
-void report(const Diagnostics& diagnostics, int level, int kind, const char* text)
+namespace {
+
+// A formatted message text; lines and names are at most 999 and 255 characters.
+struct MessageText {
+    char text[2000];
+};
+
+MessageText formatMessage(const char* format, va_list args)
 {
-    if (level > diagnostics.warningLevel)
-        return;
-    if (kind == Plain) {
-        std::printf("%s\n", text);
+    MessageText message;
+    std::vsnprintf(message.text, sizeof message.text, format, args);
+    return message;
+}
+
+}  // namespace
+
+void Diagnostics::show(ReportKind kind, std::string_view text) const
+{
+    if (kind == ReportKind::Plain) {
+        std::fprintf(out, "%.*s\n", int(text.size()), text.data());
         return;
     }
-    std::printf("%s \"%s\" Line %u: %s: %s\n", kind == Warning ? "WARNING" : "SKIPPING",
-                diagnostics.currentFileName.c_str(), unsigned(diagnostics.currentLineNumber), text,
-                diagnostics.currentLine);
+    std::fprintf(out, "%s \"%s\" Line %u: %.*s: %.*s\n", kind == ReportKind::Warning ? "WARNING" : "SKIPPING",
+                 fileName.c_str(), unsigned(lineNumber), int(text.size()), text.data(), int(line.size()), line.data());
 }
 
-void reportFormatted(const Diagnostics& diagnostics, int level, int kind, const char* format, ...)
+void Diagnostics::report(int level, ReportKind kind, std::string_view text) const
 {
-    if (level > diagnostics.warningLevel)
+    if (level <= warningLevel)
+        show(kind, text);
+}
+
+void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format, ...) const
+{
+    if (level > warningLevel)
         return;
-    char text[2000];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    MessageText message = formatMessage(format, args);
     va_end(args);
-    report(diagnostics, level, kind, text);
+    show(kind, message.text);
 }
 
-void printMessage(const char* text)
+void Diagnostics::printMessage(std::string_view text) const
 {
-    std::printf("%s\n", text);
+    std::fprintf(out, "%.*s\n", int(text.size()), text.data());
 }
 
-void printMessageFormatted(const char* format, ...)
+void Diagnostics::printMessageFormatted(const char* format, ...) const
 {
-    char text[2000];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    MessageText message = formatMessage(format, args);
     va_end(args);
-    printMessage(text);
+    printMessage(message.text);
 }

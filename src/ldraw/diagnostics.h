@@ -1,30 +1,35 @@
 // Reports about faults of input files, filtered by the warning level, with
-// the position of the line being read. Everything goes to standard output.
+// the position of the line being read.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
-enum ReportKind : int {
-    Plain = 0,
-    Warning = 1,
-    Skipping = 2,
+enum class ReportKind {
+    Plain,     // the text alone
+    Warning,   // a position line with the word WARNING
+    Skipping,  // a position line with the word SKIPPING
 };
 
 struct Diagnostics {
+    FILE* out = stdout;
     int16_t warningLevel = 0;
-    std::string currentFileName;
-    uint16_t currentLineNumber = 0;
-    // The line just read, trailing blanks removed; the reader fills it.
-    char currentLine[1000] = {};
+
+    // The position, set by the reader.
+    std::string fileName;  // the physical file being read
+    uint16_t lineNumber = 0;
+    std::string_view line;  // the line just read, trailing blanks removed
+
+    // Shown when level <= warningLevel.
+    void report(int level, ReportKind kind, std::string_view text) const;
+    void reportFormatted(int level, ReportKind kind, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
+    // Whatever the level: for callers that filter by a level of their own.
+    void show(ReportKind kind, std::string_view text) const;
+
+    // Always shown: exhausted resources and missing files.
+    void printMessage(std::string_view text) const;
+    void printMessageFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };
-
-// Shown when level <= warningLevel. Kind 0 prints the text alone, kind 1 a
-// WARNING position line, any other kind a SKIPPING position line.
-void report(const Diagnostics& diagnostics, int level, int kind, const char* text);
-void reportFormatted(const Diagnostics& diagnostics, int level, int kind, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
-
-// Always shown: exhausted resources and missing files.
-void printMessage(const char* text);
-void printMessageFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

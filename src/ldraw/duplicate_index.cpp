@@ -127,22 +127,22 @@ public:
     std::unordered_map<LineKey, int, LineKeyHash> counts;
 };
 
-DuplicateIndex* createDuplicateIndex()
-{
-    return new (std::nothrow) DuplicateIndex();
-}
-
-void destroyDuplicateIndex(DuplicateIndex* index)
+void DuplicateIndexDeleter::operator()(DuplicateIndex* index) const
 {
     delete index;
 }
 
+DuplicateIndexPtr createDuplicateIndex()
+{
+    return DuplicateIndexPtr(new (std::nothrow) DuplicateIndex());
+}
+
 int countIdenticalLines(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
-                        const char* name)
+                        std::string_view name)
 {
     const std::string* interned = nullptr;
     if (line.type == 1) {
-        auto found = index.names.find(std::string_view(name));
+        auto found = index.names.find(name);
         if (found == index.names.end())
             return 0;
         interned = &*found;
@@ -154,7 +154,7 @@ int countIdenticalLines(const DuplicateIndex& index, const PartEntry& file, cons
     return found == index.counts.end() ? 0 : found->second;
 }
 
-int addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, const char* name)
+bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name)
 {
     try {
         const std::string* interned = nullptr;
@@ -164,7 +164,7 @@ int addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord
         if (makeKey(file, line, interned, key))
             ++index.counts[key];
     } catch (const std::bad_alloc&) {
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }

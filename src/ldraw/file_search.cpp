@@ -1,54 +1,53 @@
 #include "ldraw/file_search.h"
 
-#include "driver/run_state.h"
+namespace {
 
-static const char* const libraryPlaces[] = {"/P/", "/PARTS/", "/MODELS/"};
-static const char* const extensions[] = {"", ".dat", ".mpd"};
+struct LibraryFolder {
+    const char* folder;
+    LibraryPlace place;
+};
+constexpr LibraryFolder libraryFolders[] = {
+    {"/P/", LibraryPlace::P}, {"/PARTS/", LibraryPlace::Parts}, {"/MODELS/", LibraryPlace::Models}};
+constexpr const char* extensions[] = {"", ".dat", ".mpd"};
 
 constexpr size_t kMaxPathLength = 255;
 
 // Opens path (with "/" separators) in any letter case; a directory, a device
-// or a path that is too long is not a file. run.search.path keeps the path as
-// opened, or as composed when nothing opened.
-static FILE* tryOpen(FileSearch& search, std::string& path)
+// or a path that is too long is not a file.
+std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, LibraryPlace place)
 {
     for (char& c : path)
         if (c == '\\')
             c = '/';
-    search.path = path;
     if (path.size() > kMaxPathLength)
-        return nullptr;
+        return std::nullopt;
     std::string onDisk = search.lookup.resolve(path);
     if (onDisk.empty() || !platform::isRegularFile(onDisk))
-        return nullptr;
-    FILE* file = std::fopen(onDisk.c_str(), "r");
-    if (file)
-        search.path = std::move(onDisk);
-    return file;
+        return std::nullopt;
+    platform::FileHandle file(std::fopen(onDisk.c_str(), "r"));
+    if (!file)
+        return std::nullopt;
+    return FoundFile{std::move(file), std::move(onDisk), place};
 }
 
-FILE* openLibraryFile(Run& run, const char* name, const char* extension)
+// One extension over the model's folder and the three library folders.
+std::optional<FoundFile> openLibraryFile(const FileSearch& search, std::string_view name, const char* extension)
 {
-    FileSearch& search = run.search;
-    search.foundInP = false;
-    search.foundInParts = false;
-    std::string path = search.modelDirectory + name + extension;
-    if (FILE* file = tryOpen(search, path))
-        return file;
-    for (const char* place : libraryPlaces) {
-        search.foundInP = place == libraryPlaces[0];
-        search.foundInParts = place == libraryPlaces[1];
-        path = run.libraries.ldrawDir + place + name + extension;
-        if (FILE* file = tryOpen(search, path))
-            return file;
-    }
-    return nullptr;
+    std::string relative = std::string(name) + extension;
+    if (auto found = tryOpen(search, search.modelDirectory + relative, LibraryPlace::ModelFolder))
+        return found;
+    for (const LibraryFolder& library : libraryFolders)
+        if (auto found = tryOpen(search, search.ldrawDir + library.folder + relative, library.place))
+            return found;
+    return std::nullopt;
 }
 
-FILE* openPartFile(Run& run, const char* name)
+}  // namespace
+
+std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name)
 {
     for (const char* extension : extensions)
-        if (FILE* file = openLibraryFile(run, name, extension))
-            return file;
-    return nullptr;
+        if (auto found = openLibraryFile(search, name, extension))
+            return found;
+    return std::nullopt;
 }

@@ -2,21 +2,28 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 
-struct Run;
+enum class LibraryPlace { ModelFolder, P, Parts, Models };
+
+struct FoundFile {
+    platform::FileHandle file;
+    std::string path;  // as opened, spelled as on disk
+    LibraryPlace place = LibraryPlace::ModelFolder;
+};
 
 struct FileSearch {
+    std::string ldrawDir;        // the library root, without a trailing separator
     std::string modelDirectory;  // with its trailing separator, or empty
-    std::string path;            // the path last tried, as opened (spelled as on disk)
-    bool foundInP = false;
-    bool foundInParts = false;
-    platform::PathLookup lookup;
+    platform::PathLookup& lookup;
 };
 
 // name is a normalised name (lower case, "\" separators) or a path as typed.
 // The extensions "", ".dat", ".mpd" in turn, each over the four places.
-FILE* openPartFile(Run& run, const char* name);
-FILE* openLibraryFile(Run& run, const char* name, const char* extension);
+// Nothing when no place holds the file.
+std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name);

@@ -2,16 +2,15 @@
 
 #include <new>
 
-#include "ldraw/diagnostics.h"
 
-LightSource* addLight(LightList& list)
+LightSource* addLight(LightList& list, FILE* console)
 {
     try {
         if (list.lights.size() == list.lights.capacity())
             list.lights.reserve(list.lights.capacity() + 10);
         list.lights.emplace_back();
     } catch (const std::bad_alloc&) {
-        printMessage("Out of memory for more lights");
+        std::fputs("Out of memory for more lights\n", console);
         return nullptr;
     }
     return &list.lights.back();

@@ -2,6 +2,7 @@
 // light.dat references of the model, then the default lights.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "base/vector.h"
@@ -18,5 +19,5 @@ struct LightList {
 
 // A new light at the end of the list for the caller to fill at once (the
 // pointer is valid until the next addLight); null after "Out of memory for
-// more lights".
-LightSource* addLight(LightList& list);
+// more lights" on console.
+LightSource* addLight(LightList& list, FILE* console);

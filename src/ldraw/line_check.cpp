@@ -1,14 +1,12 @@
 #include "ldraw/line_check.h"
 
-#include <cctype>
-#include <cstring>
+#include <cstdarg>
+#include <cstdio>
 
-#include "driver/run_options.h"
-#include "ldraw/duplicate_index.h"
-#include "ldraw/quad_check.h"
 #include "ldraw/colors.h"
-#include "ldraw/diagnostics.h"
+#include "ldraw/duplicate_index.h"
 #include "ldraw/part_table.h"
+#include "ldraw/quad_check.h"
 
 static const double collinearityLimit = 0.0001;
 static const int32_t mainColor = 16;
@@ -29,43 +27,53 @@ static bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The end of the integer that "%d" reads at p, or null.
-static const char* matchInteger(const char* p)
+// isspace() of the C locale, as "%d" skips it.
+static bool isSpace(char c)
 {
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    if (*p == '+' || *p == '-')
-        ++p;
-    if (!isDigit(*p))
-        return nullptr;
-    while (isDigit(*p))
-        ++p;
-    return p;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-static bool matchesPattern(const char* name, const char* pattern)
+// What "%d" reads at the start of name: the rest after the integer, or false.
+static bool matchInteger(std::string_view& name)
 {
-    while (*pattern != '\0') {
-        if (std::strncmp(pattern, "%d", 2) == 0) {
-            name = matchInteger(name);
-            if (!name)
+    size_t p = 0;
+    while (p < name.size() && isSpace(name[p]))
+        ++p;
+    if (p < name.size() && (name[p] == '+' || name[p] == '-'))
+        ++p;
+    if (p == name.size() || !isDigit(name[p]))
+        return false;
+    while (p < name.size() && isDigit(name[p]))
+        ++p;
+    name.remove_prefix(p);
+    return true;
+}
+
+static bool matchesPattern(std::string_view name, std::string_view pattern)
+{
+    while (!pattern.empty()) {
+        if (pattern.starts_with("%d")) {
+            if (!matchInteger(name))
                 return false;
-            pattern += 2;
-        } else if (std::strncmp(pattern, "%[t]", 4) == 0) {
-            if (*name != 't')
+            pattern.remove_prefix(2);
+        } else if (pattern.starts_with("%[t]")) {
+            if (!name.starts_with('t'))
                 return false;
-            pattern += 4;
-        } else if (*name++ != *pattern++) {
-            return false;
+            pattern.remove_prefix(4);
+        } else {
+            if (name.empty() || name.front() != pattern.front())
+                return false;
+            name.remove_prefix(1);
+            pattern.remove_prefix(1);
         }
     }
     return true;
 }
 
-static bool isFlatPrimitiveFile(const char* name)
+static bool isFlatPrimitiveFile(std::string_view name)
 {
     for (const char* flat : flatPrimitiveNames)
-        if (std::strcmp(name, flat) == 0)
+        if (name == flat)
             return true;
     for (const char* pattern : flatPrimitivePatterns)
         if (matchesPattern(name, pattern))
@@ -73,17 +81,18 @@ static bool isFlatPrimitiveFile(const char* name)
     return false;
 }
 
-bool isFlatPrimitive(const char* name)
+bool isFlatPrimitive(std::string_view name)
 {
     // Directory prefixes made of digits (48\, 8\) are passed over.
     for (;;) {
         if (isFlatPrimitiveFile(name))
             return true;
-        while (isDigit(*name))
-            ++name;
-        if (*name != '\\')
+        size_t digits = 0;
+        while (digits < name.size() && isDigit(name[digits]))
+            ++digits;
+        if (digits == name.size() || name[digits] != '\\')
             return false;
-        ++name;
+        name.remove_prefix(digits + 1);
     }
 }
 
@@ -113,16 +122,16 @@ static bool isZeroRow(const Vec4& row)
 }
 
 // A singular placement of a flat primitive gets 1.0 where a zero row or the
-// zero Y column leaves a thickness of nothing. 0 keep, 1 drop.
-static int checkPlacement(const Diagnostics& diagnostics, LineRecord& line, const char* name)
+// zero Y column leaves a thickness of nothing.
+static LineVerdict checkPlacement(const LineChecks& checks, LineRecord& line, std::string_view name)
 {
     Vec4* row = line.m.row;
     float d = placementDeterminant(line.m);
     if (d != 0.0f)
-        return 0;
+        return LineVerdict::Keep;
     if (!isFlatPrimitive(name)) {
-        report(diagnostics, 0, Skipping, "Singular matrix");
-        return 1;
+        checks.report(0, ReportKind::Skipping, "Singular matrix");
+        return LineVerdict::Drop;
     }
     for (int i = 0; i < 3; ++i) {
         if (!isZeroRow(row[i]))
@@ -130,7 +139,7 @@ static int checkPlacement(const Diagnostics& diagnostics, LineRecord& line, cons
         row[i].y = 1.0f;
         d = placementDeterminant(line.m);
         if (d != 0.0f) {
-            reportFormatted(diagnostics, 2, Warning, "Row %d all zeros", i);
+            checks.reportFormatted(2, ReportKind::Warning, "Row %d all zeros", i);
             break;
         }
     }
@@ -139,16 +148,16 @@ static int checkPlacement(const Diagnostics& diagnostics, LineRecord& line, cons
             row[i].y = 1.0f;
             d = placementDeterminant(line.m);
             if (d != 0.0f) {
-                report(diagnostics, 2, Warning, "Y column all zeros");
+                checks.report(2, ReportKind::Warning, "Y column all zeros");
                 break;
             }
         }
     }
     if (d == 0.0f) {
-        report(diagnostics, 0, Skipping, "Singular matrix (unfixable)");
-        return 1;
+        checks.report(0, ReportKind::Skipping, "Singular matrix (unfixable)");
+        return LineVerdict::Drop;
     }
-    return 0;
+    return LineVerdict::Keep;
 }
 
 static void markPoints(LineRecord& line, int count)
@@ -173,72 +182,71 @@ static bool dropsFace(const LineRecord& line)
     return line.color != mainColor;
 }
 
-// 0 keep, 1 drop.
-static int checkTriangleCorners(const Diagnostics& diagnostics, const LineRecord& line)
+static LineVerdict checkTriangleCorners(const LineChecks& checks, const LineRecord& line)
 {
     const Vec4* p = line.m.row;
     float c = collinearity(p[0], p[1], p[2]);
     if (c >= collinearityLimit)
-        return 0;
-    reportFormatted(diagnostics, 1, Warning, "Collinear vertices (%g)", double(c));
-    return dropsFace(line) ? 1 : 0;
+        return LineVerdict::Keep;
+    checks.reportFormatted(1, ReportKind::Warning, "Collinear vertices (%g)", double(c));
+    return dropsFace(line) ? LineVerdict::Drop : LineVerdict::Keep;
 }
 
-static int checkQuadCorners(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line)
+static LineVerdict checkQuadCorners(const LineChecks& checks, LineRecord& line)
 {
     static const char* const triples[] = {"012", "013", "023", "123"};
     const Vec4* p = line.m.row;
     for (const char* triple : triples) {
         float c = collinearity(p[triple[0] - '0'], p[triple[1] - '0'], p[triple[2] - '0']);
         if (c < collinearityLimit) {
-            reportFormatted(diagnostics, 1, Warning, "Collinear vertices %s (%g)", triple, double(c));
+            checks.reportFormatted(1, ReportKind::Warning, "Collinear vertices %s (%g)", triple, double(c));
             if (dropsFace(line))
-                return 1;
+                return LineVerdict::Drop;
         }
     }
-    checkQuadShape(options, diagnostics, line);
-    return 0;
+    checkQuadShape(checks, line);
+    return LineVerdict::Keep;
 }
 
 // A triangle or quadrilateral with identical vertices skips the other checks
-// of its corners. 0 keep, 1 drop.
-static int checkFace(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line, int corners)
+// of its corners.
+static LineVerdict checkFace(const LineChecks& checks, LineRecord& line, int corners)
 {
     if (hasIdenticalVertices(line, corners)) {
-        report(diagnostics, 1, Warning, "Identical vertices");
+        checks.report(1, ReportKind::Warning, "Identical vertices");
         if (dropsFace(line))
-            return 1;
-    } else if (corners == 3 ? checkTriangleCorners(diagnostics, line) : checkQuadCorners(options, diagnostics, line)) {
-        return 1;
+            return LineVerdict::Drop;
+    } else if ((corners == 3 ? checkTriangleCorners(checks, line) : checkQuadCorners(checks, line)) ==
+               LineVerdict::Drop) {
+        return LineVerdict::Drop;
     }
     markPoints(line, corners);
-    return 0;
+    return LineVerdict::Keep;
 }
 
-// 0 keep, 1 drop.
-static int checkShape(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line, const char* name)
+static LineVerdict checkShape(const LineChecks& checks, LineRecord& line, std::string_view name)
 {
     const Vec4* p = line.m.row;
     switch (line.type) {
     case 1:
-        return checkPlacement(diagnostics, line, name);
+        return checkPlacement(checks, line, name);
     case 2:
         if (sameVertex(p[0], p[1]))
-            report(diagnostics, 1, Warning, "Identical vertices");
+            checks.report(1, ReportKind::Warning, "Identical vertices");
         markPoints(line, 2);
-        return 0;
+        return LineVerdict::Keep;
     case 3:
     case 4:
-        return checkFace(options, diagnostics, line, line.type);
+        return checkFace(checks, line, line.type);
     case 5:
         if (sameVertex(p[0], p[1]) || sameVertex(p[2], p[3])) {
-            report(diagnostics, 1, Warning, "Identical vertices");
-            return 1;
+            checks.report(1, ReportKind::Warning, "Identical vertices");
+            return LineVerdict::Drop;
         }
         markPoints(line, 4);
-        return 0;
+        return LineVerdict::Keep;
     default:
-        return 0;
+        return LineVerdict::Keep;
     }
 }
 
@@ -247,32 +255,50 @@ static bool isEdgeLine(const LineRecord& line)
     return line.type == 2 || line.type == 5;
 }
 
-static void checkColor(const Diagnostics& diagnostics, LineRecord& line)
+static void checkColor(const LineChecks& checks, LineRecord& line)
 {
     if (line.color == mainColor) {
         if (isEdgeLine(line))
-            report(diagnostics, 1, Warning, "Lines should not use color 16");
+            checks.report(1, ReportKind::Warning, "Lines should not use color 16");
     } else if (line.color == edgeColor) {
         if (!isEdgeLine(line)) {
-            report(diagnostics, 0, Warning, "Color 24 illegal for this line type, using 16");
+            checks.report(0, ReportKind::Warning, "Color 24 illegal for this line type, using 16");
             line.color = mainColor;
         }
-    } else if (colorToRgb(line.color, nullptr, nullptr) < 0) {
-        report(diagnostics, 0, Warning, "Unknown color, using 7");
+    } else if (!checks.palette.knows(line.color)) {
+        checks.report(0, ReportKind::Warning, "Unknown color, using 7");
         line.color = fallbackColor;
     }
 }
 
-int checkLine(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line, const char* name,
-              const PartEntry& file, const DuplicateIndex* duplicates)
+void LineChecks::report(int level, ReportKind kind, std::string_view text) const
+{
+    if (level <= warningLevel)
+        diagnostics.show(kind, text);
+}
+
+void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const
+{
+    if (level > warningLevel)
+        return;
+    char text[200];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    diagnostics.show(kind, text);
+}
+
+LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
+                      const DuplicateIndex* duplicates)
 {
     if (line.type == 0)
-        return 0;
-    if (checkShape(options, diagnostics, line, name) != 0)
-        return 1;
-    checkColor(diagnostics, line);
-    if (duplicates && diagnostics.warningLevel >= 1)
+        return LineVerdict::Keep;
+    if (checkShape(checks, line, name) == LineVerdict::Drop)
+        return LineVerdict::Drop;
+    checkColor(checks, line);
+    if (duplicates && checks.warningLevel >= 1)
         for (int n = countIdenticalLines(*duplicates, file, line, name); n > 0; --n)
-            report(diagnostics, 1, Warning, "Identical to a previous line");
-    return 0;
+            checks.report(1, ReportKind::Warning, "Identical to a previous line");
+    return LineVerdict::Keep;
 }

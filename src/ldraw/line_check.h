@@ -1,21 +1,46 @@
 // The checks and repairs every line gets before it is stored.
 #pragma once
 
-#include "base/vector.h"
+#include <cstdint>
+#include <string_view>
 
-struct Diagnostics;
+#include "base/vector.h"
+#include "ldraw/diagnostics.h"
+
+class DuplicateIndex;
+class Palette;
 struct LineRecord;
 struct PartEntry;
-struct RunOptions;
-class DuplicateIndex;
 
-// 0 keep (the line may have been repaired), 1 drop. name: the normalised
+// The coplanarity figures of quadrilaterals that check mode can ask for.
+struct QuadLimits {
+    float determinantLimit = 0;  // 0: off
+    float distanceLimit = 0;     // 0: off
+    bool listQuadDistances = false;
+};
+
+// What the checks of one line report through, at a warning level of their
+// own: the files below a checked file are checked silently.
+struct LineChecks {
+    const QuadLimits& limits;
+    const Palette& palette;
+    const Diagnostics& diagnostics;
+    int16_t warningLevel;
+
+    void report(int level, ReportKind kind, std::string_view text) const;
+    void reportFormatted(int level, ReportKind kind, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
+};
+
+enum class LineVerdict { Keep, Drop };
+
+// The line may have been repaired when it is kept. name: the normalised
 // sub-file name of a type-1 line. duplicates: the index of file's stored
 // lines, or null when no duplicate scan runs.
-int checkLine(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line, const char* name,
-              const PartEntry& file, const DuplicateIndex* duplicates);
+LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
+                      const DuplicateIndex* duplicates);
 
-bool isFlatPrimitive(const char* name);
+bool isFlatPrimitive(std::string_view name);
 
 // Four times the squared area of the triangle a b c, never negative.
 float collinearity(const Vec3& a, const Vec3& b, const Vec3& c);

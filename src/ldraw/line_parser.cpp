@@ -1,11 +1,17 @@
 #include "ldraw/line_parser.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
-#include "driver/run_state.h"
+#include "ldraw/colors.h"
+#include "ldraw/diagnostics.h"
 #include "ldraw/duplicate_index.h"
+#include "ldraw/light_list.h"
 #include "ldraw/line_check.h"
 #include "ldraw/line_scan.h"
+#include "ldraw/part_table.h"
+#include "ldraw/reading_context.h"
 #include "ldraw/transform_meta.h"
 
 namespace {
@@ -15,50 +21,40 @@ enum HeaderState { Start, Comments, Commands, MultiFile };
 // Fields a line of each type needs, the type and the colour included.
 constexpr int expectedFields[6] = {0, 15, 8, 11, 14, 14};
 
-constexpr size_t kLineBuffer = sizeof(Diagnostics::currentLine);
+// A longer line is read in pieces of this many characters.
+constexpr size_t kLinePiece = 999;
+
+enum class Outcome { Drop, Keep };
 
 // The state of one call: one physical file.
 struct FileReader {
-    FileReader(Run& run_, const char* referencedBy_, bool isTop_)
-        : run(run_), referencedBy(referencedBy_), isTop(isTop_)
+    FileReader(ReadingContext& context_, const char* referencedBy_, bool isTop_)
+        : context(context_), diagnostics(context_.diagnostics), referencedBy(referencedBy_), isTop(isTop_)
     {
     }
 
-    Run& run;
+    ReadingContext& context;
+    Diagnostics& diagnostics;
     const char* referencedBy;
     bool isTop;
     int16_t checkLevel = 0;  // the warning level the geometry checks run at
     PartEntry* current = nullptr;
-    LineRecord** link = nullptr;
     int openKind = NoBlock;
     HeaderState state = Start;
     bool firstFile = true;
-    DuplicateIndex* duplicates = nullptr;
+    DuplicateIndexPtr duplicates;
 
     // The line being read.
+    std::string line;
     LineRecord work;
-    const char* commentText = "";
-    char name[kLineBuffer] = {};
+    std::string_view commentText;
+    std::string name;  // type 1: the referenced name, normalised
 };
-
-enum Outcome { Drop, Keep };
-
-bool startsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-void copyToken(char* destination, std::string_view token)
-{
-    std::memcpy(destination, token.data(), token.size());
-    destination[token.size()] = '\0';
-}
 
 void receiveLines(FileReader& r, PartEntry& entry)
 {
     releaseLines(entry);  // what an earlier read left when memory ran out
     r.current = &entry;
-    r.link = &entry.lines;
 }
 
 void leaveBlock(FileReader& r)
@@ -66,7 +62,6 @@ void leaveBlock(FileReader& r)
     PartEntry& block = *r.current;
     block.read = true;
     r.openKind = block.parentBlockKind;
-    r.link = block.resumeLink;
     r.current = block.parent;
 }
 
@@ -74,11 +69,17 @@ void leaveBlock(FileReader& r)
 Outcome takeAsComment(FileReader& r, const char* message)
 {
     if (r.state != Start) {
-        report(r.run.diagnostics, 0, Skipping, message);
-        return Drop;
+        r.diagnostics.report(0, ReportKind::Skipping, message);
+        return Outcome::Drop;
     }
-    r.commentText = r.run.diagnostics.currentLine;
-    return Keep;
+    r.commentText = r.line;
+    return Outcome::Keep;
+}
+
+void takeName(FileReader& r, std::string_view name)
+{
+    r.name = name;
+    normalizeName(r.name);
 }
 
 void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
@@ -90,8 +91,7 @@ void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
         m.row[k] = {{fields.numbers[3 * k], fields.numbers[3 * k + 1], fields.numbers[3 * k + 2]}, 0};
     if (fields.type != 1)
         return;
-    copyToken(r.name, fields.name);
-    normalizeName(r.name);
+    takeName(r, fields.name);
     // x y z a b c d e f g h i, as scanned into four rows, become the placement.
     Transform placement;
     placement.row[0] = {m.row[1], m.row[0].x};
@@ -103,7 +103,6 @@ void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
 
 Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
     if (fields.type < 1 || fields.type > 5)
         return takeAsComment(r, "Unknown line type");
     int expected = expectedFields[fields.type];
@@ -112,227 +111,232 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
         std::snprintf(message, sizeof message, "%d arguments expected", expected);
         return takeAsComment(r, message);
     }
-    char colorText[kLineBuffer];
-    copyToken(colorText, fields.color);
-    int32_t color = parseColorNumber(colorText);
+    int32_t color = parseColorNumber(fields.color);
     if (color == -1) {
-        report(diagnostics, 0, Skipping, "Bad color");
-        return Drop;
+        r.diagnostics.report(0, ReportKind::Skipping, "Bad color");
+        return Outcome::Drop;
     }
     if (r.state != MultiFile)
         r.state = Commands;
     fillGeometry(r, fields, color);
-    return Keep;
+    return Outcome::Keep;
 }
 
 Outcome startSection(FileReader& r, std::string_view section)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
+    Diagnostics& diagnostics = r.diagnostics;
     if (r.firstFile) {
         if (r.state == Commands)
-            report(diagnostics, 0, Warning, "LDraw command(s) preceded this line");
+            diagnostics.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
         r.firstFile = false;
         r.state = MultiFile;
-        return Keep;
+        return Outcome::Keep;
     }
     while (r.current->internal) {
-        reportFormatted(diagnostics, 0, Warning, "%s END expected", blockKeyword(r.openKind));
+        diagnostics.reportFormatted(0, ReportKind::Warning, "%s END expected", blockKeyword(r.openKind));
         leaveBlock(r);
     }
     r.current->read = true;
-    copyToken(r.name, section);
-    normalizeName(r.name);
-    PartEntry* entry = findOrAddPart(r.run.parts, false, r.name);
+    takeName(r, section);
+    PartEntry* entry = r.context.parts.findOrAdd(r.name, diagnostics);
     if (!entry)
-        return Drop;
+        return Outcome::Drop;
     if (entry->read) {
-        reportFormatted(diagnostics, 0, Skipping, "FILE %s already read", r.name);
-        return Drop;
+        diagnostics.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
+        return Outcome::Drop;
     }
     entry->fromPrimitives = r.current->fromPrimitives;
     entry->fromParts = r.current->fromParts;
     receiveLines(r, *entry);
-    return Drop;
+    return Outcome::Drop;
 }
 
 Outcome endBlock(FileReader& r, int kind)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
     if (r.openKind == NoBlock) {
-        report(diagnostics, 0, Skipping, "END not expected");
-        return Drop;
+        r.diagnostics.report(0, ReportKind::Skipping, "END not expected");
+        return Outcome::Drop;
     }
     if (kind != r.openKind) {
-        reportFormatted(diagnostics, 0, Skipping, "%s END expected", blockKeyword(r.openKind));
-        return Drop;
+        r.diagnostics.reportFormatted(0, ReportKind::Skipping, "%s END expected", blockKeyword(r.openKind));
+        return Outcome::Drop;
     }
     leaveBlock(r);
-    return Keep;
+    return Outcome::Keep;
+}
+
+void showInCheck(FileReader& r, std::string_view command)
+{
+    if (r.context.settings.checking)
+        r.diagnostics.report(0, ReportKind::Plain, command);
 }
 
 // The notice of a moved part, the model's author and its title.
-void noteComment(FileReader& r, const char* command)
+void noteComment(FileReader& r, std::string_view command)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
-    if (startsWith(command, "~Moved to ")) {
+    Diagnostics& diagnostics = r.diagnostics;
+    if (command.starts_with("~Moved to ")) {
+        std::string_view notice = command.substr(1);
         if (r.referencedBy)
-            reportFormatted(diagnostics, 0, Plain, "NOTABENE \"%s\" referenced by \"%s\": %s",
-                            diagnostics.currentFileName.c_str(), r.referencedBy, command + 1);
+            diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" referenced by \"%s\": %.*s",
+                                        diagnostics.fileName.c_str(), r.referencedBy, int(notice.size()),
+                                        notice.data());
         else
-            reportFormatted(diagnostics, 0, Plain, "NOTABENE \"%s\" Line %u: %s", diagnostics.currentFileName.c_str(),
-                            unsigned(diagnostics.currentLineNumber), diagnostics.currentLine);
+            diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" Line %u: %s",
+                                        diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber), r.line.c_str());
     }
     if (!r.isTop)
         return;
-    ReaderState& reader = r.run.reader;
-    bool checkMode = r.run.options.checkMode;
-    if (startsWith(command, "Author:") && !reader.authorSeen) {
-        if (checkMode)
-            report(diagnostics, 0, Plain, command);
-        reader.authorSeen = *skipBlanks(command + 7) != '\0';
-    } else if (!reader.titleSeen && !startsWith(command, "QUARN ") && !startsWith(command, "STEP ") &&
-               !startsWith(command, "ROTATION ")) {
-        if (checkMode)
-            report(diagnostics, 0, Plain, command);
-        reader.titleSeen = *command != '\0';
+    ReaderMarks& marks = r.context.marks;
+    if (command.starts_with("Author:") && !marks.authorSeen) {
+        showInCheck(r, command);
+        marks.authorSeen = !skipBlanks(command.substr(7)).empty();
+    } else if (!marks.titleSeen && !command.starts_with("QUARN ") && !command.starts_with("STEP ") &&
+               !command.starts_with("ROTATION ")) {
+        showInCheck(r, command);
+        marks.titleSeen = !command.empty();
     }
 }
 
-// blockKind: the kind of the block the line opens, or 0.
+// blockKind: the kind of the block the line opens, or NoBlock.
 Outcome readComment(FileReader& r, int& blockKind)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
     // A type number written as 0 always has a "0"; one that only wrapped to 0 may not.
-    const char* zero = std::strchr(diagnostics.currentLine, '0');
-    const char* text = zero ? zero + 1 : "";
-    if (*text == ' ' || *text == '\t')
-        ++text;
-    else if (*text)
-        report(diagnostics, 3, Warning, "Comment lines should have space after 0");
+    size_t zero = r.line.find('0');
+    std::string_view text = zero == std::string::npos ? std::string_view() : std::string_view(r.line).substr(zero + 1);
+    if (text.starts_with(' ') || text.starts_with('\t'))
+        text.remove_prefix(1);
+    else if (!text.empty())
+        r.diagnostics.report(3, ReportKind::Warning, "Comment lines should have space after 0");
     r.commentText = text;
-    const char* command = skipBlanks(text);
+    std::string_view command = skipBlanks(text);
 
     std::string_view section;
-    if (startsWith(command, "FILE") && ScanCursor(command + 4).readWord(&section))
+    if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readWord(&section))
         return startSection(r, section);
 
-    int kind = parseTransformMeta(diagnostics, r.work);
-    if (kind != NoBlock && r.state != MultiFile)
+    BlockLine block = parseTransformMeta(r.line, r.diagnostics, r.work);
+    if (block.action != BlockLine::None && r.state != MultiFile)
         r.state = Commands;
-    if (kind > 0) {
-        blockKind = kind;
-        return Keep;
+    if (block.action == BlockLine::Opens) {
+        blockKind = block.kind;
+        return Outcome::Keep;
     }
-    if (kind < 0)
-        return endBlock(r, -kind);
+    if (block.action == BlockLine::Closes)
+        return endBlock(r, block.kind);
     if (r.state == Start)
         r.state = Comments;
     noteComment(r, command);
-    return Keep;
+    return Outcome::Keep;
 }
 
 void addLightSource(FileReader& r, LightSource& light)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
+    const Palette& palette = r.context.palette;
     const Transform& m = r.work.m;
     light.globe = false;
     light.position = {m.row[0].w, m.row[1].w, m.row[2].w};
     int32_t color = r.work.color;
     if (color == 16 || color == 24) {
-        reportFormatted(diagnostics, 0, Warning, "Sorry, cannot handle color %d, using 15", int(color));
+        r.diagnostics.reportFormatted(0, ReportKind::Warning, "Sorry, cannot handle color %d, using 15", int(color));
         color = 15;
     }
-    if (colorToRgb(color, &light.rgb, nullptr) != 0) {
-        report(diagnostics, 0, Warning, "Unknown color, using 15");
-        colorToRgb(15, &light.rgb, nullptr);
+    std::optional<ColorLook> look = palette.look(color);
+    if (!look) {
+        r.diagnostics.report(0, ReportKind::Warning, "Unknown color, using 15");
+        look = palette.look(15);
     }
+    light.rgb = look->rgb;
 }
 
-// 1 when memory ran out.
-int appendWorkLine(FileReader& r, const char* text, const char* name)
+// False when memory ran out.
+bool appendWorkLine(FileReader& r, std::string_view text)
 {
-    LineRecord** at = r.link;
-    if (appendLine(r.link, r.work, text) != 0 ||
-        (r.duplicates && addStoredLine(*r.duplicates, *r.current, **at, name) != 0)) {
-        printMessageFormatted("Out of memory in \"%s\" line %u", r.run.diagnostics.currentFileName.c_str(),
-                              unsigned(r.run.diagnostics.currentLineNumber));
-        return 1;
+    if (!appendLine(*r.current, r.work, text) ||
+        (r.duplicates && !addStoredLine(*r.duplicates, *r.current, r.current->lines.back(), r.name))) {
+        r.diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", r.diagnostics.fileName.c_str(),
+                                            unsigned(r.diagnostics.lineNumber));
+        return false;
     }
-    return 0;
+    return true;
 }
 
-// The line that places the block's internal entry; the following lines go into it.
-int openBlock(FileReader& r, int kind)
+// The line that places the block's internal entry; the following lines go
+// into it. False when memory ran out.
+bool openBlock(FileReader& r, int kind)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "QnTransf%d", int(r.run.reader.transformCounter));
-    ++r.run.reader.transformCounter;
-    PartEntry* block = findOrAddPart(r.run.parts, true, name);
+    ReaderMarks& marks = r.context.marks;
+    std::snprintf(name, sizeof name, "QnTransf%d", int(marks.transformCounter));
+    ++marks.transformCounter;
+    PartEntry& owner = *r.current;
+    PartEntry* block = addBlock(owner, name, r.diagnostics);
     if (!block)
-        return 0;
+        return true;
     r.work.type = 1;
     r.work.color = 16;
     r.work.part = block;
-    if (appendWorkLine(r, "", name) != 0) {
-        releaseEntry(r.run.parts, *block);
-        return 1;
+    r.name = name;
+    if (!appendWorkLine(r, "")) {
+        owner.blocks.pop_back();
+        return false;
     }
     block->parentBlockKind = int16_t(r.openKind);
-    block->resumeLink = r.link;
     block->parent = r.current;
     r.current = block;
-    r.link = &block->lines;
     r.openKind = kind;
-    return 0;
+    return true;
 }
 
-// Checks, registers and stores the work line; 1 when memory ran out.
-int storeLine(FileReader& r)
+bool isLightReference(const FileReader& r)
 {
-    Run& run = r.run;
+    return r.work.type == 1 && r.context.settings.useLightDat && r.name == "light.dat";
+}
+
+// Checks, registers and stores the work line; false when memory ran out.
+bool storeLine(FileReader& r)
+{
+    ReadingContext& context = r.context;
     LineRecord& work = r.work;
-    if (work.type == 1 && run.options.useLightDat && std::strcmp(r.name, "light.dat") == 0) {
-        LightSource* light = addLight(run.lights);
+    if (isLightReference(r)) {
+        LightSource* light = addLight(context.lights, r.diagnostics.out);
         if (!light)
-            return 1;
+            return false;
         addLightSource(r, *light);
-        return 0;
+        return true;
     }
-    Diagnostics& diagnostics = run.diagnostics;
-    int16_t level = diagnostics.warningLevel;
-    diagnostics.warningLevel = r.checkLevel;
-    int drop = checkLine(run.options, diagnostics, work, r.name, *r.current, r.duplicates);
-    diagnostics.warningLevel = level;
-    if (drop)
-        return 0;
+    const LineChecks checks{context.settings.quadLimits, context.palette, r.diagnostics, r.checkLevel};
+    if (checkLine(checks, work, r.name, *r.current, r.duplicates.get()) == LineVerdict::Drop)
+        return true;
     if (work.type == 1) {
-        work.part = findOrAddPart(run.parts, false, r.name);
+        work.part = context.parts.findOrAdd(r.name, r.diagnostics);
         if (!work.part)
-            return 0;
+            return true;
     }
-    if (!(run.options.keptLineTypes & (1u << work.type)))
-        return 0;
-    if (work.type != 0 && work.color != 16 && work.color != 24 && registerColor(run.usedColors, work.color) != 0)
-        return 1;
-    return appendWorkLine(r, r.commentText, r.name);
+    if (!(context.settings.keptLineTypes & (1u << work.type)))
+        return true;
+    if (work.type != 0 && work.color != 16 && work.color != 24 &&
+        !registerColor(context.usedColors, work.color, r.diagnostics))
+        return false;
+    return appendWorkLine(r, r.commentText);
 }
 
-// 1 when memory ran out.
-int readLine(FileReader& r)
+// False when memory ran out.
+bool readLine(FileReader& r)
 {
-    Diagnostics& diagnostics = r.run.diagnostics;
-    char* line = diagnostics.currentLine;
-    ++diagnostics.currentLineNumber;
-    removeTrailingBlanks(line);
-    if (!*line)
-        return 0;
+    Diagnostics& diagnostics = r.diagnostics;
+    ++diagnostics.lineNumber;
+    removeTrailingBlanks(r.line);
+    diagnostics.line = r.line;
+    if (r.line.empty())
+        return true;
     r.work = LineRecord();
-    r.name[0] = '\0';
-    bool comment = *skipBlanks(line) == '0';
+    r.name.clear();
+    bool comment = skipBlanks(r.line).starts_with('0');
     ScannedLine fields;
     int count = 1;
     if (!comment) {
-        count = scanLine(line, fields);
+        count = scanLine(r.line.c_str(), fields);
         comment = count >= 1 && fields.type == 0;
     }
     int blockKind = NoBlock;
@@ -343,44 +347,49 @@ int readLine(FileReader& r)
         outcome = readComment(r, blockKind);
     else
         outcome = readTypedLine(r, fields, count);
-    if (outcome == Drop)
-        return 0;
-    if (storeLine(r) != 0)
-        return 1;
-    return blockKind > 0 ? openBlock(r, blockKind) : 0;
+    if (outcome == Outcome::Drop)
+        return true;
+    if (!storeLine(r))
+        return false;
+    return blockKind == NoBlock || openBlock(r, blockKind);
+}
+
+// The next line, or a piece of a long one; false at the end of the file.
+// The line ends at a NUL byte, as the text a C string holds.
+bool nextLine(FILE* file, std::string& line)
+{
+    char buffer[kLinePiece + 1];
+    if (!std::fgets(buffer, sizeof buffer, file))
+        return false;
+    line.assign(buffer, std::strlen(buffer));
+    return true;
 }
 
 }  // namespace
 
-int readFile(Run& run, FILE* file, PartEntry& entry, const char* referencedBy, bool isTop)
+ReadResult readFile(ReadingContext& context, FILE* file, PartEntry& entry, const char* referencedBy, bool isTop)
 {
-    Diagnostics& diagnostics = run.diagnostics;
-    diagnostics.currentFileName = entry.name;
-    diagnostics.currentLineNumber = 0;
-    FileReader r(run, referencedBy, isTop);
+    Diagnostics& diagnostics = context.diagnostics;
+    diagnostics.fileName = entry.name;
+    diagnostics.lineNumber = 0;
+    FileReader r(context, referencedBy, isTop);
     // Files below the one being checked are checked silently.
-    r.checkLevel = run.options.checkMode && !isTop ? 0 : diagnostics.warningLevel;
+    r.checkLevel = context.settings.checking && !isTop ? 0 : diagnostics.warningLevel;
     receiveLines(r, entry);
     if (r.checkLevel >= 1)
         r.duplicates = createDuplicateIndex();
 
-    int complete = 1;
-    while (std::fgets(diagnostics.currentLine, kLineBuffer, file)) {
-        if (readLine(r) != 0) {
-            complete = 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    if (r.duplicates)
-        destroyDuplicateIndex(r.duplicates);
+    bool complete = true;
+    while (complete && nextLine(file, r.line))
+        complete = readLine(r);
+    diagnostics.line = {};
     if (!complete)
-        return 0;
+        return ReadResult::OutOfMemory;
     while (r.current->internal) {
-        reportFormatted(diagnostics, 0, Plain, "WARNING \"%s\": End-Of-File, %s END expected",
-                        diagnostics.currentFileName.c_str(), blockKeyword(r.openKind));
+        diagnostics.reportFormatted(0, ReportKind::Plain, "WARNING \"%s\": End-Of-File, %s END expected",
+                                    diagnostics.fileName.c_str(), blockKeyword(r.openKind));
         leaveBlock(r);
     }
     r.current->read = true;
-    return 1;
+    return ReadResult::Complete;
 }

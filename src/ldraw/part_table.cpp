@@ -1,209 +1,207 @@
 #include "ldraw/part_table.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "ldraw/diagnostics.h"
 
-static const char* const studNames[] = {
+namespace {
+
+const char* const studNames[] = {
     "stud5.dat",  "stu2.dat",   "stu22.dat",    "stu22a.dat",  "stu23.dat",   "stu23a.dat", "stu24.dat",
     "stu24a.dat", "stud2.dat",  "stud2a.dat",   "stud3a.dat",  "stud4a.dat",  "studline.dat",
     "stu2p01.dat", "studp01.dat", "studel.dat", "stud.dat",    "stud3.dat",   "stud4.dat",
 };
 
-static bool isStudName(const char* name)
+bool isStudName(std::string_view name)
 {
     for (const char* stud : studNames)
-        if (std::strcmp(stud, name) == 0)
+        if (name == stud)
             return true;
     return false;
 }
 
-static int16_t slotNumber(const PartTable& table, const PartEntry& slot)
-{
-    return int16_t(&slot - table.slots);
-}
+constexpr size_t kLongestName = 255;
 
-static void indexSlot(PartTable& table, PartEntry& slot)
-{
-    auto [it, added] = table.index.emplace(slot.name, slotNumber(table, slot));
-    if (!added && it->second > slotNumber(table, slot))
-        it->second = slotNumber(table, slot);
-}
-
-static void unindexSlot(PartTable& table, PartEntry& slot)
-{
-    auto it = table.index.find(slot.name);
-    if (it == table.index.end() || it->second != slotNumber(table, slot))
-        return;
-    table.index.erase(it);
-    // Another slot may hold the same name (the model's slot 0 can); it takes over.
-    for (int16_t i = slotNumber(table, slot) + 1; i < table.partCount; ++i)
-        if (table.slots[i].name == slot.name) {
-            table.index.emplace(table.slots[i].name, i);
-            break;
-        }
-}
-
-static void clearEntry(PartEntry& entry, bool internal)
+// A fresh entry of the name; false when memory ran out for the name.
+bool startEntry(PartEntry& entry, std::string_view name, bool internal)
 {
     entry = PartEntry();
     entry.internal = internal;
-}
-
-PartEntry* findOrAddPart(PartTable& table, bool internal, const char* name)
-{
-    if (std::strlen(name) >= 256) {
-        printMessageFormatted("Name too long '%s'.", name);
-        return nullptr;
-    }
-    PartEntry* entry;
-    if (internal) {
-        entry = new (std::nothrow) PartEntry();
-        if (!entry) {
-            printMessage("Out of memory for new internal part");
-            return nullptr;
-        }
-    } else {
-        auto found = table.index.find(name);
-        if (found != table.index.end())
-            return &table.slots[found->second];
-        if (!table.freeSlots.empty()) {
-            entry = &table.slots[*table.freeSlots.begin()];
-            table.freeSlots.erase(table.freeSlots.begin());
-        } else if (table.partCount >= kPartTableCapacity) {
-            printMessageFormatted("Sorry, max %d parts.", kPartTableCapacity);
-            return nullptr;
-        } else {
-            entry = &table.slots[table.partCount++];
-        }
-    }
-    clearEntry(*entry, internal);
     try {
-        entry->name = name;
+        entry.name = name;
     } catch (const std::bad_alloc&) {
-        printMessage("Out of memory for new part name");
-        if (internal)
-            delete entry;
-        else
-            table.freeSlots.insert(slotNumber(table, *entry));
-        return nullptr;
+        return false;
     }
-    entry->isStud = isStudName(name);
-    if (!internal)
-        indexSlot(table, *entry);
-    return entry;
+    entry.isStud = isStudName(name);
+    return true;
 }
 
-int setSlotName(PartTable& table, PartEntry& slot, const char* name)
+}  // namespace
+
+bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view text)
 {
-    if (!slot.name.empty())
-        unindexSlot(table, slot);
-    table.freeSlots.erase(slotNumber(table, slot));
     try {
-        slot.name = name;
-        indexSlot(table, slot);
+        if (record.type != 0) {
+            entry.lines.push_back(record);
+            return true;
+        }
+        entry.comments.emplace_back(text);
     } catch (const std::bad_alloc&) {
-        slot.name.clear();
-        table.freeSlots.insert(slotNumber(table, slot));
-        return -1;
+        return false;
     }
-    return 0;
+    try {
+        entry.lines.push_back(record);
+        entry.lines.back().comment = uint32_t(entry.comments.size() - 1);
+    } catch (const std::bad_alloc&) {
+        entry.comments.pop_back();
+        return false;
+    }
+    return true;
 }
 
-int appendLine(LineRecord**& link, const LineRecord& record, const char* text)
+PartEntry* addBlock(PartEntry& owner, std::string_view name, const Diagnostics& diagnostics)
 {
-    size_t textSize = record.type == 0 ? std::strlen(text) + 1 : 0;
-    void* block = std::malloc(sizeof(LineRecord) + textSize);
-    if (!block)
-        return 1;
-    LineRecord* copy = new (block) LineRecord(record);
-    copy->next = nullptr;
-    if (record.type == 0) {
-        char* storedText = static_cast<char*>(block) + sizeof(LineRecord);
-        std::memcpy(storedText, text, textSize);
-        copy->text = storedText;
-    } else {
-        copy->text = "";
+    try {
+        auto block = std::make_unique<PartEntry>();
+        if (startEntry(*block, name, true)) {
+            owner.blocks.push_back(std::move(block));
+            return owner.blocks.back().get();
+        }
+    } catch (const std::bad_alloc&) {
     }
-    *link = copy;
-    link = &copy->next;
-    return 0;
-}
-
-static void releaseInternalEntry(PartEntry* entry)
-{
-    releaseLines(*entry);
-    delete entry;
+    diagnostics.printMessage("Out of memory for new internal part");
+    return nullptr;
 }
 
 void releaseLines(PartEntry& entry)
 {
-    LineRecord* line = entry.lines;
-    entry.lines = nullptr;
-    while (line) {
-        LineRecord* next = line->next;
-        if (line->type == 1 && line->part && line->part->internal)
-            releaseInternalEntry(line->part);
-        line->~LineRecord();
-        std::free(line);
-        line = next;
+    // Swapped out, so that the memory is given back.
+    std::vector<LineRecord>().swap(entry.lines);
+    std::vector<std::string>().swap(entry.comments);
+    std::vector<std::unique_ptr<PartEntry>>().swap(entry.blocks);
+}
+
+PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagnostics)
+{
+    if (name.size() > kLongestName) {
+        diagnostics.printMessageFormatted("Name too long '%.*s'.", int(name.size()), name.data());
+        return nullptr;
+    }
+    auto found = index_.find(name);
+    if (found != index_.end())
+        return &slot(found->second);
+    int32_t number;
+    if (!freeSlots_.empty()) {
+        number = *freeSlots_.begin();
+        freeSlots_.erase(freeSlots_.begin());
+    } else if (slotCount() >= capacity_) {
+        diagnostics.printMessageFormatted("Sorry, max %d parts.", int(capacity_));
+        return nullptr;
+    } else {
+        try {
+            slots_.emplace_back();
+        } catch (const std::bad_alloc&) {
+            diagnostics.printMessage("Out of memory for new part name");
+            return nullptr;
+        }
+        number = slotCount() - 1;
+    }
+    if (!startEntry(slot(number), name, false)) {
+        diagnostics.printMessage("Out of memory for new part name");
+        slot(number) = PartEntry();
+        freeSlots_.insert(number);
+        return nullptr;
+    }
+    index(number);
+    return &slot(number);
+}
+
+bool PartTable::setModelName(std::string_view name)
+{
+    if (slots_.empty())
+        slots_.emplace_back();
+    PartEntry& model = slot(0);
+    if (!model.name.empty())
+        unindex(0);
+    freeSlots_.erase(0);
+    releaseLines(model);
+    try {
+        model.name = name;
+        index(0);
+    } catch (const std::bad_alloc&) {
+        model.name.clear();
+        freeSlots_.insert(0);
+        return false;
+    }
+    return true;
+}
+
+void PartTable::releaseModelFiles()
+{
+    for (int32_t i = 0; i < slotCount(); ++i) {
+        const PartEntry& entry = slot(i);
+        if (!entry.name.empty() && !entry.fromParts && !entry.fromPrimitives)
+            release(i);
     }
 }
 
-void releaseEntry(PartTable& table, PartEntry& entry)
+void PartTable::index(int32_t number)
 {
-    if (entry.name.empty())
+    // The key is a view of the name of the slot it leads to, so it goes
+    // where the slot's name goes.
+    auto it = index_.find(slot(number).name);
+    if (it != index_.end()) {
+        if (it->second < number)
+            return;
+        index_.erase(it);
+    }
+    index_.emplace(slot(number).name, number);
+}
+
+void PartTable::unindex(int32_t number)
+{
+    const std::string& name = slot(number).name;
+    auto it = index_.find(name);
+    if (it == index_.end() || it->second != number)
         return;
-    if (entry.internal) {
-        releaseInternalEntry(&entry);
-        return;
-    }
-    unindexSlot(table, entry);
-    releaseLines(entry);
-    clearEntry(entry, false);
-    table.freeSlots.insert(slotNumber(table, entry));
+    index_.erase(it);
+    // Another slot may hold the same name (the model's slot 0 can); it takes over.
+    for (int32_t i = number + 1; i < slotCount(); ++i)
+        if (slot(i).name == name) {
+            index_.emplace(slot(i).name, i);
+            break;
+        }
 }
 
-PartTable::~PartTable()
+void PartTable::release(int32_t number)
 {
-    for (int16_t i = 0; i < partCount; ++i)
-        releaseLines(slots[i]);
+    unindex(number);
+    slot(number) = PartEntry();
+    freeSlots_.insert(number);
 }
 
-void releaseModelFiles(PartTable& table)
+void normalizeName(std::string& name)
 {
-    for (int16_t i = 0; i < table.partCount; ++i) {
-        PartEntry& slot = table.slots[i];
-        if (!slot.name.empty() && !slot.fromParts && !slot.fromPrimitives)
-            releaseEntry(table, slot);
-    }
-}
-
-void normalizeName(char* name)
-{
-    for (; *name; ++name) {
-        if (*name >= 'A' && *name <= 'Z')
-            *name = char(*name - 'A' + 'a');
-        else if (*name == '/')
-            *name = '\\';
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        else if (c == '/')
+            c = '\\';
     }
 }
 
-void removeTrailingBlanks(char* text)
+void removeTrailingBlanks(std::string& text)
 {
-    size_t n = std::strlen(text);
+    size_t n = text.size();
     while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '\t' || text[n - 1] == ' '))
         --n;
-    text[n] = '\0';
+    text.resize(n);
 }
 
-const char* skipBlanks(const char* text)
+std::string_view skipBlanks(std::string_view text)
 {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return text;
+    size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
 void removeTrailingSeparators(std::string& text)

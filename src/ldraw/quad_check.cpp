@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "driver/run_options.h"
 #include "base/vector.h"
-#include "ldraw/diagnostics.h"
+#include "ldraw/line_check.h"
 #include "ldraw/part_table.h"
 
 void reorderQuad(LineRecord& line, int i0, int i1, int i2, int i3)
@@ -29,7 +28,7 @@ static float crossDot(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d
 // The quadrilateral is drawn as the triangles 012 and 230; when they face
 // opposite ways the outline crosses itself or is concave at 1 or 3, and
 // another order of the same vertices is taken.
-static void checkVertexOrder(const Diagnostics& diagnostics, LineRecord& line)
+static void checkVertexOrder(const LineChecks& checks, LineRecord& line)
 {
     const Vec4* p = line.m.row;
     Vec3 e01, e02, e03, e12, e13, e23;
@@ -45,10 +44,10 @@ static void checkVertexOrder(const Diagnostics& diagnostics, LineRecord& line)
     float s2 = crossDot(e12, e01, e01, e13);
     float s3 = -crossDot(e02, e12, e12, e23);
     if (s2 > 0 && s3 <= 0) {
-        report(diagnostics, 1, Warning, "Bad vertex sequence, 0312 used");
+        checks.report(1, ReportKind::Warning, "Bad vertex sequence, 0312 used");
         reorderQuad(line, 0, 3, 1, 2);
     } else if (s2 <= 0 && s3 > 0) {
-        report(diagnostics, 1, Warning, "Bad vertex sequence, 0132 used");
+        checks.report(1, ReportKind::Warning, "Bad vertex sequence, 0132 used");
         reorderQuad(line, 0, 1, 3, 2);
     } else {
         reorderQuad(line, 1, 2, 3, 0);
@@ -67,14 +66,14 @@ static float quadDeterminant(const LineRecord& line)
 
 static void printQuadFigures(const Diagnostics& diagnostics, double dt, const double figures[4])
 {
-    std::printf("%15.11f %12.8f %12.8f %12.8f %12.8f \"%s\" Line %3u: %s\n", dt, figures[0], figures[1],
-                figures[2], figures[3], diagnostics.currentFileName.c_str(), unsigned(diagnostics.currentLineNumber),
-                diagnostics.currentLine);
+    std::fprintf(diagnostics.out, "%15.11f %12.8f %12.8f %12.8f %12.8f \"%s\" Line %3u: %.*s\n", dt, figures[0],
+                 figures[1], figures[2], figures[3], diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber),
+                 int(diagnostics.line.size()), diagnostics.line.data());
 }
 
 // dt / ti is the distance of the vertex opposite to i from the plane of
 // vertex i and its two neighbours, whose doubled area is ti.
-static void checkPlaneDistances(const RunOptions& options, const Diagnostics& diagnostics, const LineRecord& line)
+static void checkPlaneDistances(const LineChecks& checks, const LineRecord& line)
 {
     const Vec4* p = line.m.row;
     float dt = quadDeterminant(line);
@@ -87,33 +86,34 @@ static void checkPlaneDistances(const RunOptions& options, const Diagnostics& di
         cross(normal, g[i], g[(i + 3) % 4]);
         t[i] = float(length(normal));
     }
-    if (options.listQuadDistances && dt != 0.0f) {
+    if (checks.limits.listQuadDistances && dt != 0.0f) {
         const double areas[4] = {t[0], t[1], t[2], t[3]};
-        printQuadFigures(diagnostics, dt, areas);
+        printQuadFigures(checks.diagnostics, dt, areas);
         if (t[0] != 0 && t[1] != 0 && t[2] != 0 && t[3] != 0) {
             const double distances[4] = {double(dt) / t[0], double(dt) / t[1], double(dt) / t[2], double(dt) / t[3]};
-            printQuadFigures(diagnostics, dt, distances);
+            printQuadFigures(checks.diagnostics, dt, distances);
         }
-        std::printf("\n");
+        std::fputs("\n", checks.diagnostics.out);
     }
-    if (options.distanceLimit > 0) {
+    if (checks.limits.distanceLimit > 0) {
         double mx = 0.0;
         for (float ti : t)
             if (ti != 0 && double(dt) / ti > mx)
                 mx = double(dt) / ti;
-        if (mx > options.distanceLimit)
-            reportFormatted(diagnostics, 2, Warning, "Vertices not coplanar (%g)", mx);
+        if (mx > checks.limits.distanceLimit)
+            checks.reportFormatted(2, ReportKind::Warning, "Vertices not coplanar (%g)", mx);
     }
 }
 
-void checkQuadShape(const RunOptions& options, const Diagnostics& diagnostics, LineRecord& line)
+void checkQuadShape(const LineChecks& checks, LineRecord& line)
 {
-    checkVertexOrder(diagnostics, line);
-    if (options.determinantLimit > 0) {
+    const QuadLimits& limits = checks.limits;
+    checkVertexOrder(checks, line);
+    if (limits.determinantLimit > 0) {
         float dt = quadDeterminant(line);
-        if (dt > options.determinantLimit)
-            reportFormatted(diagnostics, 2, Warning, "Vertices not coplanar (%g)", double(dt));
+        if (dt > limits.determinantLimit)
+            checks.reportFormatted(2, ReportKind::Warning, "Vertices not coplanar (%g)", double(dt));
     }
-    if (options.listQuadDistances || options.distanceLimit > 0)
-        checkPlaneDistances(options, diagnostics, line);
+    if (limits.listQuadDistances || limits.distanceLimit > 0)
+        checkPlaneDistances(checks, line);
 }

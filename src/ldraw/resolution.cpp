@@ -1,24 +1,14 @@
 #include "ldraw/resolution.h"
 
-#include "driver/run_state.h"
-#include "pov/primitives.h"
+#include "ldraw/diagnostics.h"
+#include "ldraw/line_parser.h"
+#include "ldraw/part_table.h"
+#include "ldraw/reading_context.h"
 
-// Files that add nothing to a model and are not worth reading.
-static const char* const neverReadNames[] = {
-    "1-4edge.dat", "1-8edge.dat", "2-4edge.dat",  "3-4edge.dat",  "3-8edge.dat",
-    "4-4edge.dat", "axlehol2.dat", "axlehol3.dat", "studline.dat",
-};
-
-static bool isNeverRead(const std::string& name)
-{
-    for (const char* neverRead : neverReadNames)
-        if (name == neverRead)
-            return true;
-    return false;
-}
+namespace {
 
 // Settled without lines: nothing to read, walk, box or declare again.
-static void settleEmpty(PartEntry& entry)
+void settleEmpty(PartEntry& entry)
 {
     entry.empty = true;
     entry.read = true;
@@ -26,131 +16,95 @@ static void settleEmpty(PartEntry& entry)
     entry.resolving = false;
 }
 
-int setModel(Run& run, const std::string& path)
+// Reads an entry that is not in memory yet, from the file found for it or
+// from the one the search finds.
+bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop, const char* referencedBy,
+              std::optional<FoundFile>& found)
 {
-    if (run.libraries.ldrawDir.empty() && !findLdrawRoot(run.libraries))
-        return -1;
-    size_t nameStart = path.find_last_of("/\\") + 1;  // 0 when there is no separator
-    run.search.modelDirectory = path.substr(0, nameStart);
-    releaseModelFiles(run.parts);
-    run.reader.titleSeen = false;
-    run.reader.authorSeen = false;
-    PartTable& table = run.parts;
-    if (table.partCount == 0)
-        table.partCount = 1;
-    PartEntry& model = table.slots[0];
-    if (setSlotName(table, model, path.c_str() + nameStart) != 0) {
-        printMessage("Out of memory for model name");
-        return -1;
-    }
-    releaseLines(model);
-    return registerColor(run.usedColors, run.options.defaultColor);
-}
-
-int resolveModel(Run& run)
-{
-    return resolvePart(run, run.parts.slots[0], true, nullptr) == 0 ? 0 : -1;
-}
-
-// Opens and reads an entry that is not in memory yet; 1 when it could not be read.
-static int readPart(Run& run, PartEntry& entry, bool isTop, const char* referencedBy)
-{
-    FILE* file = openPartFile(run, entry.name.c_str());
-    if (!file) {
-        printMessageFormatted("Could not find %s referenced by %s", entry.name.c_str(),
-                              referencedBy ? referencedBy : "*");
+    if (!found)
+        found = openPartFile(context.search, entry.name);
+    if (!found) {
+        context.diagnostics.printMessageFormatted("Could not find %s referenced by %s", entry.name.c_str(),
+                                                  referencedBy ? referencedBy : "*");
         settleEmpty(entry);
-        return 1;
+        client.fileUnread(entry, UnreadReason::NotFound);
+        return false;
     }
-    entry.fromPrimitives = run.search.foundInP;
-    entry.fromParts = run.search.foundInParts;
-    if (readFile(run, file, entry, referencedBy, isTop) == 0) {
-        sampleFreeMemory(run);
+    entry.fromPrimitives = found->place == LibraryPlace::P;
+    entry.fromParts = found->place == LibraryPlace::Parts;
+    ReadResult result = readFile(context, found->file.get(), entry, referencedBy, isTop);
+    found.reset();
+    if (result == ReadResult::OutOfMemory) {
         settleEmpty(entry);
-        return 1;
+        client.fileUnread(entry, UnreadReason::OutOfMemory);
+        return false;
     }
-    return 0;
+    return true;
 }
 
-int resolvePart(Run& run, PartEntry& entry, bool isTop, const char* referencedBy)
+// Walks the sub-files; false when a recursion was found.
+bool resolveLines(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop)
 {
-    Diagnostics& diagnostics = run.diagnostics;
+    for (const LineRecord& line : entry.lines) {
+        if (line.type != 1 || line.part->resolved)
+            continue;
+        PartEntry& part = *line.part;
+        if (resolvePart(context, client, part, part.internal && isTop, entry.name.c_str()) == Resolution::Recursion) {
+            context.diagnostics.reportFormatted(0, ReportKind::Plain, "referenced by %s", entry.name.c_str());
+            // The walk has failed; nothing reads these lines again.
+            releaseLines(entry);
+            return false;
+        }
+    }
+    return true;
+}
+
+Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
+                        const char* referencedBy, std::optional<FoundFile>& found)
+{
     if (entry.resolving) {
-        reportFormatted(diagnostics, 0, Plain, "Recursive references: %s", entry.name.c_str());
-        return 2;
+        context.diagnostics.reportFormatted(0, ReportKind::Plain, "Recursive references: %s", entry.name.c_str());
+        return Resolution::Recursion;
     }
     entry.resolving = true;
-    const RunOptions& options = run.options;
-    bool substituted = false;
-    bool lgeoReplaced = false;
-    if (!options.checkMode) {
-        if (isNeverRead(entry.name)) {
-            settleEmpty(entry);
-            return 0;
-        }
-        if (options.substitutePrimitives) {
-            if (std::optional<PrimitiveEquivalent> equivalent = findPrimitive(entry.name.c_str())) {
-                entry.box = equivalent->box;
-                entry.empty = false;
-                entry.read = true;
-                entry.resolved = true;
-                substituted = true;
-            }
-        }
-        if (options.useLgeo && !run.resolution.insideLgeoPart &&
-            findLgeoElement(run.lgeo, entry.name.c_str())) {
-            run.resolution.insideLgeoPart = true;
-            lgeoReplaced = true;
-        }
+    StandIn standIn = client.standIn(entry);
+    if (standIn.kind == StandIn::Nothing) {
+        settleEmpty(entry);
+        return Resolution::Resolved;
     }
-    if (!substituted) {
-        if (!entry.read && readPart(run, entry, isTop, referencedBy) != 0) {
-            if (lgeoReplaced)
-                run.resolution.insideLgeoPart = false;
-            return 1;
-        }
-        for (LineRecord* line = entry.lines; line; line = line->next) {
-            if (line->type != 1 || line->part->resolved)
-                continue;
-            PartEntry& part = *line->part;
-            if (resolvePart(run, part, part.internal && isTop, entry.name.c_str()) == 2) {
-                reportFormatted(diagnostics, 0, Plain, "referenced by %s", entry.name.c_str());
-                // The walk has failed; nothing reads these lines again.
-                releaseLines(entry);
-                return 2;
-            }
-        }
-        if (!options.checkMode)
-            computeBox(run, entry, isTop);
+    if (standIn.kind == StandIn::Equivalent) {
+        entry.box = standIn.box;
+        entry.empty = false;
+        entry.read = true;
+        entry.resolved = true;
+    } else {
+        if (!entry.read && !readPart(context, client, entry, isTop, referencedBy, found))
+            return Resolution::NotRead;
+        if (!resolveLines(context, client, entry, isTop))
+            return Resolution::Recursion;
+        if (client.measures())
+            computeBox(entry, isTop ? &client : nullptr);
     }
-    sampleFreeMemory(run);
-    if (!options.checkMode) {
-        if (lgeoReplaced)
-            run.resolution.insideLgeoPart = false;
-        if (!run.resolution.insideLgeoPart)
-            writePartDeclaration(run, run.pov, entry);
-    }
-    // Checking a whole library keeps no lines: nothing reads them again.
-    if (entry.written || options.checkMode)
+    if (client.fileComplete(entry))
         releaseLines(entry);
     entry.resolved = true;
     entry.resolving = false;
-    return 0;
+    return Resolution::Resolved;
 }
 
-static void extendModelBox(Run& run, PartEntry& entry, const Vec3& point, bool feedCamera)
+void extendFileBox(PartEntry& entry, const Vec3& point, WalkClient* extent)
 {
     extendBox(point, entry.box);
-    if (feedCamera)
-        trackCameraExtent(run.camera, point);
+    if (extent)
+        extent->extentPoint(point);
 }
 
-static bool isUnitDeterminant(double d)
+bool isUnitDeterminant(double d)
 {
     return (d > 0.99 && d < 1.01) || (d > -1.01 && d < -0.99);
 }
 
-static void addPlacedBox(Run& run, PartEntry& entry, LineRecord& line, bool feedCamera)
+void addPlacedBox(PartEntry& entry, LineRecord& line, WalkClient* extent)
 {
     const PartEntry& part = *line.part;
     // A whole library part placed by a model or sub-model.
@@ -164,23 +118,51 @@ static void addPlacedBox(Run& run, PartEntry& entry, LineRecord& line, bool feed
         corner.w = 1;
         Vec4 placed;
         transformPoint(placed, line.m, corner);
-        extendModelBox(run, entry, placed, feedCamera);
+        extendFileBox(entry, placed, extent);
     }
 }
 
-void computeBox(Run& run, PartEntry& entry, bool feedCamera)
+}  // namespace
+
+bool setModel(ReadingContext& context, const std::string& path)
+{
+    size_t nameStart = path.find_last_of("/\\") + 1;  // 0 when there is no separator
+    context.search.modelDirectory = path.substr(0, nameStart);
+    context.parts.releaseModelFiles();
+    context.marks.titleSeen = false;
+    context.marks.authorSeen = false;
+    if (!context.parts.setModelName(std::string_view(path).substr(nameStart))) {
+        context.diagnostics.printMessage("Out of memory for model name");
+        return false;
+    }
+    return true;
+}
+
+Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model)
+{
+    return resolveEntry(context, client, context.parts.model(), true, nullptr, model);
+}
+
+Resolution resolvePart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
+                       const char* referencedBy)
+{
+    std::optional<FoundFile> search;
+    return resolveEntry(context, client, entry, isTop, referencedBy, search);
+}
+
+void computeBox(PartEntry& entry, WalkClient* extent)
 {
     entry.box.min = {1e16f, 1e16f, 1e16f};
     entry.box.max = {-1e16f, -1e16f, -1e16f};
     entry.empty = true;
-    for (LineRecord* line = entry.lines; line; line = line->next) {
+    for (LineRecord& line : entry.lines) {
         int vertices = 0;
-        switch (line->type) {
+        switch (line.type) {
         case 1:
-            if (line->part->empty)
+            if (line.part->empty)
                 continue;
             entry.empty = false;
-            addPlacedBox(run, entry, *line, feedCamera);
+            addPlacedBox(entry, line, extent);
             continue;
         case 2:
         case 5:  // the end points; the control points do not bound the line
@@ -197,6 +179,6 @@ void computeBox(Run& run, PartEntry& entry, bool feedCamera)
         }
         entry.empty = false;
         for (int k = 0; k < vertices; ++k)
-            extendModelBox(run, entry, line->m.row[k], feedCamera);
+            extendFileBox(entry, line.m.row[k], extent);
     }
 }

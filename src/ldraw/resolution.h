@@ -1,20 +1,53 @@
-// Walking the model tree: every file read once, boxes computed, each file
-// declared when it and its sub-files are complete.
+// Walking the model tree: every file read once, recursion found, boxes
+// computed; what happens to each file is up to the walk's user.
 #pragma once
 
+#include <optional>
 #include <string>
 
-struct Run;
-struct PartEntry;
+#include "base/vector.h"
+#include "ldraw/file_search.h"
 
-struct ResolutionState {
-    bool insideLgeoPart = false;
+struct PartEntry;
+struct ReadingContext;
+
+// What stands in for a file, so that it is not read.
+struct StandIn {
+    enum Kind {
+        None,        // the file is read
+        Nothing,     // a file that adds nothing: not read, empty
+        Equivalent,  // known without reading, with this box
+    } kind = None;
+    BoundingBox box;
 };
 
-// Registers the model in slot 0; 0 or -1.
-int setModel(Run& run, const std::string& path);
-// 0, or -1 when the model was not read or a recursion was found.
-int resolveModel(Run& run);
-// 0 resolved, 1 not read, 2 recursion.
-int resolvePart(Run& run, PartEntry& entry, bool isTop, const char* referencedBy);
-void computeBox(Run& run, PartEntry& entry, bool feedCamera);
+enum class UnreadReason { NotFound, OutOfMemory };
+
+// The user of a walk: a conversion settles files by their stand-ins and
+// declares each one as soon as it and its sub-files are complete; a check
+// only reads.
+class WalkClient {
+public:
+    virtual ~WalkClient() = default;
+    virtual StandIn standIn(const PartEntry& entry) = 0;
+    // Whether boxes are computed, and with them the model's extent.
+    virtual bool measures() const = 0;
+    // A point of the model itself or of its transform blocks.
+    virtual void extentPoint(const Vec3& point) = 0;
+    // The file and all its sub-files are resolved; true when its lines are
+    // needed no more.
+    virtual bool fileComplete(PartEntry& entry) = 0;
+    virtual void fileUnread(PartEntry& entry, UnreadReason reason) = 0;
+};
+
+enum class Resolution { Resolved, NotRead, Recursion };
+
+// Registers the model in slot 0 and remembers its folder; false when memory ran out.
+bool setModel(ReadingContext& context, const std::string& path);
+// model: the model file when it has been found already; otherwise it is
+// searched like any other file.
+Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model = std::nullopt);
+Resolution resolvePart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
+                       const char* referencedBy);
+// extent: where the points of the box go, or null.
+void computeBox(PartEntry& entry, WalkClient* extent);

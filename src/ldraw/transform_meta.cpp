@@ -15,11 +15,11 @@ const char* blockKeyword(int kind)
     return keywords[kind - 1];
 }
 
-static int keywordKind(std::string_view word)
+static BlockKind keywordKind(std::string_view word)
 {
     for (int kind = TransformBlock; kind >= TranslateBlock; --kind)
         if (word == keywords[kind - 1])
-            return kind;
+            return BlockKind(kind);
     return NoBlock;
 }
 
@@ -44,34 +44,34 @@ static void buildRotation(const Diagnostics& diagnostics, Transform& m)
     float t = float(1 - cs);
     Vec3 axis{m.row[1].w, m.row[2].w, m.row[0].x};
     if (normalize(axis, axis) != 0)
-        report(diagnostics, 0, Warning, "Zero vector");
+        diagnostics.report(0, ReportKind::Warning, "Zero vector");
     double x = axis.x, y = axis.y, z = axis.z;
     m.row[0] = {{float(t * x * x + cs), float(t * x * y - sn * z), float(t * x * z + sn * y)}, 0};
     m.row[1] = {{float(t * x * y + sn * z), float(t * y * y + cs), float(t * y * z - sn * x)}, 0};
     m.row[2] = {{float(t * x * z - sn * y), float(t * y * z + sn * x), float(t * z * z + cs)}, 0};
 }
 
-int parseTransformMeta(const Diagnostics& diagnostics, LineRecord& record)
+BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnostics, LineRecord& record)
 {
     if (record.type != 0)
-        return NoBlock;
-    ScanCursor cursor(diagnostics.currentLine);
+        return {};
+    ScanCursor cursor(line.c_str());
     std::string_view word;
     if (!cursor.readInt(nullptr) || !cursor.readWord(&word))
-        return NoBlock;
-    int kind = keywordKind(word);
+        return {};
+    BlockKind kind = keywordKind(word);
     if (kind == NoBlock)
-        return NoBlock;
+        return {};
     const ScanCursor afterKeyword = cursor;
     std::string_view second;
     if (cursor.readWord(&second) && second == "END")
-        return -kind;
+        return {BlockLine::Closes, kind};
 
     record = LineRecord();
     Transform& m = record.m;
     if (scanNumbers(afterKeyword, m) != numberCounts[kind - 1]) {
-        report(diagnostics, 0, Skipping, "Illegal syntax");
-        return NoBlock;
+        diagnostics.report(0, ReportKind::Skipping, "Illegal syntax");
+        return {};
     }
     switch (kind) {
     case TranslateBlock:
@@ -88,5 +88,5 @@ int parseTransformMeta(const Diagnostics& diagnostics, LineRecord& record)
         break;
     }
     m.row[3].w = 1;
-    return kind;
+    return {BlockLine::Opens, kind};
 }

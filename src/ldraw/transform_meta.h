@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Diagnostics;
 struct LineRecord;
@@ -17,6 +18,11 @@ enum BlockKind : int16_t {
 // "TRANSLATE", "ROTATE", "SCALE", "TRANSFORM" for the kinds 1 to 4.
 const char* blockKeyword(int kind);
 
-// k when the current line opens a block of kind k (record.m holds its
-// matrix), -k when it closes one, 0 otherwise.
-int parseTransformMeta(const Diagnostics& diagnostics, LineRecord& record);
+struct BlockLine {
+    enum Action { None, Opens, Closes } action = None;
+    BlockKind kind = NoBlock;
+};
+
+// What a comment line does to transform blocks; when it opens one,
+// record.m holds the block's matrix.
+BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnostics, LineRecord& record);

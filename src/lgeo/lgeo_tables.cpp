@@ -6,8 +6,6 @@
 #include <cstring>
 #include <new>
 
-#include "driver/run_state.h"
-#include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
 
 namespace {
@@ -22,22 +20,21 @@ constexpr int textLimit = 100;
 }  // namespace
 
 // The folder itself, its parent, its LGEO sub-folder: where installations keep the tables.
-static FILE* openLgeoTable(Run& run, LgeoTable which)
+static platform::FileHandle openLgeoTable(const LgeoSource& source, LgeoTable which)
 {
     static const char* const places[] = {"/", "/../", "/LGEO/"};
-    const std::string& lgeoDir = run.libraries.lgeoDir;
     for (const char* place : places) {
-        std::string path = run.search.lookup.resolve(lgeoDir + place + tableNames[which]);
+        std::string path = source.lookup.resolve(source.lgeoDir + place + tableNames[which]);
         if (path.empty())
             continue;
-        FILE* file = std::fopen(path.c_str(), "rb");
+        platform::FileHandle file(std::fopen(path.c_str(), "rb"));
         if (!file)
             continue;
-        if (run.options.debugLevel > 0)
-            std::printf("Found %s\n", path.c_str());
+        if (source.debugLevel > 0)
+            std::fprintf(source.out, "Found %s\n", path.c_str());
         return file;
     }
-    std::fprintf(run.options.messageStream, "Can't open %s/[../][LGEO/]%s\n", lgeoDir.c_str(), tableNames[which]);
+    std::fprintf(source.messages, "Can't open %s/[../][LGEO/]%s\n", source.lgeoDir.c_str(), tableNames[which]);
     return nullptr;
 }
 
@@ -55,152 +52,154 @@ static int readTableString(FILE* file, char* buffer, int limit)
     return -2;
 }
 
-static void reportTruncatedEntry(const Run& run, size_t completeEntries, LgeoTable which)
+static void reportTruncatedEntry(const LgeoSource& source, size_t completeEntries, LgeoTable which)
 {
-    std::fprintf(run.options.messageStream, "*** Unexpected EOF at entry %d in %s\n", int(completeEntries),
-                 tableNames[which]);
+    std::fprintf(source.messages, "*** Unexpected EOF at entry %d in %s\n", int(completeEntries), tableNames[which]);
 }
 
-enum EntryRead { EntryKept, TableEnd };
+enum class EntryRead { Kept, TableEnd, Unreadable };
 
-static EntryRead readEntry(Run& run, FILE* file, std::vector<LgeoElement>& elements)
+static EntryRead readEntry(const LgeoSource& source, FILE* file, std::vector<LgeoElement>& elements)
 {
     unsigned char head[5];
     if (std::fread(head, 1, sizeof head, file) < sizeof head)
-        return TableEnd;
+        return EntryRead::TableEnd;
     LgeoElement element;
     element.partNumber = int32_t(uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3]);
     element.flags = head[4];
     int status = readTableString(file, element.lgeoName, sizeof element.lgeoName);
     if (status == -2) {
-        std::fprintf(run.options.messageStream, "*** Can only handle 8 char names in L2P_ELMT.TAB\n");
-        std::exit(1);
+        std::fprintf(source.messages, "*** Can only handle 8 char names in L2P_ELMT.TAB\n");
+        return EntryRead::Unreadable;
     }
     if (status == -1) {
-        reportTruncatedEntry(run, elements.size(), ElementTab);
-        return TableEnd;
+        reportTruncatedEntry(source, elements.size(), ElementTab);
+        return EntryRead::TableEnd;
     }
     elements.push_back(element);
-    return EntryKept;
+    return EntryRead::Kept;
 }
 
-static EntryRead readEntry(Run& run, FILE* file, std::vector<LgeoColor>& colors)
+static EntryRead readEntry(const LgeoSource& source, FILE* file, std::vector<LgeoColor>& colors)
 {
     unsigned char number[2];
     if (std::fread(number, 1, sizeof number, file) < sizeof number)
-        return TableEnd;
+        return EntryRead::TableEnd;
     char texture[textLimit];
     if (readTableString(file, texture, textLimit) != 0) {
-        reportTruncatedEntry(run, colors.size(), ColorTab);
-        return TableEnd;
+        reportTruncatedEntry(source, colors.size(), ColorTab);
+        return EntryRead::TableEnd;
     }
     colors.push_back({int16_t(uint16_t(number[0] << 8 | number[1])), texture});
-    return EntryKept;
+    return EntryRead::Kept;
 }
 
-static EntryRead readEntry(Run& run, FILE* file, std::vector<LgeoPattern>& patterns)
+static EntryRead readEntry(const LgeoSource& source, FILE* file, std::vector<LgeoPattern>& patterns)
 {
-    char part[textLimit];
-    if (readTableString(file, part, textLimit) != 0)
-        return TableEnd;
+    char partText[textLimit];
+    if (readTableString(file, partText, textLimit) != 0)
+        return EntryRead::TableEnd;
+    std::string part = partText;
     normalizeName(part);
     char include[textLimit];
     if (readTableString(file, include, textLimit) != 0) {
-        reportTruncatedEntry(run, patterns.size(), PatternTab);
-        return TableEnd;
+        reportTruncatedEntry(source, patterns.size(), PatternTab);
+        return EntryRead::TableEnd;
     }
     patterns.push_back({part, include});
-    return EntryKept;
+    return EntryRead::Kept;
 }
 
-// Appends the entries of one table; its array grows by whole steps. 0 or -1.
+// Appends the entries of one table; its array grows by whole steps.
 template <typename Entry>
-static int readTable(Run& run, LgeoTable which, std::vector<Entry>& entries, size_t step, const char* outOfMemory)
+static LgeoLoad readTable(const LgeoSource& source, LgeoTable which, std::vector<Entry>& entries, size_t step,
+                          const char* outOfMemory)
 {
-    FILE* file = openLgeoTable(run, which);
+    platform::FileHandle file = openLgeoTable(source, which);
     if (!file)
-        return -1;
-    int result = 0;
+        return LgeoLoad::Failed;
     try {
+        EntryRead read;
         do {
             if (entries.size() == entries.capacity())
                 entries.reserve(entries.capacity() + step);
-        } while (readEntry(run, file, entries) == EntryKept);
+            read = readEntry(source, file.get(), entries);
+        } while (read == EntryRead::Kept);
+        return read == EntryRead::Unreadable ? LgeoLoad::Stopped : LgeoLoad::Loaded;
     } catch (const std::bad_alloc&) {
-        printMessage(outOfMemory);
-        result = -1;
+        std::fprintf(source.out, "%s\n", outOfMemory);
+        return LgeoLoad::Failed;
     }
-    std::fclose(file);
-    return result;
 }
 
-static int readElementTable(Run& run)
+static LgeoLoad readElementTable(LgeoTables& tables, const LgeoSource& source)
 {
-    std::vector<LgeoElement>& elements = run.lgeo.elements;
-    if (readTable(run, ElementTab, elements, 100, "Out of memory for more Lgeo Elmts") != 0 || elements.empty())
-        return -1;
+    std::vector<LgeoElement>& elements = tables.elements;
+    LgeoLoad load = readTable(source, ElementTab, elements, 100, "Out of memory for more Lgeo Elmts");
+    if (load != LgeoLoad::Loaded)
+        return load;
+    if (elements.empty())
+        return LgeoLoad::Failed;
     // Equal numbers keep their file order, so the first of them is the one found.
     std::stable_sort(elements.begin(), elements.end(),
                      [](const LgeoElement& a, const LgeoElement& b) { return a.partNumber < b.partNumber; });
-    return 0;
+    return LgeoLoad::Loaded;
 }
 
-static void printFlagBits(uint8_t flags)
+static void printFlagBits(FILE* out, uint8_t flags)
 {
     for (int bit = 7; bit >= 0; --bit)
-        std::putchar(flags >> bit & 1 ? 'X' : '.');
+        std::fputc(flags >> bit & 1 ? 'X' : '.', out);
 }
 
-static void listLgeoTables(const LgeoTables& tables)
+static void listLgeoTables(FILE* out, const LgeoTables& tables)
 {
-    std::printf("%s  %d\n", tableNames[ElementTab], int(tables.elements.size()));
+    std::fprintf(out, "%s  %d\n", tableNames[ElementTab], int(tables.elements.size()));
     uint8_t allFlags = 0;
     for (const LgeoElement& element : tables.elements) {
-        std::printf("%6ld ", long(element.partNumber));
-        printFlagBits(element.flags);
-        std::printf(" %s\n", element.lgeoName);
+        std::fprintf(out, "%6ld ", long(element.partNumber));
+        printFlagBits(out, element.flags);
+        std::fprintf(out, " %s\n", element.lgeoName);
         allFlags |= element.flags;
     }
-    std::printf("       ");
-    printFlagBits(allFlags);
-    std::printf("\n\n");
+    std::fputs("       ", out);
+    printFlagBits(out, allFlags);
+    std::fputs("\n\n", out);
 
-    std::printf("%s  %d\n", tableNames[ColorTab], int(tables.colors.size()));
+    std::fprintf(out, "%s  %d\n", tableNames[ColorTab], int(tables.colors.size()));
     for (const LgeoColor& color : tables.colors)
-        std::printf("%6d %s\n", color.color, color.texture.c_str());
-    std::printf("\n");
+        std::fprintf(out, "%6d %s\n", color.color, color.texture.c_str());
+    std::fputs("\n", out);
 
-    std::printf("%s  %d\n", tableNames[PatternTab], int(tables.patterns.size()));
+    std::fprintf(out, "%s  %d\n", tableNames[PatternTab], int(tables.patterns.size()));
     for (const LgeoPattern& pattern : tables.patterns)
-        std::printf("%8s %s\n", pattern.patternPart.c_str(), pattern.patternInclude.c_str());
-    std::printf("\n");
+        std::fprintf(out, "%8s %s\n", pattern.patternPart.c_str(), pattern.patternInclude.c_str());
+    std::fputs("\n", out);
 }
 
-int loadLgeoTables(Run& run)
+LgeoLoad loadLgeoTables(LgeoTables& tables, const LgeoSource& source)
 {
-    run.counters.fromPartsCount = 0;
-    run.counters.lgeoPartCount = 0;
-    if (!run.options.useLgeo || run.lgeo.loaded)
-        return 0;
-    if (readElementTable(run) != 0 ||
-        readTable(run, ColorTab, run.lgeo.colors, 10, "Out of memory for more Lgeo Colrs") != 0 ||
-        readTable(run, PatternTab, run.lgeo.patterns, 10, "Out of memory for more Lgeo Ptrns") != 0)
-        return -1;
-    if (run.options.debugLevel > 0)
-        listLgeoTables(run.lgeo);
-    std::fprintf(run.options.messageStream, "Using LGEO: %d parts, %d colors, %d patterns\n",
-                 int(run.lgeo.elements.size()), int(run.lgeo.colors.size()), int(run.lgeo.patterns.size()));
-    run.lgeo.loaded = true;
-    return 0;
+    LgeoLoad load = readElementTable(tables, source);
+    if (load == LgeoLoad::Loaded)
+        load = readTable(source, ColorTab, tables.colors, 10, "Out of memory for more Lgeo Colrs");
+    if (load == LgeoLoad::Loaded)
+        load = readTable(source, PatternTab, tables.patterns, 10, "Out of memory for more Lgeo Ptrns");
+    if (load != LgeoLoad::Loaded)
+        return load;
+    if (source.debugLevel > 0)
+        listLgeoTables(source.out, tables);
+    std::fprintf(source.messages, "Using LGEO: %d parts, %d colors, %d patterns\n", int(tables.elements.size()),
+                 int(tables.colors.size()), int(tables.patterns.size()));
+    return LgeoLoad::Loaded;
 }
 
-const LgeoElement* findLgeoElement(const LgeoTables& tables, const char* name)
+const LgeoElement* findLgeoElement(const LgeoTables& tables, std::string_view name)
 {
     // Wraps like the 32-bit number it stands for; a run of digits no part has finds nothing.
     uint32_t number = 0;
-    const char* rest = name;
-    for (; *rest >= '0' && *rest <= '9'; ++rest)
-        number = number * 10 + uint32_t(*rest - '0');
+    size_t digits = 0;
+    for (; digits < name.size() && name[digits] >= '0' && name[digits] <= '9'; ++digits)
+        number = number * 10 + uint32_t(name[digits] - '0');
     int32_t partNumber = int32_t(number);
     if (partNumber == 0)
         return nullptr;
@@ -208,21 +207,20 @@ const LgeoElement* findLgeoElement(const LgeoTables& tables, const char* name)
                                   [](const LgeoElement& element, int32_t n) { return element.partNumber < n; });
     if (found == tables.elements.end() || found->partNumber != partNumber)
         return nullptr;
-    if (*rest == '.' || findLgeoPattern(tables, name))
+    std::string_view rest = name.substr(digits);
+    if (rest.starts_with('.') || findLgeoPattern(tables, name))
         return &*found;
-    if (coversVariantA(*found) && rest[0] == 'a' && rest[1] == '.')
+    if (coversVariantA(*found) && rest.starts_with("a."))
         return &*found;
     return nullptr;
 }
 
-const LgeoPattern* findLgeoPattern(const LgeoTables& tables, const char* name)
+const LgeoPattern* findLgeoPattern(const LgeoTables& tables, std::string_view name)
 {
     for (auto pattern = tables.patterns.rbegin(); pattern != tables.patterns.rend(); ++pattern) {
-        const char* part = pattern->patternPart.c_str();
-        while (*part == '0')
-            ++part;
-        size_t length = std::strlen(part);
-        if (std::strncmp(part, name, length) == 0 && name[length] == '.')
+        std::string_view part = pattern->patternPart;
+        part.remove_prefix(std::min(part.find_first_not_of('0'), part.size()));
+        if (name.starts_with(part) && name.substr(part.size()).starts_with('.'))
             return &*pattern;
     }
     return nullptr;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
-struct Run;
+#include "platform/platform.h"
 
 struct LgeoElement {
     int32_t partNumber = 0;
@@ -30,12 +32,25 @@ struct LgeoTables {
     std::vector<LgeoElement> elements;  // sorted by partNumber
     std::vector<LgeoColor> colors;
     std::vector<LgeoPattern> patterns;
-    bool loaded = false;
 };
 
-// Resets the part counters; reads the tables once when useLgeo. 0 or -1.
-int loadLgeoTables(Run& run);
-const LgeoElement* findLgeoElement(const LgeoTables& tables, const char* name);
-const LgeoPattern* findLgeoPattern(const LgeoTables& tables, const char* name);
+// Where the tables are and where their reading is reported.
+struct LgeoSource {
+    const std::string& lgeoDir;  // without a trailing separator
+    platform::PathLookup& lookup;
+    int16_t debugLevel;
+    FILE* out;       // standard output: the listing, "Found" lines, exhausted memory
+    FILE* messages;  // the message stream: the summary and faults of the tables
+};
+
+enum class LgeoLoad {
+    Loaded,
+    Failed,   // a table is missing or memory ran out: the conversion ends
+    Stopped,  // a table the program cannot read: the run ends at once, status 1
+};
+
+LgeoLoad loadLgeoTables(LgeoTables& tables, const LgeoSource& source);
+const LgeoElement* findLgeoElement(const LgeoTables& tables, std::string_view name);
+const LgeoPattern* findLgeoPattern(const LgeoTables& tables, std::string_view name);
 // The texture text, or null.
 const char* findLgeoColor(const LgeoTables& tables, int32_t color);

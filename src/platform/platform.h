@@ -3,11 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+// A stream that closes itself.
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 // Null when the variable is not set.
 const char* environmentVariable(const char* name);

@@ -1,12 +1,12 @@
 #include "pov/camera.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
-#include "driver/program_info.h"
-#include "driver/run_state.h"
+#include "base/program_info.h"
+#include "ldraw/part_table.h"
 #include "pov/identifiers.h"
+#include "pov/scene_writer.h"
 
 namespace {
 
@@ -38,13 +38,11 @@ void setUpFrustum(CameraState& camera, float cameraAngle)
 constexpr int kUnknowns = 6;
 using FitMatrix = float[kUnknowns][kUnknowns];
 
-[[noreturn]] void stopOnSingularMatrix(const Run& run)
+void reportSingularMatrix(FILE* messages)
 {
-    FILE* messages = run.options.messageStream;
     std::fprintf(messages, "Singular matrix when calculating camera position.\n");
     std::fprintf(messages, "Please mail your dat-file and QUARN options to %s.\n", contactAddress);
     std::fprintf(messages, "To proceed specify Radius or use -cc option.\n");
-    std::exit(1);
 }
 
 // Crout's LU decomposition with implicit partial pivoting, in place; the
@@ -143,10 +141,10 @@ Vec3 parallelRow(int axis, const Vec3& d)
 }
 
 // The two apexes P (top and bottom planes touching) and Q (left and right
-// planes touching), with P - Q parallel to the viewing direction.
-void solveApexes(const Run& run, Vec3& p, Vec3& q)
+// planes touching), with P - Q parallel to the viewing direction; false when
+// the system has no solution.
+bool solveApexes(const CameraState& camera, Vec3& p, Vec3& q)
 {
-    const CameraState& camera = run.camera;
     const Vec3& d = camera.viewDirection;
     const Vec3 none{0, 0, 0};
     FitMatrix a;
@@ -174,23 +172,24 @@ void solveApexes(const Run& run, Vec3& p, Vec3& q)
 
     int order[kUnknowns];
     if (!decompose(a, order))
-        stopOnSingularMatrix(run);
+        return false;
     substitute(a, order, b);
     p = Vec3{b[0], b[1], b[2]};
     q = Vec3{b[3], b[4], b[5]};
+    return true;
 }
 
-void writeDebugMarks(const Run& run, FILE* out)
+void writeDebugMarks(const SceneWriter& writer, const BoundingBox& box)
 {
-    const CameraState& camera = run.camera;
-    if (run.options.debugLevel > 1) {
+    FILE* out = writer.out;
+    const CameraState& camera = writer.camera;
+    if (writer.debugLevel > 1) {
         for (const Vec3& normal : camera.frustumNormals)
             std::fprintf(out, "// Normal %s\n", vectorText(normal).text);
         std::fprintf(out, "//Dir1 %s\n", vectorText(camera.viewDirection).text);
     }
-    if (run.options.debugLevel == 0)
+    if (writer.debugLevel == 0)
         return;
-    const BoundingBox& box = run.parts.slots[0].box;
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                     (i & 4) ? box.max.z : box.min.z};
@@ -198,33 +197,38 @@ void writeDebugMarks(const Run& run, FILE* out)
     }
 }
 
-void fitCamera(Run& run, FILE* out)
+bool fitCamera(SceneWriter& writer, const BoundingBox& modelBox)
 {
-    CameraState& camera = run.camera;
+    CameraState& camera = writer.camera;
     const Vec3& d = camera.viewDirection;
-    writeDebugMarks(run, out);
+    writeDebugMarks(writer, modelBox);
 
     Vec3 p, q, apart;
-    solveApexes(run, p, q);
+    if (!solveApexes(camera, p, q)) {
+        reportSingularMatrix(writer.messages);
+        return false;
+    }
     subtract(apart, q, p);
     bool pIsFurtherBack = dot(apart, d) > 0;
     camera.cameraLocation = pIsFurtherBack ? p : q;
-    if (run.options.debugLevel > 1)
-        std::fprintf(out, "//OTHER location %s\n", vectorText(pIsFurtherBack ? q : p).text);
+    if (writer.debugLevel > 1)
+        std::fprintf(writer.out, "//OTHER location %s\n", vectorText(pIsFurtherBack ? q : p).text);
 
     Vec3 toCenter;
-    subtract(toCenter, run.scene.modelCenter, camera.cameraLocation);
+    subtract(toCenter, writer.modelCenter, camera.cameraLocation);
     addScaled(camera.cameraLookAt, camera.cameraLocation, dot(toCenter, d), d);
+    return true;
 }
 
-void writeCameraBlock(const Run& run, FILE* out)
+void writeCameraBlock(const SceneWriter& writer)
 {
-    const RunOptions& options = run.options;
-    const CameraState& camera = run.camera;
+    FILE* out = writer.out;
+    const CameraSettings& settings = writer.settings.camera;
+    const CameraState& camera = writer.camera;
     std::fprintf(out, "\n// Camera");
-    if (options.cameraIsGlobe)
-        std::fprintf(out, " (Latitude,Longitude,Radius = %g,%g,%g)", double(options.cameraPosition.x),
-                     double(options.cameraPosition.y), double(options.cameraPosition.z));
+    if (settings.isGlobe)
+        std::fprintf(out, " (Latitude,Longitude,Radius = %g,%g,%g)", double(camera.latitude),
+                     double(settings.position.y), double(settings.position.z));
 
     Vec3 v, a, b;
     subtract(v, camera.cameraLocation, camera.cameraLookAt);
@@ -241,39 +245,36 @@ void writeCameraBlock(const Run& run, FILE* out)
     cross(b, a, v);
     std::fprintf(out, "\t                      %s,STEREO)\n", vectorText(b).text);
 
-    const char* label = options.lookAtGiven && camera.cameraMode != 3 ? "-cla" : "calculated";
+    const char* label = settings.lookAtGiven && camera.cameraMode != 3 ? "-cla" : "calculated";
     std::fprintf(out,
                  "\tsky      -y\n\tright    -4/3*x\n\tlook_at  %s // %s\n\tangle    %g\n"
                  "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n",
-                 vectorText(camera.cameraLookAt).text, label, double(options.cameraAngle));
+                 vectorText(camera.cameraLookAt).text, label, double(camera.angle));
 }
 
 }  // namespace
 
-void prepareCamera(Run& run)
+void prepareCamera(CameraState& camera, const CameraSettings& settings)
 {
-    RunOptions& options = run.options;
-    CameraState& camera = run.camera;
-    if (options.cameraAngle == 0)
-        options.cameraAngle = kDefaultCameraAngle;
-    if (!options.cameraIsGlobe) {
+    camera.angle = settings.angle == 0 ? kDefaultCameraAngle : settings.angle;
+    if (!settings.isGlobe) {
         camera.cameraMode = 1;
         return;
     }
     // Straight up or down the sky vector would leave the view without a side.
-    float& latitude = options.cameraPosition.x;
-    if (latitude == 90)
-        latitude = 89.999f;
-    else if (latitude == -90)
-        latitude = -89.999f;
-    globeDirection(latitude, options.cameraPosition.y, camera.viewDirection);
-    camera.cameraRadius = options.cameraPosition.z;
+    camera.latitude = settings.position.x;
+    if (camera.latitude == 90)
+        camera.latitude = 89.999f;
+    else if (camera.latitude == -90)
+        camera.latitude = -89.999f;
+    globeDirection(camera.latitude, settings.position.y, camera.viewDirection);
+    camera.cameraRadius = settings.position.z;
     if (camera.cameraRadius > 0) {
         camera.cameraMode = 2;
         return;
     }
     camera.cameraMode = 3;
-    setUpFrustum(camera, options.cameraAngle);
+    setUpFrustum(camera, camera.angle);
 }
 
 void trackCameraExtent(CameraState& camera, const Vec3& point)
@@ -287,20 +288,23 @@ void trackCameraExtent(CameraState& camera, const Vec3& point)
     }
 }
 
-void writeCamera(Run& run, FILE* out)
+bool writeCamera(SceneWriter& writer, const PartEntry& model)
 {
-    CameraState& camera = run.camera;
-    camera.cameraLookAt = run.options.lookAtGiven ? run.options.lookAt : run.scene.modelCenter;
+    const CameraSettings& settings = writer.settings.camera;
+    CameraState& camera = writer.camera;
+    camera.cameraLookAt = settings.lookAtGiven ? settings.lookAt : writer.modelCenter;
     switch (camera.cameraMode) {
     case 1:
-        camera.cameraLocation = run.options.cameraPosition;
+        camera.cameraLocation = settings.position;
         break;
     case 2:
         addScaled(camera.cameraLocation, camera.cameraLookAt, -camera.cameraRadius, camera.viewDirection);
         break;
     default:
-        fitCamera(run, out);
+        if (!fitCamera(writer, model.box))
+            return false;
         break;
     }
-    writeCameraBlock(run, out);
+    writeCameraBlock(writer);
+    return true;
 }

@@ -2,14 +2,24 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "base/vector.h"
 
-struct Run;
+struct PartEntry;
+struct SceneWriter;
+
+struct CameraSettings {
+    Vec3 position{30, 45, 0};  // latitude, longitude, radius when isGlobe
+    bool isGlobe = true;
+    Vec3 lookAt{0, 0, 0};
+    bool lookAtGiven = false;
+    float angle = 0;  // 0: not given
+};
 
 struct CameraState {
     int16_t cameraMode = 0;  // 1 coordinates, 2 globe with radius, 3 globe fitted
+    float angle = 0;         // as written: the default when none was given
+    float latitude = 0;      // as used: never straight up or down
     Vec3 viewDirection;
     float cameraRadius = 0;
     Vec3 frustumNormals[4];
@@ -18,7 +28,8 @@ struct CameraState {
     Vec3 cameraLookAt;
 };
 
-void prepareCamera(Run& run);
+void prepareCamera(CameraState& camera, const CameraSettings& settings);
 // Records how far the model reaches toward each side of the view (mode 3 only).
 void trackCameraExtent(CameraState& camera, const Vec3& point);
-void writeCamera(Run& run, FILE* out);
+// False when no camera position can be found (after a message that says so).
+bool writeCamera(SceneWriter& writer, const PartEntry& model);

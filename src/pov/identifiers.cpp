@@ -34,15 +34,15 @@ const char* replacementOf(char c)
 
 }  // namespace
 
-ShortText partIdentifier(const char* name)
+ShortText partIdentifier(std::string_view name)
 {
     // Room for a full identifier plus the longest text one character adds.
     char work[maxIdentifierLength + 16];
     size_t length = 0;
-    if (name[0] >= '0' && name[0] <= '9')
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9')
         work[length++] = '_';
-    for (const char* p = name; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
+    for (char character : name) {
+        unsigned char c = static_cast<unsigned char>(character);
         if (isAsciiLetterOrDigit(c)) {
             work[length++] = char(c);
         } else if (const char* text = replacementOf(char(c))) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/vector.h"
 
@@ -10,7 +11,7 @@ struct ShortText {
     char text[128];
 };
 
-ShortText partIdentifier(const char* name);
+ShortText partIdentifier(std::string_view name);
 ShortText colorIdentifier(int32_t color);
 ShortText materialReference(int32_t color, bool slope);
 ShortText vectorText(const Vec3& v);

@@ -1,7 +1,10 @@
 #include "pov/lights.h"
 
-#include "driver/run_state.h"
+#include <cstdio>
+
+#include "ldraw/light_list.h"
 #include "pov/identifiers.h"
+#include "pov/scene_writer.h"
 
 namespace {
 
@@ -23,16 +26,17 @@ void writeGlobePosition(FILE* out, const LightSource& light, const Vec3& modelCe
 
 }  // namespace
 
-void writeLights(Run& run, FILE* out)
+void writeLights(const SceneWriter& writer, const LightList& lights)
 {
+    FILE* out = writer.out;
     Vec3 sight;
-    subtract(sight, run.camera.cameraLookAt, run.camera.cameraLocation);
+    subtract(sight, writer.camera.cameraLookAt, writer.camera.cameraLocation);
     float cameraDistance = float(length(sight));
     std::fprintf(out, "\n// Lights:\n");
-    for (const LightSource& light : run.lights.lights) {
+    for (const LightSource& light : lights.lights) {
         std::fprintf(out, "light_source {\n\t");
         if (light.globe)
-            writeGlobePosition(out, light, run.scene.modelCenter, cameraDistance);
+            writeGlobePosition(out, light, writer.modelCenter, cameraDistance);
         else
             std::fprintf(out, "%s", vectorText(light.position).text);
         std::fprintf(out, "\n\tcolor rgb %s\n}\n", vectorText(light.rgb).text);

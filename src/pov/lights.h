@@ -1,8 +1,7 @@
 // The light sources of the scene.
 #pragma once
 
-#include <cstdio>
+struct LightList;
+struct SceneWriter;
 
-struct Run;
-
-void writeLights(Run& run, FILE* out);
+void writeLights(const SceneWriter& writer, const LightList& lights);

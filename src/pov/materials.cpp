@@ -1,24 +1,18 @@
 #include "pov/materials.h"
 
-#include "driver/run_state.h"
+#include <cstdio>
+
+#include "ldraw/colors.h"
+#include "lgeo/lgeo_tables.h"
 #include "pov/identifiers.h"
+#include "pov/scene_writer.h"
 
 namespace {
 
-bool isRubber(int32_t color)
-{
-    return color == 256 || color == 375;
-}
-
-bool isMetal(int32_t color)
-{
-    return color == 383 || color == 494 || color == 503;
-}
-
 // Returns the text that goes before the closing "} #end" of the material form.
-const char* writePlainBody(FILE* out, int32_t color, const char* rgb, bool transparent)
+const char* writePlainBody(FILE* out, const ColorLook& look, const char* rgb)
 {
-    if (isRubber(color)) {
+    if (look.finish == Finish::Rubber) {
         std::fprintf(out,
                      "\tpigment { rgb %s }\n"
                      "\tfinish { ambient AMB diffuse DIF }\n"
@@ -27,7 +21,7 @@ const char* writePlainBody(FILE* out, int32_t color, const char* rgb, bool trans
                      "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
                      "\t#end\n",
                      rgb);
-    } else if (isMetal(color)) {
+    } else if (look.finish == Finish::Metal) {
         std::fputs("\tpigment { rgb <0.9,0.9,0.9> }\n"
                    "\tfinish {\n"
                    "\t\tambient 0.25\n"
@@ -42,7 +36,7 @@ const char* writePlainBody(FILE* out, int32_t color, const char* rgb, bool trans
                    "\t}\n"
                    "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
                    out);
-    } else if (transparent) {
+    } else if (look.transparent) {
         std::fprintf(out,
                      "\tpigment { rgb %s #if (QUAL > 1) filter 0.85 #end }\n"
                      "\tfinish { ambient AMB diffuse DIF }\n"
@@ -98,9 +92,10 @@ void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
     }
 }
 
-void writeLgeoBody(const LgeoTables& tables, FILE* out, int32_t color, const char* rgb, bool transparent,
-                   bool slope)
+void writeLgeoBody(const SceneWriter& writer, int32_t color, const char* rgb, bool transparent, bool slope)
 {
+    FILE* out = writer.out;
+    const LgeoTables& tables = *writer.lgeo;
     const char* texture = findLgeoColor(tables, color);
     if (texture) {
         // Below quality 2 a transparent colour shows as the opaque one of its hue.
@@ -113,7 +108,7 @@ void writeLgeoBody(const LgeoTables& tables, FILE* out, int32_t color, const cha
         if (color < 512) {
             std::fputs("\t// Color not in lg_color.inc; however use same texture\n", out);
             if (!slope)
-                std::printf("Color %ld not defined in lg_color.inc\n", long(color));
+                std::fprintf(writer.console, "Color %ld not defined in lg_color.inc\n", long(color));
         }
         writeLgeoFallbackBody(out, rgb, transparent);
     }
@@ -123,37 +118,37 @@ void writeLgeoBody(const LgeoTables& tables, FILE* out, int32_t color, const cha
 
 }  // namespace
 
-void writeMaterial(Run& run, FILE* out, int32_t color)
+void writeMaterial(SceneWriter& writer, int32_t color)
 {
-    Vec3 rgbValue;
-    int16_t transparent = 0;
-    colorToRgb(color, &rgbValue, &transparent);
-    ShortText rgb = vectorText(rgbValue);
+    FILE* out = writer.out;
+    // A colour that denotes none still gets a material of middle grey.
+    ColorLook look = writer.palette.look(color).value_or(ColorLook());
+    ShortText rgb = vectorText(look.rgb);
     ShortText identifier = colorIdentifier(color);
 
     std::fprintf(out, "#ifndef (%s)\n", identifier.text);
-    int variants = run.options.useLgeo ? 2 : 1;
+    int variants = writer.lgeo ? 2 : 1;
     for (int v = 0; v < variants; ++v) {
         bool slope = v == 1;
         std::fprintf(out, "#declare %s%s = #if (version >= 3.1) material { #end texture {\n", identifier.text,
                      slope ? "_slope" : "");
-        if (run.options.useLgeo) {
-            writeLgeoBody(run.lgeo, out, color, rgb.text, transparent, slope);
+        if (writer.lgeo) {
+            writeLgeoBody(writer, color, rgb.text, look.transparent, slope);
             std::fputs("} #if (version >= 3.1) } #end\n", out);
         } else {
-            const char* interior = writePlainBody(out, color, rgb.text, transparent);
+            const char* interior = writePlainBody(out, look, rgb.text);
             std::fprintf(out, "} #if (version >= 3.1) %s} #end\n", interior);
         }
     }
     std::fputs("#end\n\n", out);
 }
 
-void declarePendingMaterials(Run& run, FILE* out)
+void declarePendingMaterials(SceneWriter& writer)
 {
-    for (UsedColor& used : run.usedColors.records) {
+    for (UsedColor& used : writer.usedColors.records) {
         if (used.declared)
             continue;
-        writeMaterial(run, out, used.color);
+        writeMaterial(writer, used.color);
         used.declared = true;
     }
 }

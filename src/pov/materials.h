@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
-struct Run;
+struct SceneWriter;
 
 // Writes the material of every used colour not declared yet, in order of first use.
-void declarePendingMaterials(Run& run, FILE* out);
-void writeMaterial(Run& run, FILE* out, int32_t color);
+void declarePendingMaterials(SceneWriter& writer);
+void writeMaterial(SceneWriter& writer, int32_t color);

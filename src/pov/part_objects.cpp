@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/run_state.h"
+#include "ldraw/colors.h"
+#include "ldraw/part_table.h"
+#include "lgeo/lgeo_tables.h"
 #include "pov/identifiers.h"
 #include "pov/lgeo_texts.h"
 #include "pov/materials.h"
 #include "pov/primitives.h"
+#include "pov/scene_writer.h"
 
 namespace {
 
@@ -30,14 +33,14 @@ PovBlockState nextBlockState(PovBlockState state, int metaCommand)
     return PovBlockState(metaCommand == metaElsePov ? 3 - state : metaCommand);
 }
 
-bool isStep(const RunOptions& options, const char* text)
+bool isStep(const SceneSettings& settings, const std::string& text)
 {
-    return options.stepClock && std::strcmp(text, "STEP") == 0;
+    return settings.stepClock && text == "STEP";
 }
 
-const LgeoElement* lgeoElementOf(const Run& run, const PartEntry& part)
+const LgeoElement* lgeoElementOf(const SceneWriter& writer, const PartEntry& part)
 {
-    return run.options.useLgeo ? findLgeoElement(run.lgeo, part.name.c_str()) : nullptr;
+    return writer.lgeo ? findLgeoElement(*writer.lgeo, part.name) : nullptr;
 }
 
 bool hasSlopeVersion(const PartEntry& child, const LgeoElement* element)
@@ -48,7 +51,9 @@ bool hasSlopeVersion(const PartEntry& child, const LgeoElement* element)
 // The file's first line when it is a comment, else null.
 const char* firstComment(const PartEntry& entry)
 {
-    return entry.lines && entry.lines->type == 0 ? entry.lines->text : nullptr;
+    if (entry.lines.empty() || entry.lines.front().type != 0)
+        return nullptr;
+    return entry.commentOf(entry.lines.front()).c_str();
 }
 
 int16_t countField(int count)
@@ -81,10 +86,11 @@ void writePlacement(FILE* out, const Transform& m)
                      double(component(m.row[2], j)), j < 3 ? ',' : '>');
 }
 
-void writePrimitiveBody(const Run& run, FILE* out, PartEntry& entry, const PrimitiveEquivalent& equivalent)
+void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
 {
-    std::fprintf(out, "#declare %s = ", partIdentifier(entry.name.c_str()).text);
-    const char* lgeoStud = run.options.useLgeo ? lgeoStudText(equivalent.name.c_str()) : nullptr;
+    FILE* out = writer.out;
+    std::fprintf(out, "#declare %s = ", partIdentifier(entry.name).text);
+    const char* lgeoStud = writer.lgeo ? lgeoStudText(equivalent.name.c_str()) : nullptr;
     if (lgeoStud)
         std::fprintf(out, "object {\n\t%s\n%s}\n\n", lgeoStud, lgeoPlacement);
     else
@@ -94,11 +100,12 @@ void writePrimitiveBody(const Run& run, FILE* out, PartEntry& entry, const Primi
     entry.frameLevelObjects = equivalent.povObjectCount;
 }
 
-void writeLgeoBody(Run& run, FILE* out, PartEntry& entry, const LgeoElement& element)
+void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
 {
-    const LgeoPattern* pattern = findLgeoPattern(run.lgeo, entry.name.c_str());
+    FILE* out = writer.out;
+    const LgeoPattern* pattern = findLgeoPattern(*writer.lgeo, entry.name);
     if (entry.fromParts)
-        ++run.counters.lgeoPartCount;
+        ++writer.counters.lgeoPartCount;
 
     std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n\t\t#include \"%s.inc\"\n\t#end\n", lgeoVersionOpen,
                  element.lgeoName, element.lgeoName);
@@ -106,7 +113,7 @@ void writeLgeoBody(Run& run, FILE* out, PartEntry& entry, const LgeoElement& ele
         std::fprintf(out, "\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
     std::fprintf(out, "#end\n%s", lgeoVersionClose);
 
-    ShortText identifier = partIdentifier(entry.name.c_str());
+    ShortText identifier = partIdentifier(entry.name);
     const char* comment = firstComment(entry);
     for (const char* suffix : {"", "_clear"}) {
         std::fprintf(out, "#declare %s%s = ", identifier.text, suffix);
@@ -143,14 +150,26 @@ struct ObjectCounts {
 
 // How many objects a written reference of line stands for: two when it carries
 // a slope version inline beside the plain one.
-int referenceObjects(const Run& run, const LineRecord& line)
+int referenceObjects(const SceneWriter& writer, const LineRecord& line)
 {
-    return line.color != inheritedColor && hasSlopeVersion(*line.part, lgeoElementOf(run, *line.part)) ? 2 : 1;
+    return line.color != inheritedColor && hasSlopeVersion(*line.part, lgeoElementOf(writer, *line.part)) ? 2 : 1;
+}
+
+// A sub-file that no one declared yet (one first met below a part that LGEO
+// replaces, or one left unread) is declared before its first user; its lines
+// are then needed no more. A file still on the resolution path is declared
+// by the resolution later, and its lines are still walked there.
+void declareOnDemand(SceneWriter& writer, PartEntry& child)
+{
+    if (child.written || child.resolving)
+        return;
+    writePartDeclaration(writer, child);
+    releaseLines(child);
 }
 
 // Decides how the declaration opens, and declares on demand the sub-files
 // that are still undeclared.
-ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
+ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
 {
     ObjectCounts counts;
     bool meshOpen = false;
@@ -159,15 +178,15 @@ ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
     // An object behind a clock condition may vanish, so it counts as two: the
     // declaration becomes a union, which may be empty.
     int stepWeight = 1;
-    for (const LineRecord* line = entry.lines; line; line = line->next) {
-        switch (line->type) {
+    for (const LineRecord& line : entry.lines) {
+        switch (line.type) {
         case 0:
-            if (int k = metaCommandIndex(line->text); k >= 0) {
+            if (int k = metaCommandIndex(entry.commentOf(line)); k >= 0) {
                 meshOpen = false;
                 if (counts.objects < 2)
                     counts = {2, 2};
                 state = nextBlockState(state, k);
-            } else if (isStep(run.options, line->text)) {
+            } else if (isStep(writer.settings, entry.commentOf(line))) {
                 meshOpen = false;
                 stepWeight = 2;
             }
@@ -176,16 +195,11 @@ ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
             if (state != outsideBlock)
                 break;
             meshOpen = false;
-            // A file still on the resolution path is declared by the resolution
-            // later, and its lines are still walked there.
-            if (PartEntry& child = *line->part; !child.written && !child.resolving) {
-                writePartDeclaration(run, out, child);
-                releaseLines(child);
-            }
-            if (line->part->objectCount != 0) {
-                int n = std::max(stepWeight, referenceObjects(run, *line));
+            declareOnDemand(writer, *line.part);
+            if (line.part->objectCount != 0) {
+                int n = std::max(stepWeight, referenceObjects(writer, line));
                 counts.objects += n;
-                if (!line->part->isStud)
+                if (!line.part->isStud)
                     counts.nonStudObjects += n;
             }
             break;
@@ -193,12 +207,12 @@ ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
         case 4:
             if (state != outsideBlock)
                 break;
-            if (meshOpen && line->color != meshColor)
+            if (meshOpen && line.color != meshColor)
                 meshOpen = false;
             if (!meshOpen) {
                 counts.objects += stepWeight;
                 counts.nonStudObjects += stepWeight;
-                meshColor = line->color;
+                meshColor = line.color;
                 meshOpen = true;
             }
             break;
@@ -212,7 +226,7 @@ ObjectCounts countObjects(Run& run, FILE* out, const PartEntry& entry)
 // One walk over the lines that writes the main declaration (pass 0) or its
 // "_slope" version (pass 1).
 struct Pass {
-    Run& run;
+    SceneWriter& writer;
     FILE* out;
     PartEntry& entry;
     int number;
@@ -227,7 +241,7 @@ struct Pass {
 
 bool leftOutByBlock(const Pass& pass)
 {
-    return pass.run.options.excludeNonPov && pass.blockState != outsideBlock;
+    return pass.writer.settings.excludeNonPov && pass.blockState != outsideBlock;
 }
 
 void closeMesh(Pass& pass)
@@ -272,7 +286,7 @@ void writePassEnd(Pass& pass)
     closeMesh(pass);
     if (pass.steps > 0) {
         std::fputs("#end // if clock\n", pass.out);
-        std::fprintf(pass.run.options.messageStream, "Number of steps: %d\n", pass.steps + 1);
+        std::fprintf(pass.writer.messages, "Number of steps: %d\n", pass.steps + 1);
     }
     std::fputs(pass.entry.fromParts || pass.number == 1 ? "}\n#end\n\n" : "}\n\n", pass.out);
 }
@@ -283,9 +297,9 @@ const char* metaDirective(int metaCommand)
     return directives[metaCommand];
 }
 
-void writeComment(Pass& pass, const LineRecord& line)
+void writeComment(Pass& pass, const std::string& text)
 {
-    int k = metaCommandIndex(line.text);
+    int k = metaCommandIndex(text);
     // The slope version writes no comments but follows the blocks, so that
     // -enp leaves out the same references as in the main declaration.
     if (pass.number == 1) {
@@ -293,7 +307,7 @@ void writeComment(Pass& pass, const LineRecord& line)
             pass.blockState = nextBlockState(pass.blockState, k);
         return;
     }
-    bool step = isStep(pass.run.options, line.text);
+    bool step = isStep(pass.writer.settings, text);
     if (step || k >= 0) {
         closeMesh(pass);
         closeStuds(pass);
@@ -304,19 +318,19 @@ void writeComment(Pass& pass, const LineRecord& line)
         ++pass.steps;
         std::fprintf(pass.out, "// STEP\n#if (clock > %d)\n", pass.steps);
     } else if (k >= 0) {
-        if (!pass.run.options.excludeNonPov)
-            std::fprintf(pass.out, "// %s\n#%s\n", line.text, metaDirective(k));
+        if (!pass.writer.settings.excludeNonPov)
+            std::fprintf(pass.out, "// %s\n#%s\n", text.c_str(), metaDirective(k));
         pass.blockState = nextBlockState(pass.blockState, k);
     } else if (pass.blockState == insideIfPov) {
-        std::fprintf(pass.out, "%s\n", line.text);  // POV-Ray code
+        std::fprintf(pass.out, "%s\n", text.c_str());  // POV-Ray code
     } else if (!leftOutByBlock(pass)) {
-        std::fprintf(pass.out, "// %s\n", line.text);
+        std::fprintf(pass.out, "// %s\n", text.c_str());
     }
 }
 
 void writeShortReference(FILE* out, const LineRecord& line, bool slope)
 {
-    std::fprintf(out, "\tobject { %s%s matrix <", partIdentifier(line.part->name.c_str()).text,
+    std::fprintf(out, "\tobject { %s%s matrix <", partIdentifier(line.part->name).text,
                  slope ? "_slope" : "");
     writePlacement(out, line.m);
     if (line.color != inheritedColor)
@@ -374,9 +388,8 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
     bool transparent = false;
     bool merged = false;
     if (element) {
-        int16_t flag = 0;
-        colorToRgb(line.color, nullptr, &flag);
-        transparent = flag != 0;
+        std::optional<ColorLook> look = pass.writer.palette.look(line.color);
+        transparent = look && look->transparent;
         if (slopeVariant(*element)) {
             variants = 2;
             if (line.color == inheritedColor) {
@@ -389,7 +402,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
         }
     }
     const char* shrink = element ? (transparent ? "0.01" : nullptr) : (line.unitDeterminant ? "SW" : nullptr);
-    ShortText identifier = partIdentifier(child.name.c_str());
+    ShortText identifier = partIdentifier(child.name);
     for (int v = 0; v < variants; ++v) {
         if (v == 1)
             std::fprintf(out, "%s#if (QUAL > 0)\n", indentText(level++));
@@ -416,7 +429,7 @@ void writeReference(Pass& pass, const LineRecord& line)
     const PartEntry& child = *line.part;
     if (child.objectCount == 0)
         return;
-    const LgeoElement* element = lgeoElementOf(pass.run, child);
+    const LgeoElement* element = lgeoElementOf(pass.writer, child);
     if (pass.number == 1) {
         if (line.color == inheritedColor && hasSlopeVersion(child, element))
             writeShortReference(pass.out, line, true);
@@ -460,24 +473,24 @@ void writeFace(Pass& pass, const LineRecord& line)
         writeTriangle(pass.out, line, 2);
 }
 
-void writeDeclarationPasses(Run& run, FILE* out, PartEntry& entry, ObjectCounts counts)
+void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, ObjectCounts counts)
 {
     int slopeReferences = 0;
     // Pass 0 may set hasSlope, which adds pass 1.
     for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
-        Pass pass{run, out, entry, number, counts, slopeReferences};
+        Pass pass{writer, writer.out, entry, number, counts, slopeReferences};
         writePassHead(pass);
-        for (const LineRecord* line = entry.lines; line; line = line->next) {
-            switch (line->type) {
+        for (const LineRecord& line : entry.lines) {
+            switch (line.type) {
             case 0:
-                writeComment(pass, *line);
+                writeComment(pass, entry.commentOf(line));
                 break;
             case 1:
-                writeReference(pass, *line);
+                writeReference(pass, line);
                 break;
             case 3:
             case 4:
-                writeFace(pass, *line);
+                writeFace(pass, line);
                 break;
             default:
                 break;
@@ -489,40 +502,40 @@ void writeDeclarationPasses(Run& run, FILE* out, PartEntry& entry, ObjectCounts 
 
 }  // namespace
 
-void writePartDeclaration(Run& run, FILE* out, PartEntry& entry)
+void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
 {
     if (entry.written)
         return;
     entry.written = true;
     entry.studCount = entry.name == "stud.dat" ? 1 : 0;
     if (entry.fromParts)
-        ++run.counters.fromPartsCount;
-    declarePendingMaterials(run, out);
+        ++writer.counters.fromPartsCount;
+    declarePendingMaterials(writer);
 
-    if (run.options.substitutePrimitives) {
+    if (writer.settings.substitutePrimitives) {
         if (std::optional<PrimitiveEquivalent> equivalent = findPrimitive(entry.name.c_str())) {
-            writePrimitiveBody(run, out, entry, *equivalent);
+            writePrimitiveBody(writer, entry, *equivalent);
             return;
         }
     }
-    if (run.options.useLgeo) {
-        if (const LgeoElement* element = findLgeoElement(run.lgeo, entry.name.c_str())) {
-            writeLgeoBody(run, out, entry, *element);
+    if (writer.lgeo) {
+        if (const LgeoElement* element = findLgeoElement(*writer.lgeo, entry.name)) {
+            writeLgeoBody(writer, entry, *element);
             return;
         }
         if (entry.fromParts) {
             const char* comment = firstComment(entry);
-            std::printf("Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
+            std::fprintf(writer.console, "Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
         }
     }
 
-    ObjectCounts counts = countObjects(run, out, entry);
+    ObjectCounts counts = countObjects(writer, entry);
     entry.objectCount = countField(counts.objects);
     entry.nonStudObjectCount = countField(counts.nonStudObjects);
     entry.frameLevelObjects = 0;
     if (counts.objects == 0)
         return;
-    writeDeclarationPasses(run, out, entry, counts);
+    writeDeclarationPasses(writer, entry, counts);
 }
 
 void writeTriangle(FILE* out, const LineRecord& line, int first)
@@ -533,14 +546,15 @@ void writeTriangle(FILE* out, const LineRecord& line, int first)
     std::fputs("}\n", out);
 }
 
-int metaCommandIndex(const char* text)
+int metaCommandIndex(std::string_view text)
 {
     static constexpr const char* words[] = {"ENDPOV", "IFPOV", "IFNOTPOV", "ELSEPOV"};
-    static constexpr char keyword[] = "QUARN ";
-    if (std::strncmp(text, keyword, sizeof keyword - 1) != 0)
+    static constexpr std::string_view keyword = "QUARN ";
+    if (!text.starts_with(keyword))
         return -1;
+    text.remove_prefix(keyword.size());
     for (int k = 0; k < 4; ++k)
-        if (std::strcmp(text + sizeof keyword - 1, words[k]) == 0)
+        if (text == words[k])
             return k;
     return -1;
 }

@@ -2,19 +2,15 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
-struct Run;
-struct PartEntry;
 struct LineRecord;
+struct PartEntry;
+struct SceneWriter;
 
-// Run-wide counts for the statistics.
-struct PartCounters {
-    int fromPartsCount = 0;
-    int lgeoPartCount = 0;
-};
-
-void writePartDeclaration(Run& run, FILE* out, PartEntry& entry);
+// Declares entry once, with the materials of the colours used so far before it.
+void writePartDeclaration(SceneWriter& writer, PartEntry& entry);
 // One mesh triangle from the vertex rows first, first + 1, first + 2 (modulo 4).
 void writeTriangle(FILE* out, const LineRecord& line, int first);
 // 0 ENDPOV, 1 IFPOV, 2 IFNOTPOV, 3 ELSEPOV for "QUARN <word>"; -1 otherwise.
-int metaCommandIndex(const char* text);
+int metaCommandIndex(std::string_view text);

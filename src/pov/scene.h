@@ -1,17 +1,19 @@
 // The scene around the model's declaration, or the markers of a failed run.
 #pragma once
 
-#include <cstdio>
+class PartTable;
+struct LightList;
+struct SceneWriter;
 
-#include "base/vector.h"
-
-struct Run;
-
-struct SceneState {
-    Vec3 modelCenter;
-    long sceneTextStart = 0;
+enum class SceneStatus {
+    Written,
+    Failed,      // the scene is marked "Error occurred"
+    EmptyModel,  // the scene is marked "Empty model"
+    Stopped,     // no camera could be placed: the scene stays as far as it was written
 };
 
-// 0 written, -1 failure, -2 empty model.
-int writeScene(Run& run, FILE* out, int status);
-int markFailedScene(Run& run, FILE* out, int status);
+// The rest of the scene after the declarations; resolved: whether the model
+// was read and resolved.
+SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& lights, bool resolved);
+// Overwrites everything after the header with markers of status (Failed or EmptyModel).
+SceneStatus markFailedScene(SceneWriter& writer, SceneStatus status);

@@ -36,49 +36,12 @@ TEST_P(RefusedArguments, PrintUsageAndMessageAndExitOne)
     EXPECT_EQ(result.exitStatus, 1);
 }
 
+// The whole text a user sees; the table of refused arguments is in the unit
+// tests of the command line.
 INSTANTIATE_TEST_SUITE_P(
-    OptionTable, RefusedArguments,
-    testing::Values(
-        RefusedCase{{"-"}, "Unknown option '-'"},
-        RefusedCase{{"-x"}, "Unknown option '-x'"},
-        RefusedCase{{"-dx"}, "Unknown option '-dx'"},
-        RefusedCase{{"-lx"}, "Unknown option '-lx'"},
-        RefusedCase{{"-sx"}, "Unknown option '-sx'"},
-        RefusedCase{{"-ux"}, "Unknown option '-ux'"},
-        RefusedCase{{"-B"}, "Unknown option '-B'"},
-        RefusedCase{{"-bblue"}, "Unknown option '-bblue'"},
-        RefusedCase{{"-b99"}, "Bad color '-b99'"},
-        RefusedCase{{"-b1,0"}, "Unknown option '-b1,0'"},
-        RefusedCase{{"-c"}, "Unknown option '-c'"},
-        RefusedCase{{"-cx"}, "Unknown option '-cx'"},
-        RefusedCase{{"-c29"}, "Bad color '-c29'"},
-        RefusedCase{{"-c0x8000000"}, "Bad color '-c0x8000000'"},
-        RefusedCase{{"-ca"}, "Bad argument '-ca'"},
-        RefusedCase{{"-cawide"}, "Bad argument '-cawide'"},
-        RefusedCase{{"-cc1,2"}, "Bad arguments '-cc1,2'"},
-        RefusedCase{{"-cg10"}, "Bad arguments '-cg10'"},
-        RefusedCase{{"-clx1,2,3"}, "Bad argument '-clx1,2,3'"},
-        RefusedCase{{"-cla1,2"}, "Bad arguments '-cla1,2'"},
-        RefusedCase{{"-det0.5"}, "-check must precede -det<d>"},
-        RefusedCase{{"-dist1", "-check"}, "-check must precede -dist<d>"},
-        RefusedCase{{"-dista"}, "-check must precede -dist<d>"},
-        RefusedCase{{"-check", "-detx"}, "Bad argument '-detx'"},
-        RefusedCase{{"-check", "-dist"}, "Bad argument '-dist'"},
-        RefusedCase{{"-q"}, "Bad argument '-q'"},
-        RefusedCase{{"-qhigh"}, "Bad argument '-qhigh'"},
-        RefusedCase{{"-sw"}, "Bad argument '-sw'"},
-        RefusedCase{{"-lc"}, "Bad arguments '-lc'"},
-        RefusedCase{{"-lc0,-500"}, "Bad arguments '-lc0,-500'"},
-        RefusedCase{{"-lc0,-500,0,4,"}, "Bad arguments '-lc0,-500,0,4,'"},
-        RefusedCase{{"-lg45,0,0,1,0.5"}, "Bad arguments '-lg45,0,0,1,0.5'"},
-        RefusedCase{{"-lc0,-500,0,99"}, "Bad color '-lc0,-500,0,99'"},
-        RefusedCase{{"a.dat", "b.pov", "c"}, "Too many filenames"},
-        RefusedCase{{"-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
-        RefusedCase{{"-cg30,45,-10", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
-        RefusedCase{{"-cc1,2,3", "-cg30,45", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
-        // Arguments are taken in order: the first refused one speaks.
-        RefusedCase{{"-q", "-cx"}, "Bad argument '-q'"},
-        RefusedCase{{"-cx", "-stdout"}, "Unknown option '-cx'"}));
+    OneOfEachMessage, RefusedArguments,
+    testing::Values(RefusedCase{{"-x"}, "Unknown option '-x'"}, RefusedCase{{"-cc1,2"}, "Bad arguments '-cc1,2'"},
+                    RefusedCase{{"a.dat", "b.pov", "c"}, "Too many filenames"}));
 
 TEST(CommandLine, StdoutFirstSendsTheMessageToStandardOutputAfterTheUsage)
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "driver/library_dirs.h"
 #include "support/test_support.h"
 
 namespace {

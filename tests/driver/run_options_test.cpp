@@ -1,21 +1,34 @@
-// What accepted arguments leave in the run's options and lights.
+// What the command line leaves in the run's options and lights, and the
+// arguments it refuses.
+#include "driver/run_options.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
-#include "support/test_support.h"
+#include "ldraw/colors.h"
+#include "ldraw/light_list.h"
 
 namespace {
 
-std::unique_ptr<Run> parsed(std::vector<std::string> arguments)
+struct Parsed {
+    RunOptions options;
+    LightList lights;
+    CommandLine result;
+};
+
+Parsed parsed(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "quarn");
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    auto run = test::freshRun();
-    parseCommandLine(*run, int(arguments.size()), argv.data());
+    Parsed run;
+    const Palette palette;
+    run.result = parseCommandLine(int(arguments.size()), argv.data(), run.options, run.lights, palette);
     return run;
 }
 
@@ -28,7 +41,7 @@ void expectVec(const Vec3& actual, float x, float y, float z)
 
 struct AcceptedCase {
     std::vector<std::string> arguments;
-    std::function<void(const Run&)> expect;
+    std::function<void(const Parsed&)> expect;
 };
 
 void PrintTo(const AcceptedCase& accepted, std::ostream* out)
@@ -43,171 +56,242 @@ class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(AcceptedArguments, SetTheOptions)
 {
-    auto run = parsed(GetParam().arguments);
-    GetParam().expect(*run);
+    Parsed run = parsed(GetParam().arguments);
+    EXPECT_EQ(run.result.outcome, CommandLine::Accepted) << run.result.refusal;
+    GetParam().expect(run);
 }
 
 Vec3 rgbOf(int32_t color)
 {
-    Vec3 rgb;
-    colorToRgb(color, &rgb, nullptr);
-    return rgb;
+    return Palette().look(color)->rgb;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WarningLevels, AcceptedArguments,
     testing::Values(
-        AcceptedCase{{"-w"}, [](const Run& r) { EXPECT_EQ(r.diagnostics.warningLevel, 1); }},
-        AcceptedCase{{"-w3"}, [](const Run& r) { EXPECT_EQ(r.diagnostics.warningLevel, 3); }},
-        AcceptedCase{{"-w-1"}, [](const Run& r) { EXPECT_EQ(r.diagnostics.warningLevel, -1); }},
+        AcceptedCase{{"-w"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 1); }},
+        AcceptedCase{{"-w3"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 3); }},
+        AcceptedCase{{"-w-1"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, -1); }},
         AcceptedCase{{"-w2", "-check"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_TRUE(r.options.checkMode);
-                         EXPECT_EQ(r.diagnostics.warningLevel, 1);
+                         EXPECT_EQ(r.options.warningLevel, 1);
                      }},
-        AcceptedCase{{"-check", "-w2"}, [](const Run& r) { EXPECT_EQ(r.diagnostics.warningLevel, 2); }},
-        AcceptedCase{{"-chunky"}, [](const Run& r) { EXPECT_TRUE(r.options.checkMode); }},
+        AcceptedCase{{"-check", "-w2"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 2); }},
+        AcceptedCase{{"-chunky"}, [](const Parsed& r) { EXPECT_TRUE(r.options.checkMode); }},
         AcceptedCase{{"-check", "-det0.5"},
-                     [](const Run& r) {
-                         EXPECT_EQ(r.diagnostics.warningLevel, 2);
-                         EXPECT_FLOAT_EQ(r.options.determinantLimit, 0.5f);
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.warningLevel, 2);
+                         EXPECT_FLOAT_EQ(r.options.reading.quadLimits.determinantLimit, 0.5f);
                      }},
-        AcceptedCase{{"-check", "-de0.5"}, [](const Run& r) { EXPECT_FLOAT_EQ(r.options.determinantLimit, 0.5f); }},
+        AcceptedCase{{"-check", "-de0.5"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.reading.quadLimits.determinantLimit, 0.5f); }},
         AcceptedCase{{"-check", "-dist0.25"},
-                     [](const Run& r) {
-                         EXPECT_FLOAT_EQ(r.options.distanceLimit, 0.25f);
-                         EXPECT_FALSE(r.options.listQuadDistances);
+                     [](const Parsed& r) {
+                         EXPECT_FLOAT_EQ(r.options.reading.quadLimits.distanceLimit, 0.25f);
+                         EXPECT_FALSE(r.options.reading.quadLimits.listQuadDistances);
                      }},
-        AcceptedCase{{"-check", "-dis2"}, [](const Run& r) { EXPECT_FLOAT_EQ(r.options.distanceLimit, 2); }},
-        AcceptedCase{{"-check", "-di3"}, [](const Run& r) { EXPECT_FLOAT_EQ(r.options.distanceLimit, 3); }},
+        AcceptedCase{{"-check", "-dis2"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.reading.quadLimits.distanceLimit, 2); }},
+        AcceptedCase{{"-check", "-di3"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.reading.quadLimits.distanceLimit, 3); }},
         AcceptedCase{{"-check", "-dista"},
-                     [](const Run& r) {
-                         EXPECT_TRUE(r.options.listQuadDistances);
-                         EXPECT_EQ(r.options.distanceLimit, 0);
-                         EXPECT_EQ(r.diagnostics.warningLevel, 2);
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.reading.quadLimits.listQuadDistances);
+                         EXPECT_EQ(r.options.reading.quadLimits.distanceLimit, 0);
+                         EXPECT_EQ(r.options.warningLevel, 2);
                      }},
-        AcceptedCase{{"-d", "-d"}, [](const Run& r) { EXPECT_EQ(r.options.debugLevel, 2); }}));
+        AcceptedCase{{"-d", "-d"}, [](const Parsed& r) { EXPECT_EQ(r.options.debugLevel, 2); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, AcceptedArguments,
     testing::Values(
-        AcceptedCase{{}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 7); }},
-        AcceptedCase{{"-c4"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 4); }},
-        AcceptedCase{{"-c0x4"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 4); }},
-        AcceptedCase{{"-c0x2FF0000"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 0x2FF0000); }},
-        AcceptedCase{{"-c1,0,0"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 0x2FF0000); }},
-        AcceptedCase{{"-c0.5,0.5,0.5"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 0x27F7F7F); }},
+        AcceptedCase{{}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 7); }},
+        AcceptedCase{{"-c4"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 4); }},
+        AcceptedCase{{"-c0x4"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 4); }},
+        AcceptedCase{{"-c0x2FF0000"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 0x2FF0000); }},
+        AcceptedCase{{"-c1,0,0"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 0x2FF0000); }},
+        AcceptedCase{{"-c0.5,0.5,0.5"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 0x27F7F7F); }},
         // Out of range components keep only their low 8 bits, as 32-bit arithmetic does.
-        AcceptedCase{{"-c2,-1,1e30"}, [](const Run& r) { EXPECT_EQ(r.options.defaultColor, 0x2FE0100); }},
-        AcceptedCase{{"-b"}, [](const Run& r) { expectVec(r.options.backgroundColor, 0.3f, 0.8f, 1); }},
-        AcceptedCase{{"-b1,0,0.5"}, [](const Run& r) { expectVec(r.options.backgroundColor, 1, 0, 0.5f); }},
+        AcceptedCase{{"-c2,-1,1e30"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.defaultColor, 0x2FE0100); }},
+        AcceptedCase{{"-b"}, [](const Parsed& r) { expectVec(r.options.scene.backgroundColor, 0.3f, 0.8f, 1); }},
+        AcceptedCase{{"-b1,0,0.5"}, [](const Parsed& r) { expectVec(r.options.scene.backgroundColor, 1, 0, 0.5f); }},
         AcceptedCase{{"-b4"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          Vec3 red = rgbOf(4);
-                         expectVec(r.options.backgroundColor, red.x, red.y, red.z);
+                         expectVec(r.options.scene.backgroundColor, red.x, red.y, red.z);
                      }},
         AcceptedCase{{"-bu"},
-                     [](const Run& r) {
-                         EXPECT_TRUE(r.options.bumps);
-                         expectVec(r.options.backgroundColor, 0, 0, 0);
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.scene.bumps);
+                         expectVec(r.options.scene.backgroundColor, 0, 0, 0);
                      }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, AcceptedArguments,
     testing::Values(
         AcceptedCase{{"-cg10,20,5", "-cg10,20"},
-                     [](const Run& r) {
-                         expectVec(r.options.cameraPosition, 10, 20, 0);
-                         EXPECT_TRUE(r.options.cameraIsGlobe);
+                     [](const Parsed& r) {
+                         expectVec(r.options.scene.camera.position, 10, 20, 0);
+                         EXPECT_TRUE(r.options.scene.camera.isGlobe);
                      }},
         AcceptedCase{{"-cc1,-2,3"},
-                     [](const Run& r) {
-                         expectVec(r.options.cameraPosition, 1, -2, 3);
-                         EXPECT_FALSE(r.options.cameraIsGlobe);
+                     [](const Parsed& r) {
+                         expectVec(r.options.scene.camera.position, 1, -2, 3);
+                         EXPECT_FALSE(r.options.scene.camera.isGlobe);
                      }},
         AcceptedCase{{"-cg30,45,500", "-cla1,2,3"},
-                     [](const Run& r) {
-                         expectVec(r.options.lookAt, 1, 2, 3);
-                         EXPECT_TRUE(r.options.lookAtGiven);
+                     [](const Parsed& r) {
+                         expectVec(r.options.scene.camera.lookAt, 1, 2, 3);
+                         EXPECT_TRUE(r.options.scene.camera.lookAtGiven);
                      }},
-        AcceptedCase{{"-cla0,0,0", "-cc100,-100,100"}, [](const Run& r) { EXPECT_TRUE(r.options.lookAtGiven); }},
-        AcceptedCase{{"-ca30.5"}, [](const Run& r) { EXPECT_FLOAT_EQ(r.options.cameraAngle, 30.5f); }}));
+        AcceptedCase{{"-cla0,0,0", "-cc100,-100,100"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.camera.lookAtGiven); }},
+        AcceptedCase{{"-ca30.5"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.camera.angle, 30.5f); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     FloorAndQuality, AcceptedArguments,
     testing::Values(
         AcceptedCase{{"-f"},
-                     [](const Run& r) {
-                         EXPECT_EQ(r.options.floorType, 'g');
-                         EXPECT_FALSE(r.options.floorYGiven);
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.scene.floorType, 'g');
+                         EXPECT_FALSE(r.options.scene.floorYGiven);
                      }},
-        AcceptedCase{{"-fc"}, [](const Run& r) { EXPECT_EQ(r.options.floorType, 'c'); }},
-        AcceptedCase{{"-fx"}, [](const Run& r) { EXPECT_EQ(r.options.floorType, 'x'); }},
+        AcceptedCase{{"-fc"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.floorType, 'c'); }},
+        AcceptedCase{{"-fx"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.floorType, 'x'); }},
         AcceptedCase{{"-f-24"},
-                     [](const Run& r) {
-                         EXPECT_EQ(r.options.floorType, 'g');
-                         EXPECT_TRUE(r.options.floorYGiven);
-                         EXPECT_FLOAT_EQ(r.options.floorY, -24);
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.scene.floorType, 'g');
+                         EXPECT_TRUE(r.options.scene.floorYGiven);
+                         EXPECT_FLOAT_EQ(r.options.scene.floorY, -24);
                      }},
         AcceptedCase{{"-fc12"},
-                     [](const Run& r) {
-                         EXPECT_EQ(r.options.floorType, 'c');
-                         EXPECT_FLOAT_EQ(r.options.floorY, 12);
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.scene.floorType, 'c');
+                         EXPECT_FLOAT_EQ(r.options.scene.floorY, 12);
                      }},
         AcceptedCase{{"-fG"},  // only a lower-case letter names a kind; no number follows
-                     [](const Run& r) {
-                         EXPECT_EQ(r.options.floorType, 'g');
-                         EXPECT_FALSE(r.options.floorYGiven);
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.scene.floorType, 'g');
+                         EXPECT_FALSE(r.options.scene.floorYGiven);
                      }},
-        AcceptedCase{{"-q7"}, [](const Run& r) { EXPECT_EQ(r.options.qualityLevel, 7); }},
-        AcceptedCase{{"-sw0.25"}, [](const Run& r) { EXPECT_FLOAT_EQ(r.options.seamWidth, 0.25f); }}));
+        AcceptedCase{{"-q7"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.qualityLevel, 7); }},
+        AcceptedCase{{"-sw0.25"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.seamWidth, 0.25f); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, AcceptedArguments,
     testing::Values(
         AcceptedCase{{"-pp"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_TRUE(r.options.printPrimitives);
-                         EXPECT_FALSE(r.options.substitutePrimitives);
+                         EXPECT_FALSE(r.options.scene.substitutePrimitives);
                      }},
         AcceptedCase{{"-p"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_FALSE(r.options.printPrimitives);
-                         EXPECT_FALSE(r.options.substitutePrimitives);
+                         EXPECT_FALSE(r.options.scene.substitutePrimitives);
                      }},
         AcceptedCase{{"-pov"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_TRUE(r.options.launchRenderer);
-                         EXPECT_TRUE(r.options.substitutePrimitives);
+                         EXPECT_TRUE(r.options.scene.substitutePrimitives);
                      }},
-        AcceptedCase{{"-l"}, [](const Run& r) { EXPECT_TRUE(r.options.useLightDat); }},
-        AcceptedCase{{"-ld"}, [](const Run& r) { EXPECT_TRUE(r.options.alwaysDefaultLights); }},
+        AcceptedCase{{"-l"}, [](const Parsed& r) { EXPECT_TRUE(r.options.reading.useLightDat); }},
+        AcceptedCase{{"-ld"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.alwaysDefaultLights); }},
         AcceptedCase{{"-lgeo"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_TRUE(r.options.useLgeo);
                          EXPECT_TRUE(r.lights.lights.empty());
                      }},
-        AcceptedCase{{"-enp"}, [](const Run& r) { EXPECT_TRUE(r.options.excludeNonPov); }},
-        AcceptedCase{{"-sc"}, [](const Run& r) { EXPECT_TRUE(r.options.stepClock); }},
-        AcceptedCase{{"-overwrite"}, [](const Run& r) { EXPECT_TRUE(r.options.overwrite); }},
-        AcceptedCase{{"-stdout"}, [](const Run& r) { EXPECT_EQ(r.options.messageStream, stdout); }},
+        AcceptedCase{{"-enp"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.excludeNonPov); }},
+        AcceptedCase{{"-sc"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.stepClock); }},
+        AcceptedCase{{"-overwrite"}, [](const Parsed& r) { EXPECT_TRUE(r.options.overwrite); }},
+        AcceptedCase{{"-stdout"}, [](const Parsed& r) { EXPECT_EQ(r.options.messageStream, stdout); }},
         AcceptedCase{{"a.dat", "-stdout"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_EQ(r.options.messageStream, stderr);
                          EXPECT_EQ(r.options.modelPath, "a.dat");
                      }},
         AcceptedCase{{"-o", "a.dat", "-q1", "out"},
-                     [](const Run& r) {
+                     [](const Parsed& r) {
                          EXPECT_TRUE(r.options.overwrite);
                          EXPECT_EQ(r.options.modelPath, "a.dat");
                          EXPECT_EQ(r.options.povPath, "out");
                      }}));
 
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    const char* refusal;
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out)
+{
+    for (const std::string& argument : refused.arguments)
+        *out << argument << ' ';
+}
+
+class RefusedOptions : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedOptions, StopTheRunWithTheirMessage)
+{
+    Parsed run = parsed(GetParam().arguments);
+    EXPECT_EQ(run.result.outcome, CommandLine::Refused);
+    EXPECT_EQ(run.result.refusal, GetParam().refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionTable, RefusedOptions,
+    testing::Values(
+        RefusedCase{{"-"}, "Unknown option '-'"},
+        RefusedCase{{"-x"}, "Unknown option '-x'"},
+        RefusedCase{{"-dx"}, "Unknown option '-dx'"},
+        RefusedCase{{"-lx"}, "Unknown option '-lx'"},
+        RefusedCase{{"-sx"}, "Unknown option '-sx'"},
+        RefusedCase{{"-ux"}, "Unknown option '-ux'"},
+        RefusedCase{{"-B"}, "Unknown option '-B'"},
+        RefusedCase{{"-bblue"}, "Unknown option '-bblue'"},
+        RefusedCase{{"-b99"}, "Bad color '-b99'"},
+        RefusedCase{{"-b1,0"}, "Unknown option '-b1,0'"},
+        RefusedCase{{"-c"}, "Unknown option '-c'"},
+        RefusedCase{{"-cx"}, "Unknown option '-cx'"},
+        RefusedCase{{"-c29"}, "Bad color '-c29'"},
+        RefusedCase{{"-c0x8000000"}, "Bad color '-c0x8000000'"},
+        RefusedCase{{"-ca"}, "Bad argument '-ca'"},
+        RefusedCase{{"-cawide"}, "Bad argument '-cawide'"},
+        RefusedCase{{"-cc1,2"}, "Bad arguments '-cc1,2'"},
+        RefusedCase{{"-cg10"}, "Bad arguments '-cg10'"},
+        RefusedCase{{"-clx1,2,3"}, "Bad argument '-clx1,2,3'"},
+        RefusedCase{{"-cla1,2"}, "Bad arguments '-cla1,2'"},
+        RefusedCase{{"-det0.5"}, "-check must precede -det<d>"},
+        RefusedCase{{"-dist1", "-check"}, "-check must precede -dist<d>"},
+        RefusedCase{{"-dista"}, "-check must precede -dist<d>"},
+        RefusedCase{{"-check", "-detx"}, "Bad argument '-detx'"},
+        RefusedCase{{"-check", "-dist"}, "Bad argument '-dist'"},
+        RefusedCase{{"-q"}, "Bad argument '-q'"},
+        RefusedCase{{"-qhigh"}, "Bad argument '-qhigh'"},
+        RefusedCase{{"-sw"}, "Bad argument '-sw'"},
+        RefusedCase{{"-lc"}, "Bad arguments '-lc'"},
+        RefusedCase{{"-lc0,-500"}, "Bad arguments '-lc0,-500'"},
+        RefusedCase{{"-lc0,-500,0,4,"}, "Bad arguments '-lc0,-500,0,4,'"},
+        RefusedCase{{"-lg45,0,0,1,0.5"}, "Bad arguments '-lg45,0,0,1,0.5'"},
+        RefusedCase{{"-lc0,-500,0,99"}, "Bad color '-lc0,-500,0,99'"},
+        RefusedCase{{"a.dat", "b.pov", "c"}, "Too many filenames"},
+        RefusedCase{{"-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        RefusedCase{{"-cg30,45,-10", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        RefusedCase{{"-cc1,2,3", "-cg30,45", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        // Arguments are taken in order: the first refused one speaks.
+        RefusedCase{{"-q", "-cx"}, "Bad argument '-q'"},
+        RefusedCase{{"-cx", "-stdout"}, "Unknown option '-cx'"}));
+
+TEST(ParseCommandLine, UpdateCheckStopsAtOnce)
+{
+    Parsed run = parsed({"-w2", "-upd", "-cx", "a", "b", "c"});
+    EXPECT_EQ(run.result.outcome, CommandLine::UpdateCheck);
+    EXPECT_EQ(run.options.warningLevel, 2);
+    EXPECT_EQ(run.options.modelPath, "");
+}
+
 TEST(CommandLineLights, KeepTheirOrderAndColours)
 {
-    auto run = parsed({"-lg45,0,0", "-lc0,-500,0,4", "-lc1,2,3,1,0.5,0.25", "-lg10,20,30,0x2FF0000",
-                       "-lc0,-500,0,x"});
-    const std::vector<LightSource>& lights = run->lights.lights;
+    Parsed run = parsed({"-lg45,0,0", "-lc0,-500,0,4", "-lc1,2,3,1,0.5,0.25", "-lg10,20,30,0x2FF0000",
+                         "-lc0,-500,0,x"});
+    const std::vector<LightSource>& lights = run.lights.lights;
     ASSERT_EQ(lights.size(), 5u);
 
     EXPECT_TRUE(lights[0].globe);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ldraw/colors.h"
+#include "ldraw/diagnostics.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(ParseColorNumber, DecimalAndHexadecimalTokens)
         EXPECT_EQ(parseColorNumber(c.text), c.number) << '"' << c.text << '"';
 }
 
-TEST(ColorToRgb, ColoursOfEveryForm)
+TEST(Palette, ColoursOfEveryForm)
 {
     struct Case {
         int32_t color;
@@ -73,25 +74,39 @@ TEST(ColorToRgb, ColoursOfEveryForm)
         {0x1FFFFFF, -1, {0.5f, 0.5f, 0.5f}, 0},
         {int32_t(0x82FF0000u), -1, {0.5f, 0.5f, 0.5f}, 0},
     };
+    const Palette palette;
     for (const Case& c : cases) {
         SCOPED_TRACE("colour " + std::to_string(c.color));
-        Vec3 rgb{9, 9, 9};
-        int16_t transparent = 9;
-        EXPECT_EQ(colorToRgb(c.color, &rgb, &transparent), c.result);
-        EXPECT_FLOAT_EQ(rgb.x, c.rgb.x);
-        EXPECT_FLOAT_EQ(rgb.y, c.rgb.y);
-        EXPECT_FLOAT_EQ(rgb.z, c.rgb.z);
-        EXPECT_EQ(transparent, c.transparent);
-        EXPECT_EQ(colorToRgb(c.color, nullptr, nullptr), c.result);
+        std::optional<ColorLook> look = palette.look(c.color);
+        ASSERT_EQ(look.has_value(), c.result == 0);
+        EXPECT_EQ(palette.knows(c.color), c.result == 0);
+        if (!look)
+            continue;
+        EXPECT_FLOAT_EQ(look->rgb.x, c.rgb.x);
+        EXPECT_FLOAT_EQ(look->rgb.y, c.rgb.y);
+        EXPECT_FLOAT_EQ(look->rgb.z, c.rgb.z);
+        EXPECT_EQ(look->transparent, c.transparent != 0);
     }
+}
+
+TEST(Palette, RubberAndMetalAreDithersWithALookOfTheirOwn)
+{
+    const Palette palette;
+    for (int32_t rubber : {256, 375})
+        EXPECT_EQ(palette.look(rubber)->finish, Finish::Rubber) << rubber;
+    for (int32_t metal : {383, 494, 503})
+        EXPECT_EQ(palette.look(metal)->finish, Finish::Metal) << metal;
+    for (int32_t plain : {0, 36, 257, 382, 511, 0x2FF0000})
+        EXPECT_EQ(palette.look(plain)->finish, Finish::Plain) << plain;
 }
 
 TEST(RegisterColor, KeepsOrderOfFirstUse)
 {
+    const Diagnostics diagnostics;
     UsedColors used;
-    EXPECT_EQ(registerColor(used, 4), 0);
-    EXPECT_EQ(registerColor(used, 4), 0);
-    EXPECT_EQ(registerColor(used, 1), 0);
+    EXPECT_TRUE(registerColor(used, 4, diagnostics));
+    EXPECT_TRUE(registerColor(used, 4, diagnostics));
+    EXPECT_TRUE(registerColor(used, 1, diagnostics));
     ASSERT_EQ(used.records.size(), 2u);
     EXPECT_EQ(used.records[0].color, 4);
     EXPECT_EQ(used.records[1].color, 1);
@@ -100,12 +115,13 @@ TEST(RegisterColor, KeepsOrderOfFirstUse)
 
 TEST(RegisterColor, GrowingKeepsTheRecords)
 {
+    const Diagnostics diagnostics;
     UsedColors used;
     for (int32_t color = 0; color < 125; ++color)
-        ASSERT_EQ(registerColor(used, 1000 - color), 0);
+        ASSERT_TRUE(registerColor(used, 1000 - color, diagnostics));
     used.records[3].declared = true;
     for (int32_t color = 0; color < 125; ++color)
-        ASSERT_EQ(registerColor(used, 1000 - color), 0);
+        ASSERT_TRUE(registerColor(used, 1000 - color, diagnostics));
     ASSERT_EQ(used.records.size(), 125u);
     for (int32_t i = 0; i < 125; ++i)
         EXPECT_EQ(used.records[size_t(i)].color, 1000 - i);

@@ -117,7 +117,7 @@ private:
 TEST(DuplicateIndex, CountsWhatThePairwiseScanFinds)
 {
     PartEntry files[2];
-    DuplicateIndex* index = createDuplicateIndex();
+    DuplicateIndexPtr index = createDuplicateIndex();
     ASSERT_NE(index, nullptr);
     LineSource source(files);
     std::vector<StoredLine> stored;
@@ -127,25 +127,23 @@ TEST(DuplicateIndex, CountsWhatThePairwiseScanFinds)
         int expected = 0;
         for (const StoredLine& earlier : stored)
             expected += identical(earlier, *line.file, line.line, line.name);
-        ASSERT_EQ(countIdenticalLines(*index, *line.file, line.line, line.name.c_str()), expected)
+        ASSERT_EQ(countIdenticalLines(*index, *line.file, line.line, line.name), expected)
             << "line " << i << " of type " << line.line.type;
         found += expected;
-        ASSERT_EQ(addStoredLine(*index, *line.file, line.line, line.name.c_str()), 0);
+        ASSERT_TRUE(addStoredLine(*index, *line.file, line.line, line.name));
         stored.push_back(line);
     }
     // The lines repeat often enough for the comparison to mean something.
     EXPECT_GT(found, 1000);
-    destroyDuplicateIndex(index);
 }
 
 TEST(DuplicateIndex, CommentsAreNeverIdentical)
 {
     PartEntry file;
-    DuplicateIndex* index = createDuplicateIndex();
+    DuplicateIndexPtr index = createDuplicateIndex();
     LineRecord comment;
-    ASSERT_EQ(addStoredLine(*index, file, comment, ""), 0);
+    ASSERT_TRUE(addStoredLine(*index, file, comment, ""));
     EXPECT_EQ(countIdenticalLines(*index, file, comment, ""), 0);
-    destroyDuplicateIndex(index);
 }
 
 }  // namespace

@@ -15,27 +15,24 @@ using test::lineRecord;
 using test::skippingLine;
 using test::warningLine;
 
+constexpr LineVerdict Keep = LineVerdict::Keep;
+constexpr LineVerdict Drop = LineVerdict::Drop;
+
 struct Outcome {
-    int result;
+    LineVerdict result;
     LineRecord line;
     std::string output;
 };
 
 class LineCheck : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::placeAtTestLine(run->diagnostics);
-    }
-
     Outcome check(LineRecord line, const char* name = "", const DuplicateIndex* duplicates = nullptr)
     {
-        test::StdoutCapture capture;
-        int result = checkLine(run->options, run->diagnostics, line, name, file, duplicates);
-        return {result, line, capture.take()};
+        LineVerdict result = checkLine(bench.checks(), line, name, file, duplicates);
+        return {result, line, bench.output()};
     }
 
-    std::unique_ptr<::Run> run = test::freshRun();
+    test::CheckBench bench;
     PartEntry file;
 };
 
@@ -50,21 +47,21 @@ TEST_F(LineCheck, SingularPlacementsOfFlatPrimitivesAreRepaired)
     struct Case {
         const char* name;
         float matrix[9];
-        int result;
+        LineVerdict result;
         std::string output;
         float repaired[9];
     } cases[] = {
-        {"4-4disc.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        {"48\\4-4disc.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, 0, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        {"4-4disc.dat", {1, 0, 0, -0.0f, 0, -0.0f, 0, 0, 1}, 0, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        {"3001.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, 1, skippingLine("Singular matrix"), {1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"4-4disc.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, Keep, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"48\\4-4disc.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, Keep, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"4-4disc.dat", {1, 0, 0, -0.0f, 0, -0.0f, 0, 0, 1}, Keep, warningLine("Row 1 all zeros"), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"3001.dat", {1, 0, 0, 0, 0, 0, 0, 0, 1}, Drop, skippingLine("Singular matrix"), {1, 0, 0, 0, 0, 0, 0, 0, 1}},
         // Rows 1 and 2 both get their 1.0 and are then equal.
-        {"ring2.dat", {2, 0, 0, 0, 0, 0, 0, 0, 0}, 1, skippingLine("Singular matrix (unfixable)"), {2, 0, 0, 0, 1, 0, 0, 1, 0}},
-        {"1-4edge.dat", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, skippingLine("Singular matrix (unfixable)"), {0, 1, 0, 0, 1, 0, 0, 1, 0}},
-        {"rect.dat", {1, 0, 0, 0, 0, 1, 1, 0, 1}, 0, warningLine("Y column all zeros"), {1, 1, 0, 0, 0, 1, 1, 0, 1}},
-        {"rect.dat", {1, 0, 0, 0, 0, 2, 0, 0, 1}, 0, warningLine("Y column all zeros"), {1, 1, 0, 0, 1, 2, 0, 0, 1}},
-        {"rect.dat", {1, 0, 1, 2, 0, 2, 3, 0, 3}, 1, skippingLine("Singular matrix (unfixable)"), {1, 1, 1, 2, 1, 2, 3, 1, 3}},
-        {"3001.dat", {1, 0, 0, 0, 0, 1, 0, -1, 0}, 0, "", {1, 0, 0, 0, 0, 1, 0, -1, 0}},
+        {"ring2.dat", {2, 0, 0, 0, 0, 0, 0, 0, 0}, Drop, skippingLine("Singular matrix (unfixable)"), {2, 0, 0, 0, 1, 0, 0, 1, 0}},
+        {"1-4edge.dat", {0, 0, 0, 0, 0, 0, 0, 0, 0}, Drop, skippingLine("Singular matrix (unfixable)"), {0, 1, 0, 0, 1, 0, 0, 1, 0}},
+        {"rect.dat", {1, 0, 0, 0, 0, 1, 1, 0, 1}, Keep, warningLine("Y column all zeros"), {1, 1, 0, 0, 0, 1, 1, 0, 1}},
+        {"rect.dat", {1, 0, 0, 0, 0, 2, 0, 0, 1}, Keep, warningLine("Y column all zeros"), {1, 1, 0, 0, 1, 2, 0, 0, 1}},
+        {"rect.dat", {1, 0, 1, 2, 0, 2, 3, 0, 3}, Drop, skippingLine("Singular matrix (unfixable)"), {1, 1, 1, 2, 1, 2, 3, 1, 3}},
+        {"3001.dat", {1, 0, 0, 0, 0, 1, 0, -1, 0}, Keep, "", {1, 0, 0, 0, 0, 1, 0, -1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + (" " + std::to_string(&c - cases)));
@@ -83,9 +80,9 @@ TEST_F(LineCheck, SingularPlacementsOfFlatPrimitivesAreRepaired)
 
 TEST_F(LineCheck, RepairsHappenAlsoWhenTheirMessageIsHidden)
 {
-    run->diagnostics.warningLevel = 1;
+    bench.warningLevel = 1;
     Outcome outcome = check(placement({1, 0, 0, 0, 0, 0, 0, 0, 1}), "4-4disc.dat");
-    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.result, Keep);
     EXPECT_EQ(outcome.line.m.row[1].y, 1);
     EXPECT_EQ(outcome.output, "");
 }
@@ -130,36 +127,36 @@ TEST_F(LineCheck, VerticesAndColoursOfShapes)
 {
     struct Case {
         LineRecord line;
-        int result;
+        LineVerdict result;
         std::string output;
         int32_t color;
     } cases[] = {
-        {lineRecord(2, 24, {1, 2, 3, 1, 2, 3}), 0, warningLine("Identical vertices"), 24},
-        {lineRecord(2, 24, {1, 2, 3, 4, 5, 6}), 0, "", 24},
-        {lineRecord(2, 16, {1, 2, 3, 4, 5, 6}), 0, warningLine("Lines should not use color 16"), 16},
-        {lineRecord(2, 99, {1, 2, 3, 4, 5, 6}), 0, warningLine("Unknown color, using 7"), 7},
-        {lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 0, 0, 0}), 1, warningLine("Identical vertices"), 4},
-        {lineRecord(3, 16, {0, 0, 0, 1, 0, 0, 0, 0, 0}), 0, warningLine("Identical vertices"), 16},
-        {lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 2, 0.0078125f, 0}), 1, warningLine("Collinear vertices (6.10352e-05)"), 4},
-        {lineRecord(3, 16, {0, 0, 0, 1, 0, 0, 2, 0.0078125f, 0}), 0, warningLine("Collinear vertices (6.10352e-05)"), 16},
-        {lineRecord(3, 29, {0, 0, 0, 1, 0, 0, 0, 1, 0}), 0, warningLine("Unknown color, using 7"), 7},
-        {lineRecord(3, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0}), 0, warningLine("Color 24 illegal for this line type, using 16"), 16},
-        {lineRecord(3, 0x2FF0000, {0, 0, 0, 1, 0, 0, 0, 1, 0}), 0, "", 0x2FF0000},
-        {lineRecord(4, 24, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}), 0,
+        {lineRecord(2, 24, {1, 2, 3, 1, 2, 3}), Keep, warningLine("Identical vertices"), 24},
+        {lineRecord(2, 24, {1, 2, 3, 4, 5, 6}), Keep, "", 24},
+        {lineRecord(2, 16, {1, 2, 3, 4, 5, 6}), Keep, warningLine("Lines should not use color 16"), 16},
+        {lineRecord(2, 99, {1, 2, 3, 4, 5, 6}), Keep, warningLine("Unknown color, using 7"), 7},
+        {lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 0, 0, 0}), Drop, warningLine("Identical vertices"), 4},
+        {lineRecord(3, 16, {0, 0, 0, 1, 0, 0, 0, 0, 0}), Keep, warningLine("Identical vertices"), 16},
+        {lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 2, 0.0078125f, 0}), Drop, warningLine("Collinear vertices (6.10352e-05)"), 4},
+        {lineRecord(3, 16, {0, 0, 0, 1, 0, 0, 2, 0.0078125f, 0}), Keep, warningLine("Collinear vertices (6.10352e-05)"), 16},
+        {lineRecord(3, 29, {0, 0, 0, 1, 0, 0, 0, 1, 0}), Keep, warningLine("Unknown color, using 7"), 7},
+        {lineRecord(3, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0}), Keep, warningLine("Color 24 illegal for this line type, using 16"), 16},
+        {lineRecord(3, 0x2FF0000, {0, 0, 0, 1, 0, 0, 0, 1, 0}), Keep, "", 0x2FF0000},
+        {lineRecord(4, 24, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}), Keep,
          warningLine("Color 24 illegal for this line type, using 16"), 16},
         // Identical vertices in the main colour skip the collinearity checks.
-        {lineRecord(4, 16, {0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0}), 0, warningLine("Identical vertices"), 16},
-        {lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0}), 1, warningLine("Identical vertices"), 4},
-        {lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 1, 0}), 1, warningLine("Collinear vertices 012 (0)"), 4},
-        {lineRecord(4, 4, {0, 0, 0, 1, 1, 0, 1, 0, 0, 2, 2, 0}), 1, warningLine("Collinear vertices 013 (0)"), 4},
-        {lineRecord(4, 16, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}), 0,
+        {lineRecord(4, 16, {0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0}), Keep, warningLine("Identical vertices"), 16},
+        {lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0}), Drop, warningLine("Identical vertices"), 4},
+        {lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 2, 0, 0, 1, 1, 0}), Drop, warningLine("Collinear vertices 012 (0)"), 4},
+        {lineRecord(4, 4, {0, 0, 0, 1, 1, 0, 1, 0, 0, 2, 2, 0}), Drop, warningLine("Collinear vertices 013 (0)"), 4},
+        {lineRecord(4, 16, {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}), Keep,
          warningLine("Collinear vertices 012 (0)") + warningLine("Collinear vertices 013 (0)") +
              warningLine("Collinear vertices 023 (0)") + warningLine("Collinear vertices 123 (0)"),
          16},
-        {lineRecord(5, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1, 0}), 0, "", 24},
-        {lineRecord(5, 16, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1, 0}), 0, warningLine("Lines should not use color 16"), 16},
-        {lineRecord(5, 16, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0}), 1, warningLine("Identical vertices"), 16},
-        {lineRecord(5, 24, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0}), 1, warningLine("Identical vertices"), 24},
+        {lineRecord(5, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1, 0}), Keep, "", 24},
+        {lineRecord(5, 16, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1, 0}), Keep, warningLine("Lines should not use color 16"), 16},
+        {lineRecord(5, 16, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0}), Drop, warningLine("Identical vertices"), 16},
+        {lineRecord(5, 24, {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0}), Drop, warningLine("Identical vertices"), 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - cases));
@@ -169,21 +166,21 @@ TEST_F(LineCheck, VerticesAndColoursOfShapes)
         EXPECT_EQ(outcome.line.color, c.color);
         int points = c.line.type == 5 ? 4 : c.line.type;
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(outcome.line.m.row[i].w, c.result == 0 && i < points ? 1.0f : 0.0f) << "row " << i;
+            EXPECT_EQ(outcome.line.m.row[i].w, c.result == Keep && i < points ? 1.0f : 0.0f) << "row " << i;
     }
 }
 
 TEST_F(LineCheck, HiddenMessagesHaveTheSameOutcome)
 {
-    run->diagnostics.warningLevel = 0;
+    bench.warningLevel = 0;
     Outcome dropped = check(lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(dropped.result, 1);
+    EXPECT_EQ(dropped.result, Drop);
     EXPECT_EQ(dropped.output, "");
     Outcome recoloured = check(lineRecord(3, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0}));
     EXPECT_EQ(recoloured.line.color, 16);
     EXPECT_EQ(recoloured.output, warningLine("Color 24 illegal for this line type, using 16"));
 
-    run->diagnostics.warningLevel = -1;
+    bench.warningLevel = -1;
     EXPECT_EQ(check(lineRecord(3, 24, {0, 0, 0, 1, 0, 0, 0, 1, 0})).output, "");
 }
 
@@ -191,7 +188,7 @@ TEST_F(LineCheck, CommentsPassUntouched)
 {
     LineRecord comment = lineRecord(0, 12345, {});
     Outcome outcome = check(comment);
-    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.result, Keep);
     EXPECT_EQ(outcome.output, "");
     EXPECT_EQ(outcome.line.color, 12345);
 }
@@ -199,7 +196,7 @@ TEST_F(LineCheck, CommentsPassUntouched)
 TEST_F(LineCheck, CrossedQuadrilateralIsReorderedBeforeItIsMarked)
 {
     Outcome outcome = check(lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}));
-    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.result, Keep);
     EXPECT_EQ(outcome.output, warningLine("Bad vertex sequence, 0132 used"));
     EXPECT_EQ(outcome.line.m.row[2].x, 1);
     EXPECT_EQ(outcome.line.m.row[2].y, 1);
@@ -209,25 +206,19 @@ TEST_F(LineCheck, CrossedQuadrilateralIsReorderedBeforeItIsMarked)
 
 class DuplicateScan : public LineCheck {
 protected:
-    void SetUp() override
-    {
-        LineCheck::SetUp();
-        run->diagnostics.warningLevel = 1;
-        index = createDuplicateIndex();
-    }
-    void TearDown() override { destroyDuplicateIndex(index); }
+    void SetUp() override { bench.warningLevel = 1; }
 
     // Checks the line and, when it is kept, stores it as the reader does.
     std::string read(LineRecord line, const char* name = "")
     {
-        Outcome outcome = check(line, name, index);
-        if (outcome.result == 0) {
-            EXPECT_EQ(addStoredLine(*index, file, outcome.line, name), 0);
+        Outcome outcome = check(line, name, index.get());
+        if (outcome.result == Keep) {
+            EXPECT_TRUE(addStoredLine(*index, file, outcome.line, name));
         }
         return outcome.output;
     }
 
-    DuplicateIndex* index = nullptr;
+    DuplicateIndexPtr index = createDuplicateIndex();
 };
 
 TEST_F(DuplicateScan, ReportsEachIdenticalEarlierLine)
@@ -257,10 +248,10 @@ TEST_F(DuplicateScan, DroppedLinesAreNeverCompared)
 
 TEST_F(DuplicateScan, RunsOnlyFromWarningLevelOne)
 {
-    run->diagnostics.warningLevel = 0;
+    bench.warningLevel = 0;
     EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})), "");
     EXPECT_EQ(read(lineRecord(2, 24, {1, 0, 0, 0, 0, 0})), "");
-    run->diagnostics.warningLevel = 1;
+    bench.warningLevel = 1;
     EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})),
               warningLine("Identical to a previous line") + warningLine("Identical to a previous line"));
 }

@@ -4,8 +4,7 @@
 
 #include "ldraw/transform_meta.h"
 #include "support/large_stack.h"
-#include "support/reader_fixture.h"
-#include "support/test_support.h"
+#include "support/reader_bench.h"
 
 namespace {
 
@@ -16,14 +15,14 @@ const char kTriangle[] = "3 4 0 0 0 1 0 0 0 1 0\n";
 
 class LineParserTest : public testing::Test {
 protected:
-    PartEntry& entry(const char* name) { return *findOrAddPart(run->parts, false, name); }
+    PartEntry& entry(const char* name) { return reader.entry(name); }
 
     test::ReadOutcome read(const std::string& text, const char* name = "model.dat")
     {
-        return test::readText(*run, entry(name), text);
+        return reader.read(entry(name), text);
     }
 
-    std::unique_ptr<::Run> run = test::freshRun();
+    test::ReaderBench reader;
 };
 
 struct Case {
@@ -36,11 +35,11 @@ void expectCases(const std::vector<Case>& cases, int warningLevel = 0)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::unique_ptr<::Run> run = test::freshRun();
-        run->diagnostics.warningLevel = int16_t(warningLevel);
-        PartEntry& model = *findOrAddPart(run->parts, false, "model.dat");
-        test::ReadOutcome outcome = test::readText(*run, model, c.text);
-        EXPECT_EQ(outcome.status, 1);
+        test::ReaderBench reader;
+        reader.diagnostics.warningLevel = int16_t(warningLevel);
+        PartEntry& model = reader.entry("model.dat");
+        test::ReadOutcome outcome = reader.read(model, c.text);
+        EXPECT_EQ(outcome.result, ReadResult::Complete);
         EXPECT_EQ(outcome.output, c.output);
         EXPECT_EQ(test::storedLines(model), c.stored);
         EXPECT_TRUE(model.read);
@@ -129,7 +128,7 @@ TEST_F(LineParserTest, SectionsInheritWhereTheirFileWasFound)
 {
     PartEntry& mpd = entry("library.mpd");
     mpd.fromParts = true;
-    test::readText(*run, mpd, "0 FILE library.mpd\n0 FILE s.dat\n3 4 0 0 0 1 0 0 0 1 0\n");
+    reader.read(mpd, "0 FILE library.mpd\n0 FILE s.dat\n3 4 0 0 0 1 0 0 0 1 0\n");
     EXPECT_TRUE(entry("s.dat").fromParts);
     EXPECT_FALSE(entry("s.dat").fromPrimitives);
 }
@@ -165,24 +164,24 @@ TEST_F(LineParserTest, TransformBlockBecomesAnInternalPart)
     EXPECT_EQ(test::storedLines(model),
               "0 TRANSLATE 0 -24 0\n1 16 QnTransf0\n0 TRANSLATE END\n0 SCALE 3\n1 16 QnTransf1\n0 SCALE END\n"
               "0 ROTATE 90 0 1 0\n1 16 QnTransf2\n");
-    const LineRecord* placing = model.lines->next;
-    PartEntry& block = *placing->part;
+    const LineRecord& placing = model.lines[1];
+    PartEntry& block = *placing.part;
     EXPECT_TRUE(block.internal);
     EXPECT_TRUE(block.read);
     EXPECT_EQ(block.parent, &model);
     EXPECT_EQ(test::storedLines(block), "3 4\n");
-    EXPECT_EQ(placing->m.row[1].w, -24);
-    EXPECT_EQ(placing->m.row[0].x, 1);
-    EXPECT_EQ(test::storedLines(*placing->next->next->next->part), "");
-    EXPECT_EQ(run->reader.transformCounter, 3);
+    EXPECT_EQ(placing.m.row[1].w, -24);
+    EXPECT_EQ(placing.m.row[0].x, 1);
+    EXPECT_EQ(test::storedLines(*model.lines[4].part), "");
+    EXPECT_EQ(reader.marks.transformCounter, 3);
 }
 
 TEST_F(LineParserTest, BlocksNestAndTheCounterOutlivesTheFile)
 {
     read("0 TRANSLATE 1 2 3\n0 SCALE 2\n3 4 0 0 0 1 0 0 0 1 0\n0 SCALE END\n0 TRANSLATE END\n");
-    PartEntry& outer = *entry("model.dat").lines->next->part;
+    PartEntry& outer = *entry("model.dat").lines[1].part;
     EXPECT_EQ(test::storedLines(outer), "0 SCALE 2\n1 16 QnTransf1\n0 SCALE END\n");
-    PartEntry& inner = *outer.lines->next->part;
+    PartEntry& inner = *outer.lines[1].part;
     EXPECT_EQ(inner.parent, &outer);
     EXPECT_EQ(inner.parentBlockKind, TranslateBlock);
     EXPECT_EQ(test::storedLines(inner), "3 4\n");
@@ -206,18 +205,18 @@ TEST_F(LineParserTest, CheckModeKeepsEdgesAndNoComments)
     read(text);
     EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n");
 
-    test::enterCheckMode(*run);
-    test::readText(*run, entry("check.dat"), text, nullptr, false);
+    reader.enterCheckMode();
+    reader.read(entry("check.dat"), text, nullptr, false);
     EXPECT_EQ(test::storedLines(entry("check.dat")), "2 24\n3 4\n5 24\n");
 }
 
 TEST_F(LineParserTest, CheckModeChecksFilesBelowTheTopSilently)
 {
     const std::string text = "0 x\n3 16 0 0 0 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
-    test::enterCheckMode(*run);
-    EXPECT_EQ(test::readText(*run, entry("sub.dat"), text, "top.dat", false).output, "");
-    EXPECT_EQ(run->diagnostics.warningLevel, 1);
-    EXPECT_EQ(test::readText(*run, entry("top.dat"), text, nullptr, true).output,
+    reader.enterCheckMode();
+    EXPECT_EQ(reader.read(entry("sub.dat"), text, "top.dat", false).output, "");
+    EXPECT_EQ(reader.diagnostics.warningLevel, 1);
+    EXPECT_EQ(reader.read(entry("top.dat"), text, nullptr, true).output,
               "x\n"
               "WARNING \"top.dat\" Line 2: Identical vertices: 3 16 0 0 0 0 0 0 1 1 1\n"
               "WARNING \"top.dat\" Line 4: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
@@ -227,26 +226,26 @@ TEST_F(LineParserTest, DuplicatesAreFoundInConversionsFromWarningLevelOne)
 {
     const std::string text = "3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
     EXPECT_EQ(read(text, "quiet.dat").output, "");
-    run->diagnostics.warningLevel = 1;
+    reader.diagnostics.warningLevel = 1;
     EXPECT_EQ(read(text, "loud.dat").output,
               "WARNING \"loud.dat\" Line 2: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
 }
 
 TEST_F(LineParserTest, TitleAndAuthorOfTheModelInCheckMode)
 {
-    test::enterCheckMode(*run);
+    reader.enterCheckMode();
     const std::string text =
         "0\n0 Author:\n0 Author: Someone\n0 ROTATION CENTER 0 0 0\n0 QUARN IFPOV\n0 STEP \n0 Brick\n0 Later\n";
-    EXPECT_EQ(test::readText(*run, entry("sub.dat"), text, "top.dat", false).output, "");
-    EXPECT_FALSE(run->reader.titleSeen);
-    EXPECT_EQ(test::readText(*run, entry("top.dat"), text).output, "\nAuthor:\nAuthor: Someone\nSTEP\n");
-    EXPECT_TRUE(run->reader.titleSeen);
-    EXPECT_TRUE(run->reader.authorSeen);
+    EXPECT_EQ(reader.read(entry("sub.dat"), text, "top.dat", false).output, "");
+    EXPECT_FALSE(reader.marks.titleSeen);
+    EXPECT_EQ(reader.read(entry("top.dat"), text).output, "\nAuthor:\nAuthor: Someone\nSTEP\n");
+    EXPECT_TRUE(reader.marks.titleSeen);
+    EXPECT_TRUE(reader.marks.authorSeen);
 }
 
 TEST_F(LineParserTest, MovedPartNotice)
 {
-    EXPECT_EQ(test::readText(*run, entry("3001old.dat"), "0 ~Moved to 3001\n", "car.dat", false).output,
+    EXPECT_EQ(reader.read(entry("3001old.dat"), "0 ~Moved to 3001\n", "car.dat", false).output,
               "NOTABENE \"3001old.dat\" referenced by \"car.dat\": Moved to 3001\n");
     EXPECT_EQ(read("0 x\n0   ~Moved to 3001\n0 ~moved to 3001\n").output,
               "NOTABENE \"model.dat\" Line 2: 0   ~Moved to 3001\n");
@@ -254,7 +253,7 @@ TEST_F(LineParserTest, MovedPartNotice)
 
 TEST_F(LineParserTest, LightDatBecomesALightWithDashL)
 {
-    run->options.useLightDat = true;
+    reader.settings.useLightDat = true;
     test::ReadOutcome outcome = read(
         "0 x\n1 4 0 -100 0 1 0 0 0 1 0 0 0 1 light.dat\n1 16 1 2 3 1 0 0 0 1 0 0 0 1 LIGHT.DAT\n"
         "1 29 0 0 0 1 0 0 0 1 0 0 0 1 light.dat\n");
@@ -263,7 +262,7 @@ TEST_F(LineParserTest, LightDatBecomesALightWithDashL)
               "1 16 1 2 3 1 0 0 0 1 0 0 0 1 LIGHT.DAT\n"
               "WARNING \"model.dat\" Line 4: Unknown color, using 15: 1 29 0 0 0 1 0 0 0 1 0 0 0 1 light.dat\n");
     EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n");
-    const auto& lights = run->lights.lights;
+    const auto& lights = reader.lights.lights;
     ASSERT_EQ(lights.size(), 3u);
     EXPECT_FALSE(lights[0].globe);
     EXPECT_EQ(lights[0].position.y, -100);
@@ -278,13 +277,13 @@ TEST_F(LineParserTest, LightDatIsAPartWithoutDashL)
 {
     read("1 4 0 -100 0 1 0 0 0 1 0 0 0 1 light.dat\n");
     EXPECT_EQ(test::storedLines(entry("model.dat")), "1 4 light.dat\n");
-    EXPECT_TRUE(run->lights.lights.empty());
+    EXPECT_TRUE(reader.lights.lights.empty());
 }
 
 TEST_F(LineParserTest, UsedColoursOfStoredLines)
 {
     read("3 4 0 0 0 1 0 0 0 1 0\n3 16 0 0 0 1 0 0 0 1 1\n2 1 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 2\n3 2 0 0 0 1 0 0 0 1 3\n");
-    const auto& used = run->usedColors.records;
+    const auto& used = reader.usedColors.records;
     ASSERT_EQ(used.size(), 2u);
     EXPECT_EQ(used[0].color, 4);
     EXPECT_EQ(used[1].color, 2);
@@ -307,7 +306,7 @@ TEST_F(LineParserTest, LongLinesAreReadInPiecesOf999Characters)
 TEST_F(LineParserTest, HugeLinesAndBinaryGarbage)
 {
     test::ReadOutcome outcome = read("0 t\n" + std::string(100000, 'x') + "\n");
-    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.result, ReadResult::Complete);
     size_t reports = 0;
     for (size_t at = outcome.output.find("Bad line"); at != std::string::npos;
          at = outcome.output.find("Bad line", at + 1))
@@ -318,7 +317,7 @@ TEST_F(LineParserTest, HugeLinesAndBinaryGarbage)
     std::string garbage(200000, '\0');
     for (char& c : garbage)
         c = char(random());
-    EXPECT_EQ(read(garbage, "garbage.dat").status, 1);
+    EXPECT_EQ(read(garbage, "garbage.dat").result, ReadResult::Complete);
     EXPECT_TRUE(entry("garbage.dat").read);
 }
 
@@ -337,11 +336,11 @@ TEST_F(LineParserTest, TenThousandNestedBlocks)
         EXPECT_EQ(read(closed).output, "");
         PartEntry& model = entry("model.dat");
         EXPECT_EQ(test::storedLines(model), "0 TRANSLATE 1 0 0\n1 16 QnTransf0\n0 TRANSLATE END\n1 4 3001.dat\n");
-        releaseEntry(run->parts, model);
+        releaseLines(model);
 
         test::ReadOutcome open = read(text, "open.dat");
         EXPECT_EQ(open.output.size(), 10000 * std::string("WARNING \"open.dat\": End-Of-File, TRANSLATE END expected\n").size());
-        releaseEntry(run->parts, entry("open.dat"));
+        releaseLines(entry("open.dat"));
     });
 }
 

@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
+#include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
 #include "support/test_support.h"
 
 namespace {
 
+constexpr int32_t kCapacity = 880;
+
 class PartTableTest : public testing::Test {
 protected:
-    PartEntry* add(const std::string& name, bool internal = false)
-    {
-        return findOrAddPart(table, internal, name.c_str());
-    }
+    PartTableTest() { diagnostics.out = printed.file(); }
 
-    std::unique_ptr<PartTable> tablePointer = std::make_unique<PartTable>();
-    PartTable& table = *tablePointer;
+    PartEntry* add(const std::string& name) { return table.findOrAdd(name, diagnostics); }
+
+    test::MemoryFile printed;
+    Diagnostics diagnostics;
+    PartTable table{kCapacity};
 };
 
 LineRecord placing(PartEntry* part)
@@ -34,14 +35,12 @@ TEST_F(PartTableTest, RegisteringAgainReturnsTheSameEntryUntouched)
     PartEntry* first = add("3001.dat");
     ASSERT_NE(first, nullptr);
     first->read = true;
-    LineRecord** link = &first->lines;
-    ASSERT_EQ(appendLine(link, LineRecord(), "a comment"), 0);
+    ASSERT_TRUE(appendLine(*first, LineRecord(), "a comment"));
     EXPECT_EQ(add("3001.dat"), first);
     EXPECT_TRUE(first->read);
-    ASSERT_NE(first->lines, nullptr);
-    EXPECT_STREQ(first->lines->text, "a comment");
-    EXPECT_EQ(table.partCount, 1);
-    releaseLines(*first);
+    ASSERT_EQ(first->lines.size(), 1u);
+    EXPECT_EQ(first->commentOf(first->lines[0]), "a comment");
+    EXPECT_EQ(table.slotCount(), 1);
 }
 
 TEST_F(PartTableTest, NamesAreComparedExactly)
@@ -62,137 +61,119 @@ TEST_F(PartTableTest, NameLengthLimit)
     std::string longest(251, 'n');
     longest += ".dat";
     EXPECT_NE(add(longest), nullptr);
-    test::StdoutCapture capture;
     std::string tooLong = "n" + longest;
     EXPECT_EQ(add(tooLong), nullptr);
-    EXPECT_EQ(add(tooLong, true), nullptr);
-    std::string message = "Name too long '" + tooLong + "'.\n";
-    EXPECT_EQ(capture.take(), message + message);
-    EXPECT_EQ(table.partCount, 1);
+    EXPECT_EQ(printed.take(), "Name too long '" + tooLong + "'.\n");
+    EXPECT_EQ(table.slotCount(), 1);
 }
 
 TEST_F(PartTableTest, FullTableRefusesAndReleasedSlotsAreReusedLowestFirst)
 {
-    for (int i = 0; i < kPartTableCapacity; ++i) {
+    for (int i = 0; i < kCapacity; ++i) {
         PartEntry* entry = add("p" + std::to_string(i) + ".dat");
-        ASSERT_EQ(entry, &table.slots[i]);
+        ASSERT_EQ(entry, &table.slot(i));
         entry->fromParts = i % 100 != 7;
     }
-    {
-        test::StdoutCapture capture;
-        EXPECT_EQ(add("one.more"), nullptr);
-        EXPECT_EQ(capture.take(), "Sorry, max 880 parts.\n");
-    }
-    table.slots[3].fromParts = false;
-    table.slots[3].fromPrimitives = true;
-    releaseModelFiles(table);
-    EXPECT_EQ(table.slots[7].name, "");
-    EXPECT_EQ(table.slots[807].name, "");
-    EXPECT_EQ(table.slots[3].name, "p3.dat");
-    EXPECT_EQ(add("p8.dat"), &table.slots[8]);
-    EXPECT_EQ(add("p7.dat"), &table.slots[7]);
-    EXPECT_EQ(table.slots[7].fromParts, false);
-    EXPECT_EQ(add("new.dat"), &table.slots[107]);
-    EXPECT_EQ(add("new.dat"), &table.slots[107]);
-    EXPECT_EQ(table.partCount, kPartTableCapacity);
+    // The entries stay where they are while the table grows.
+    EXPECT_EQ(table.slot(0).name, "p0.dat");
+    EXPECT_EQ(add("one.more"), nullptr);
+    EXPECT_EQ(printed.take(), "Sorry, max 880 parts.\n");
+
+    table.slot(3).fromParts = false;
+    table.slot(3).fromPrimitives = true;
+    table.releaseModelFiles();
+    EXPECT_EQ(table.slot(7).name, "");
+    EXPECT_EQ(table.slot(807).name, "");
+    EXPECT_EQ(table.slot(3).name, "p3.dat");
+    EXPECT_EQ(add("p8.dat"), &table.slot(8));
+    EXPECT_EQ(add("p7.dat"), &table.slot(7));
+    EXPECT_EQ(table.slot(7).fromParts, false);
+    EXPECT_EQ(add("new.dat"), &table.slot(107));
+    EXPECT_EQ(add("new.dat"), &table.slot(107));
+    EXPECT_EQ(table.slotCount(), kCapacity);
 }
 
-TEST_F(PartTableTest, InternalEntriesStayOutsideTheTable)
-{
-    PartEntry* internal = add("QnTransf0", true);
-    ASSERT_NE(internal, nullptr);
-    EXPECT_TRUE(internal->internal);
-    EXPECT_EQ(table.partCount, 0);
-    PartEntry* named = add("QnTransf0");
-    EXPECT_EQ(named, &table.slots[0]);
-    EXPECT_FALSE(named->internal);
-    releaseEntry(table, *internal);
-}
-
-TEST_F(PartTableTest, ReleasingAFileFreesItsNestedTransformBlocks)
+TEST_F(PartTableTest, BlocksLiveAsLongAsTheLinesOfTheirFile)
 {
     PartEntry* file = add("model.dat");
-    PartEntry* outer = add("QnTransf0", true);
-    PartEntry* inner = add("QnTransf1", true);
-    LineRecord** link = &file->lines;
-    ASSERT_EQ(appendLine(link, placing(outer), nullptr), 0);
-    LineRecord** outerLink = &outer->lines;
-    ASSERT_EQ(appendLine(outerLink, placing(inner), nullptr), 0);
-    LineRecord** innerLink = &inner->lines;
-    ASSERT_EQ(appendLine(innerLink, LineRecord(), "deep inside"), 0);
+    PartEntry* outer = addBlock(*file, "QnTransf0", diagnostics);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(outer->internal);
+    ASSERT_TRUE(appendLine(*file, placing(outer), ""));
+    PartEntry* inner = addBlock(*outer, "QnTransf1", diagnostics);
+    ASSERT_TRUE(appendLine(*outer, placing(inner), ""));
+    ASSERT_TRUE(appendLine(*inner, LineRecord(), "deep inside"));
+    // A block is no file of the table: its name is free for one.
+    EXPECT_EQ(table.slotCount(), 1);
+    EXPECT_NE(add("QnTransf0"), outer);
 
-    releaseEntry(table, *file);  // the sanitizer build reports what it leaves behind
-    EXPECT_EQ(file->name, "");
-    EXPECT_EQ(file->lines, nullptr);
-    EXPECT_EQ(add("other.dat"), file);
-    EXPECT_EQ(table.partCount, 1);
-}
-
-TEST_F(PartTableTest, ReleasingAFreeSlotDoesNothing)
-{
-    PartEntry* entry = add("a.dat");
-    releaseEntry(table, *entry);
-    releaseEntry(table, *entry);
-    EXPECT_EQ(add("b.dat"), entry);
-    EXPECT_EQ(add("c.dat"), &table.slots[1]);
+    releaseLines(*file);  // the sanitizer build reports what it leaves behind
+    EXPECT_TRUE(file->lines.empty());
+    EXPECT_TRUE(file->blocks.empty());
+    EXPECT_EQ(file->name, "model.dat");
 }
 
 TEST_F(PartTableTest, AppendedLinesKeepFileOrderAndTheirComments)
 {
     PartEntry* file = add("a.dat");
     const std::string comments[] = {std::string(63, 'c'), std::string(64, 'd'), "", std::string(998, 'e')};
-    LineRecord** link = &file->lines;
     for (const std::string& comment : comments)
-        ASSERT_EQ(appendLine(link, LineRecord(), comment.c_str()), 0);
+        ASSERT_TRUE(appendLine(*file, LineRecord(), comment));
     LineRecord triangle;
     triangle.type = 3;
     triangle.color = 4;
     triangle.m.row[2].z = 5;
-    ASSERT_EQ(appendLine(link, triangle, "ignored"), 0);
+    ASSERT_TRUE(appendLine(*file, triangle, "ignored"));
 
-    const LineRecord* line = file->lines;
-    for (const std::string& comment : comments) {
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->text, comment);
-        line = line->next;
-    }
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->type, 3);
-    EXPECT_EQ(line->color, 4);
-    EXPECT_EQ(line->m.row[2].z, 5);
-    EXPECT_STREQ(line->text, "");
-    EXPECT_EQ(line->next, nullptr);
-    EXPECT_EQ(link, &line->next);
+    ASSERT_EQ(file->lines.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(file->commentOf(file->lines[i]), comments[i]);
+    const LineRecord& line = file->lines[4];
+    EXPECT_EQ(line.type, 3);
+    EXPECT_EQ(line.color, 4);
+    EXPECT_EQ(line.m.row[2].z, 5);
+    EXPECT_EQ(file->comments.size(), 4u);
     releaseLines(*file);
-    EXPECT_EQ(file->lines, nullptr);
+    EXPECT_TRUE(file->lines.empty());
 }
 
-// The model's slot gets its name as typed, also when a library file of that
+// The model's slot gets its name as typed, also when another file of that
 // name already has a slot; lookups take the lowest slot.
-TEST_F(PartTableTest, ModelSlotSharesANameWithALibraryFile)
+TEST_F(PartTableTest, ModelSlotSharesANameWithAnotherFile)
 {
-    table.partCount = 1;
+    ASSERT_TRUE(table.setModelName("model.dat"));
     PartEntry* library = add("3001.dat");
-    ASSERT_EQ(library, &table.slots[1]);
+    ASSERT_EQ(library, &table.slot(1));
     library->fromParts = true;
-    ASSERT_EQ(setSlotName(table, table.slots[0], "3001.dat"), 0);
-    EXPECT_EQ(add("3001.dat"), &table.slots[0]);
-    releaseModelFiles(table);
+    ASSERT_TRUE(table.setModelName("3001.dat"));
+    EXPECT_EQ(add("3001.dat"), &table.model());
+    table.releaseModelFiles();
     EXPECT_EQ(add("3001.dat"), library);
-    ASSERT_EQ(setSlotName(table, table.slots[0], "car.dat"), 0);
-    EXPECT_EQ(add("car.dat"), &table.slots[0]);
+    ASSERT_TRUE(table.setModelName("car.dat"));
+    EXPECT_EQ(add("car.dat"), &table.model());
     EXPECT_EQ(add("3001.dat"), library);
-    EXPECT_EQ(table.partCount, 2);
+    EXPECT_EQ(table.slotCount(), 2);
+
+    // A model from the library keeps its slot while a model's own file of the
+    // same name goes; lookups still find the model (the sanitizer build
+    // reports a lookup through a name that went).
+    const std::string name = "a-name-longer-than-the-inline-storage.dat";
+    PartEntry* own = add(name);
+    ASSERT_TRUE(table.setModelName(name));
+    table.model().fromParts = true;
+    table.releaseModelFiles();
+    EXPECT_EQ(own->name, "");
+    EXPECT_EQ(add(name), &table.model());
 }
 
 TEST(TextHelpers, NormalizeName)
 {
-    char name[] = "Parts/S\\3001S01.DAT";
+    std::string name = "Parts/S\\3001S01.DAT";
     normalizeName(name);
-    EXPECT_STREQ(name, "parts\\s\\3001s01.dat");
-    char other[] = "\xc4@[Z]";
+    EXPECT_EQ(name, "parts\\s\\3001s01.dat");
+    std::string other = "\xc4@[Z]";
     normalizeName(other);
-    EXPECT_STREQ(other, "\xc4@[z]");
+    EXPECT_EQ(other, "\xc4@[z]");
 }
 
 TEST(TextHelpers, RemoveTrailingBlanks)
@@ -205,16 +186,16 @@ TEST(TextHelpers, RemoveTrailingBlanks)
     };
     for (const Case& c : cases) {
         std::string text = c.text;
-        removeTrailingBlanks(text.data());
-        EXPECT_STREQ(text.c_str(), c.trimmed) << '"' << c.text << '"';
+        removeTrailingBlanks(text);
+        EXPECT_EQ(text, c.trimmed) << '"' << c.text << '"';
     }
 }
 
 TEST(TextHelpers, SkipBlanksAndTrailingSeparators)
 {
-    const char text[] = " \t 0 comment";
-    EXPECT_EQ(skipBlanks(text), text + 3);
-    EXPECT_STREQ(skipBlanks("\r0"), "\r0");
+    EXPECT_EQ(skipBlanks(" \t 0 comment"), "0 comment");
+    EXPECT_EQ(skipBlanks("\r0"), "\r0");
+    EXPECT_EQ(skipBlanks(" \t"), "");
 
     std::string root = "C:\\LDRAW\\/\\";
     removeTrailingSeparators(root);

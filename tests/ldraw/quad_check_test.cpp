@@ -23,19 +23,13 @@ LineRecord quad(const Corner (&p)[4])
 
 class QuadCheck : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::placeAtTestLine(run->diagnostics);
-    }
-
     std::string checkShape(LineRecord& line)
     {
-        test::StdoutCapture capture;
-        checkQuadShape(run->options, run->diagnostics, line);
-        return capture.take();
+        checkQuadShape(bench.checks(), line);
+        return bench.output();
     }
 
-    std::unique_ptr<::Run> run = test::freshRun();
+    test::CheckBench bench;
 };
 
 TEST_F(QuadCheck, VertexOrderFollowsTheFacingOfItsTriangles)
@@ -108,9 +102,9 @@ TEST_F(QuadCheck, CoplanarityLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("case " + std::to_string(&c - cases));
-        run->options.determinantLimit = c.determinantLimit;
-        run->options.distanceLimit = c.distanceLimit;
-        run->diagnostics.warningLevel = int16_t(c.warningLevel);
+        bench.limits.determinantLimit = c.determinantLimit;
+        bench.limits.distanceLimit = c.distanceLimit;
+        bench.warningLevel = int16_t(c.warningLevel);
         LineRecord line = quad(lifted);
         EXPECT_EQ(checkShape(line), c.output);
     }
@@ -118,8 +112,8 @@ TEST_F(QuadCheck, CoplanarityLimits)
 
 TEST_F(QuadCheck, ListingShowsAreasAndDistancesOfQuadrilateralsThatAreNotFlat)
 {
-    run->options.listQuadDistances = true;
-    run->diagnostics.warningLevel = -1;
+    bench.limits.listQuadDistances = true;
+    bench.warningLevel = -1;
     LineRecord line = quad(lifted);
     EXPECT_EQ(checkShape(line),
               "400.00000000000 400.49969482 400.00000000 400.49969482 400.99874878 \"test.dat\" Line   7: the line\n"

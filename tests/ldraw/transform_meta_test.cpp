@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ldraw/diagnostics.h"
+#include "ldraw/part_table.h"
 #include "ldraw/transform_meta.h"
 #include "support/test_support.h"
 
@@ -14,16 +16,27 @@ struct Parsed {
     std::string output;
 };
 
-Parsed parse(const char* line)
+// k for a line that opens a block of kind k, -k for one that closes it, 0 otherwise.
+int signedKind(BlockLine block)
 {
+    switch (block.action) {
+    case BlockLine::Opens: return block.kind;
+    case BlockLine::Closes: return -block.kind;
+    default: return 0;
+    }
+}
+
+Parsed parse(const std::string& line)
+{
+    test::MemoryFile printed;
     Diagnostics diagnostics;
-    diagnostics.currentFileName = "blocks.dat";
-    diagnostics.currentLineNumber = 4;
-    std::strcpy(diagnostics.currentLine, line);
+    diagnostics.out = printed.file();
+    diagnostics.fileName = "blocks.dat";
+    diagnostics.lineNumber = 4;
+    diagnostics.line = line;
     Parsed parsed;
-    test::StdoutCapture capture;
-    parsed.kind = parseTransformMeta(diagnostics, parsed.record);
-    parsed.output = capture.take();
+    parsed.kind = signedKind(parseTransformMeta(line, diagnostics, parsed.record));
+    parsed.output = printed.text();
     return parsed;
 }
 
@@ -114,11 +127,10 @@ TEST(TransformMeta, EndsMalformedLinesAndPlainComments)
 
 TEST(TransformMeta, OnlyCommentRecordsAreExamined)
 {
-    Diagnostics diagnostics;
-    std::strcpy(diagnostics.currentLine, "0 TRANSLATE 1 2 3");
+    const Diagnostics diagnostics;
     LineRecord record;
     record.type = 1;
-    EXPECT_EQ(parseTransformMeta(diagnostics, record), 0);
+    EXPECT_EQ(parseTransformMeta("0 TRANSLATE 1 2 3", diagnostics, record).action, BlockLine::None);
 }
 
 }  // namespace

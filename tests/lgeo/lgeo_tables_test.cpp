@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
 #include "support/lgeo_fixture.h"
 #include "support/test_support.h"
 
@@ -18,28 +19,37 @@ using test::LgeoElementEntry;
 using test::LgeoPatternEntry;
 using test::LgeoTableEntries;
 
-// A run with -lgeo whose LGEO folder is <temp>/lgeo, messages kept in memory.
+// Tables loaded from one LGEO folder, with the listing and the messages
+// kept in memory.
+struct Loading {
+    explicit Loading(std::string lgeoDir, int16_t debugLevel = 0) : folder(std::move(lgeoDir)), debug(debugLevel) {}
+
+    LgeoLoad load() { return loadLgeoTables(tables, {folder, lookup, debug, out.file(), messages.file()}); }
+
+    std::string folder;
+    int16_t debug;
+    platform::PathLookup lookup;
+    test::MemoryFile out;       // standard output
+    test::MemoryFile messages;  // the message stream
+    LgeoTables tables;
+};
+
+// The LGEO folder is <temp>/lgeo.
 class LgeoTablesTest : public testing::Test {
 protected:
-    LgeoTablesTest()
-    {
-        run->options.useLgeo = true;
-        run->options.messageStream = messages.file();
-        run->libraries.lgeoDir = lgeoDir();
-    }
-
     std::string lgeoDir() const { return dir.file("lgeo"); }
 
     // Writes the tables into the LGEO folder and loads them.
-    int load(const LgeoTableEntries& entries)
+    LgeoLoad load(const LgeoTableEntries& entries)
     {
         test::writeLgeoTables(lgeoDir(), entries);
-        return loadLgeoTables(*run);
+        return loading.load();
     }
 
     test::TempDir dir;
-    test::MemoryFile messages;
-    std::unique_ptr<::Run> run = test::freshRun();
+    Loading loading{lgeoDir()};
+    LgeoTables& tables = loading.tables;
+    test::MemoryFile& messages = loading.messages;
 };
 
 const LgeoTableEntries oneOfEach = {
@@ -63,23 +73,16 @@ TEST_F(LgeoTablesTest, FindsTablesInTheFolderItsParentOrItsLgeoSubFolder)
     };
     for (const auto& c : cases) {
         test::TempDir place;
-        std::unique_ptr<::Run> fresh = test::freshRun();
-        fresh->options.useLgeo = true;
-        fresh->options.debugLevel = 1;
-        test::MemoryFile out;
-        fresh->options.messageStream = out.file();
-        fresh->libraries.lgeoDir = place.file("lgeo");
+        Loading fresh(place.file("lgeo"), 1);
         std::string folder = place.file(c.folder);
         test::writeLgeoTables(folder, oneOfEach);
         std::rename((folder + "/L2P_ELMT.TAB").c_str(), (folder + "/" + c.elementFile).c_str());
         std::filesystem::create_directories(place.file("lgeo"));
 
-        test::StdoutCapture stdoutText;
-        ASSERT_EQ(loadLgeoTables(*fresh), 0) << c.folder;
-        std::string listing = stdoutText.take();
+        ASSERT_EQ(fresh.load(), LgeoLoad::Loaded) << c.folder;
+        std::string listing = fresh.out.text();
         EXPECT_EQ(listing.substr(0, listing.find('\n') + 1), "Found " + place.file(c.found) + "\n") << c.folder;
-        EXPECT_EQ(out.text(), "Using LGEO: 1 parts, 1 colors, 1 patterns\n") << c.folder;
-        EXPECT_TRUE(fresh->lgeo.loaded);
+        EXPECT_EQ(fresh.messages.text(), "Using LGEO: 1 parts, 1 colors, 1 patterns\n") << c.folder;
     }
 }
 
@@ -88,59 +91,27 @@ TEST_F(LgeoTablesTest, MissingTableIsNamedWithThePlacesTriedAndFailsTheLoad)
     test::writeLgeoTables(lgeoDir(), oneOfEach);
     std::remove((lgeoDir() + "/L2P_COLR.TAB").c_str());
 
-    EXPECT_EQ(loadLgeoTables(*run), -1);
+    EXPECT_EQ(loading.load(), LgeoLoad::Failed);
     EXPECT_EQ(messages.text(), "Can't open " + lgeoDir() + "/[../][LGEO/]L2P_COLR.TAB\n");
-    EXPECT_FALSE(run->lgeo.loaded);
 }
 
 TEST_F(LgeoTablesTest, NoTableAtAllStopsAtTheElementTable)
 {
-    EXPECT_EQ(loadLgeoTables(*run), -1);
+    EXPECT_EQ(loading.load(), LgeoLoad::Failed);
     EXPECT_EQ(messages.text(), "Can't open " + lgeoDir() + "/[../][LGEO/]L2P_ELMT.TAB\n");
-}
-
-TEST_F(LgeoTablesTest, ResetsThePartCountersWithOrWithoutLgeo)
-{
-    for (bool useLgeo : {false, true}) {
-        run->options.useLgeo = useLgeo;
-        run->counters.fromPartsCount = 7;
-        run->counters.lgeoPartCount = 3;
-        test::writeLgeoTables(lgeoDir(), oneOfEach);
-        EXPECT_EQ(loadLgeoTables(*run), 0);
-        EXPECT_EQ(run->counters.fromPartsCount, 0);
-        EXPECT_EQ(run->counters.lgeoPartCount, 0);
-        EXPECT_EQ(run->lgeo.loaded, useLgeo);
-    }
-}
-
-TEST_F(LgeoTablesTest, WithoutLgeoNothingIsOpened)
-{
-    run->options.useLgeo = false;
-    EXPECT_EQ(loadLgeoTables(*run), 0);
-    EXPECT_EQ(messages.text(), "");
-}
-
-TEST_F(LgeoTablesTest, LoadsOnlyOnce)
-{
-    ASSERT_EQ(load(oneOfEach), 0);
-    std::filesystem::remove_all(lgeoDir());
-    EXPECT_EQ(loadLgeoTables(*run), 0);
-    EXPECT_EQ(messages.text(), "Using LGEO: 1 parts, 1 colors, 1 patterns\n");
-    EXPECT_EQ(run->lgeo.elements.size(), 1u);
 }
 
 TEST_F(LgeoTablesTest, DebugListingShowsEveryEntryAndTheFlagsOfAll)
 {
-    run->options.debugLevel = 1;
-    test::StdoutCapture stdoutText;
+    loading.debug = 1;
     ASSERT_EQ(load({
                   {{3039, 0x01, "lg_3039"}, {3001, 0x82, "lg_3001"}},
                   {{4, "texture { lg_red }"}, {-1, ""}},
                   {{"3626P01", "lg_3626p01"}},
               }),
-              0);
+              LgeoLoad::Loaded);
     std::string found = "Found " + lgeoDir() + "/";
-    EXPECT_EQ(stdoutText.take(), found + "L2P_ELMT.TAB\n" + found + "L2P_COLR.TAB\n" + found +
+    EXPECT_EQ(loading.out.text(), found + "L2P_ELMT.TAB\n" + found + "L2P_COLR.TAB\n" + found +
                                      "L2P_PTRN.TAB\n"
                                      "L2P_ELMT.TAB  2\n"
                                      "  3001 X.....X. lg_3001\n"
@@ -158,9 +129,8 @@ TEST_F(LgeoTablesTest, DebugListingShowsEveryEntryAndTheFlagsOfAll)
 
 TEST_F(LgeoTablesTest, WithoutDebugNothingGoesToStandardOutput)
 {
-    test::StdoutCapture stdoutText;
-    ASSERT_EQ(load(oneOfEach), 0);
-    EXPECT_EQ(stdoutText.take(), "");
+    ASSERT_EQ(load(oneOfEach), LgeoLoad::Loaded);
+    EXPECT_EQ(loading.out.text(), "");
 }
 
 // Null stands for "none", so that a table of cases can compare texts.
@@ -197,8 +167,8 @@ TEST_F(LgeoTablesTest, ElementStandsForThePlainPartAndTheVariantsItCovers)
                   {},
                   {{"3626p01", "lg_3626p01"}},
               }),
-              0);
-    expectElements(run->lgeo, {
+              LgeoLoad::Loaded);
+    expectElements(tables, {
                                   {"3001.dat", "lg_3001"},
                                   {"03001.dat", "lg_3001"},
                                   {"3001a.dat", nullptr},
@@ -225,15 +195,12 @@ TEST_F(LgeoTablesTest, ElementStandsForThePlainPartAndTheVariantsItCovers)
 TEST_F(LgeoTablesTest, PatternedPartUsesTheElementWhateverTheLeadingZerosOfThePattern)
 {
     for (const char* patternPart : {"3626p01", "03626p01", "003626P01"}) {
-        std::unique_ptr<::Run> fresh = test::freshRun();
         test::TempDir place;
-        fresh->options.useLgeo = true;
-        fresh->options.messageStream = messages.file();
-        fresh->libraries.lgeoDir = place.path();
+        Loading fresh(place.path());
         test::writeLgeoTables(place.path(), {{{3626, 0, "lg_3626"}}, {}, {{patternPart, "lg_3626p01"}}});
-        ASSERT_EQ(loadLgeoTables(*fresh), 0);
-        EXPECT_EQ(shown(findLgeoElement(fresh->lgeo, "3626p01.dat")), "lg_3626") << patternPart;
-        EXPECT_EQ(shown(findLgeoPattern(fresh->lgeo, "3626p01.dat")), "lg_3626p01") << patternPart;
+        ASSERT_EQ(fresh.load(), LgeoLoad::Loaded);
+        EXPECT_EQ(shown(findLgeoElement(fresh.tables, "3626p01.dat")), "lg_3626") << patternPart;
+        EXPECT_EQ(shown(findLgeoPattern(fresh.tables, "3626p01.dat")), "lg_3626p01") << patternPart;
     }
 }
 
@@ -244,7 +211,7 @@ TEST_F(LgeoTablesTest, PatternMustEndWhereTheNameReachesItsExtension)
                   {},
                   {{"3626p01", "first"}, {"973p1", "torso"}, {"3626p01", "later"}},
               }),
-              0);
+              LgeoLoad::Loaded);
     const struct {
         const char* name;
         const char* include;  // null: none
@@ -259,9 +226,9 @@ TEST_F(LgeoTablesTest, PatternMustEndWhereTheNameReachesItsExtension)
         {"", nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shown(findLgeoPattern(run->lgeo, c.name)), shown(c.include)) << c.name;
+        EXPECT_EQ(shown(findLgeoPattern(tables, c.name)), shown(c.include)) << c.name;
     // A patterned part without an element of its own number stays unreplaced.
-    EXPECT_EQ(findLgeoElement(run->lgeo, "973p1.dat"), nullptr);
+    EXPECT_EQ(findLgeoElement(tables, "973p1.dat"), nullptr);
 }
 
 TEST_F(LgeoTablesTest, ManyElementsInAnyOrderAreAllFound)
@@ -273,22 +240,22 @@ TEST_F(LgeoTablesTest, ManyElementsInAnyOrderAreAllFound)
         entries.elements.push_back({n * 37, 0, "lg_" + std::to_string(n)});
     entries.elements.push_back({-5, 0, "lg_neg"});
     entries.elements.push_back({INT32_MIN, 0, "lg_min"});
-    ASSERT_EQ(load(entries), 0);
-    ASSERT_EQ(run->lgeo.elements.size(), 252u);
+    ASSERT_EQ(load(entries), LgeoLoad::Loaded);
+    ASSERT_EQ(tables.elements.size(), 252u);
     for (int32_t n = 1; n <= 250; ++n) {
         std::string name = std::to_string(n * 37) + ".dat";
-        EXPECT_EQ(shown(findLgeoElement(run->lgeo, name.c_str())), "lg_" + std::to_string(n));
+        EXPECT_EQ(shown(findLgeoElement(tables, name.c_str())), "lg_" + std::to_string(n));
         std::string missing = std::to_string(n * 37 + 1) + ".dat";
-        EXPECT_EQ(findLgeoElement(run->lgeo, missing.c_str()), nullptr) << missing;
+        EXPECT_EQ(findLgeoElement(tables, missing.c_str()), nullptr) << missing;
     }
     // 4294967291 wraps to -5.
-    expectElements(run->lgeo, {{"4294967291.dat", "lg_neg"}, {"2147483648.dat", "lg_min"}});
+    expectElements(tables, {{"4294967291.dat", "lg_neg"}, {"2147483648.dat", "lg_min"}});
 }
 
 TEST_F(LgeoTablesTest, EqualPartNumbersGiveTheFirstInFileOrder)
 {
-    ASSERT_EQ(load({{{3001, 0, "lg_b"}, {3001, 0, "lg_a"}, {3001, 0, "lg_c"}}, {}, {}}), 0);
-    expectElements(run->lgeo, {{"3001.dat", "lg_b"}});
+    ASSERT_EQ(load({{{3001, 0, "lg_b"}, {3001, 0, "lg_a"}, {3001, 0, "lg_c"}}, {}, {}}), LgeoLoad::Loaded);
+    expectElements(tables, {{"3001.dat", "lg_b"}});
 }
 
 TEST_F(LgeoTablesTest, ColorLookupTakesTheLaterEntryAndTriesADitherBothWays)
@@ -307,7 +274,7 @@ TEST_F(LgeoTablesTest, ColorLookupTakesTheLaterEntryAndTriesADitherBothWays)
                   },
                   {},
               }),
-              0);
+              LgeoLoad::Loaded);
     const struct {
         int32_t color;
         const char* texture;  // null: none
@@ -329,15 +296,15 @@ TEST_F(LgeoTablesTest, ColorLookupTakesTheLaterEntryAndTriesADitherBothWays)
         {INT32_MIN, nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shown(findLgeoColor(run->lgeo, c.color)), shown(c.texture)) << c.color;
+        EXPECT_EQ(shown(findLgeoColor(tables, c.color)), shown(c.texture)) << c.color;
 }
 
 TEST_F(LgeoTablesTest, ColorNumbersAreSigned16BitBigEndian)
 {
-    ASSERT_EQ(load({{{3001, 0, "lg_3001"}}, {{0x0123, "a"}, {-32768, "b"}, {32767, "c"}}, {}}), 0);
-    EXPECT_STREQ(findLgeoColor(run->lgeo, 0x0123), "a");
-    EXPECT_STREQ(findLgeoColor(run->lgeo, -32768), "b");
-    EXPECT_STREQ(findLgeoColor(run->lgeo, 32767), "c");
+    ASSERT_EQ(load({{{3001, 0, "lg_3001"}}, {{0x0123, "a"}, {-32768, "b"}, {32767, "c"}}, {}}), LgeoLoad::Loaded);
+    EXPECT_STREQ(findLgeoColor(tables, 0x0123), "a");
+    EXPECT_STREQ(findLgeoColor(tables, -32768), "b");
+    EXPECT_STREQ(findLgeoColor(tables, 32767), "c");
 }
 
 // Each truncated table keeps the entries before the fault and the load goes on.
@@ -370,23 +337,19 @@ TEST_F(LgeoTablesTest, TruncatedEntryEndsItsTableWithAMessage)
     };
     for (const auto& c : cases) {
         test::TempDir place;
-        std::unique_ptr<::Run> fresh = test::freshRun();
-        fresh->options.useLgeo = true;
-        test::MemoryFile out;
-        fresh->options.messageStream = out.file();
-        fresh->libraries.lgeoDir = place.path();
+        Loading fresh(place.path());
         test::writeFile(place.file("L2P_ELMT.TAB"), c.elementBytes);
         test::writeFile(place.file("L2P_COLR.TAB"), c.colorBytes);
         test::writeFile(place.file("L2P_PTRN.TAB"), c.patternBytes);
 
-        EXPECT_EQ(loadLgeoTables(*fresh), 0) << c.what;
-        EXPECT_EQ(fresh->lgeo.elements.size(), c.elementCount) << c.what;
-        EXPECT_EQ(fresh->lgeo.colors.size(), c.colorCount) << c.what;
-        EXPECT_EQ(fresh->lgeo.patterns.size(), c.patternCount) << c.what;
+        EXPECT_EQ(fresh.load(), LgeoLoad::Loaded) << c.what;
+        EXPECT_EQ(fresh.tables.elements.size(), c.elementCount) << c.what;
+        EXPECT_EQ(fresh.tables.colors.size(), c.colorCount) << c.what;
+        EXPECT_EQ(fresh.tables.patterns.size(), c.patternCount) << c.what;
         char summary[100];
         std::snprintf(summary, sizeof summary, "Using LGEO: %d parts, %d colors, %d patterns\n",
                       int(c.elementCount), int(c.colorCount), int(c.patternCount));
-        EXPECT_EQ(out.text(), c.message + summary) << c.what;
+        EXPECT_EQ(fresh.messages.text(), c.message + summary) << c.what;
     }
 }
 
@@ -399,12 +362,12 @@ TEST_F(LgeoTablesTest, TextsUpTo99CharactersAreKeptLongerOnesEndTheTable)
                   {{1, longest}, {2, tooLong}, {3, "never read"}},
                   {{longest, longest}, {"3626p01", tooLong}, {"973p1", "never read"}},
               }),
-              0);
-    expectElements(run->lgeo, {{"3002.dat", "12345678"}});
-    ASSERT_EQ(run->lgeo.colors.size(), 1u);
-    EXPECT_EQ(run->lgeo.colors[0].texture, longest);
-    ASSERT_EQ(run->lgeo.patterns.size(), 1u);
-    EXPECT_EQ(run->lgeo.patterns[0].patternInclude, longest);
+              LgeoLoad::Loaded);
+    expectElements(tables, {{"3002.dat", "12345678"}});
+    ASSERT_EQ(tables.colors.size(), 1u);
+    EXPECT_EQ(tables.colors[0].texture, longest);
+    ASSERT_EQ(tables.patterns.size(), 1u);
+    EXPECT_EQ(tables.patterns[0].patternInclude, longest);
     EXPECT_EQ(messages.text(), "*** Unexpected EOF at entry 1 in L2P_COLR.TAB\n"
                                "*** Unexpected EOF at entry 1 in L2P_PTRN.TAB\n"
                                "Using LGEO: 2 parts, 1 colors, 1 patterns\n");
@@ -412,36 +375,31 @@ TEST_F(LgeoTablesTest, TextsUpTo99CharactersAreKeptLongerOnesEndTheTable)
 
 TEST_F(LgeoTablesTest, PatternPartLongerThan99CharactersEndsTheTableQuietly)
 {
-    ASSERT_EQ(load({{{3001, 0, "lg_3001"}}, {}, {{"3626p01", "a"}, {std::string(100, 'p'), "b"}}}), 0);
-    EXPECT_EQ(run->lgeo.patterns.size(), 1u);
+    ASSERT_EQ(load({{{3001, 0, "lg_3001"}}, {}, {{"3626p01", "a"}, {std::string(100, 'p'), "b"}}}), LgeoLoad::Loaded);
+    EXPECT_EQ(tables.patterns.size(), 1u);
     EXPECT_EQ(messages.text(), "Using LGEO: 1 parts, 0 colors, 1 patterns\n");
 }
 
 TEST_F(LgeoTablesTest, EmptyElementTableFailsWithoutAMessageOfItsOwn)
 {
-    EXPECT_EQ(load({{}, {{4, "lg_red"}}, {}}), -1);
+    EXPECT_EQ(load({{}, {{4, "lg_red"}}, {}}), LgeoLoad::Failed);
     EXPECT_EQ(messages.text(), "");
-    EXPECT_TRUE(run->lgeo.colors.empty());  // the other tables are not read
-    EXPECT_FALSE(run->lgeo.loaded);
+    EXPECT_TRUE(tables.colors.empty());  // the other tables are not read
 }
 
 TEST_F(LgeoTablesTest, EmptyColorAndPatternTablesAreFine)
 {
-    EXPECT_EQ(load({{{3001, 0, "lg_3001"}}, {}, {}}), 0);
+    EXPECT_EQ(load({{{3001, 0, "lg_3001"}}, {}, {}}), LgeoLoad::Loaded);
     EXPECT_EQ(messages.text(), "Using LGEO: 1 parts, 0 colors, 0 patterns\n");
-    EXPECT_EQ(findLgeoColor(run->lgeo, 4), nullptr);
-    EXPECT_EQ(findLgeoPattern(run->lgeo, "3626p01.dat"), nullptr);
+    EXPECT_EQ(findLgeoColor(tables, 4), nullptr);
+    EXPECT_EQ(findLgeoPattern(tables, "3626p01.dat"), nullptr);
 }
 
-using LgeoTablesDeathTest = LgeoTablesTest;
-
-TEST_F(LgeoTablesDeathTest, ElementNameOverEightCharactersEndsTheProgram)
+TEST_F(LgeoTablesTest, ElementNameOverEightCharactersStopsTheRun)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    test::writeLgeoTables(lgeoDir(), {{{3001, 0, "lg_3001"}, {3002, 0, "123456789"}}, {}, {}});
-    run->options.messageStream = stderr;
-    EXPECT_EXIT(loadLgeoTables(*run), testing::ExitedWithCode(1),
-                "^\\*\\*\\* Can only handle 8 char names in L2P_ELMT\\.TAB\n$");
+    EXPECT_EQ(load({{{3001, 0, "lg_3001"}, {3002, 0, "123456789"}}, {{4, "lg_red"}}, {}}), LgeoLoad::Stopped);
+    EXPECT_EQ(messages.text(), "*** Can only handle 8 char names in L2P_ELMT.TAB\n");
+    EXPECT_TRUE(tables.colors.empty());
 }
 
 }  // namespace

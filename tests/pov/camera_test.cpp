@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "support/test_support.h"
+#include "support/scene_bench.h"
 
 namespace {
 
@@ -19,31 +19,32 @@ Vec3 corner(const BoundingBox& box, int i)
 
 // A run whose model is the given box, resolved with the camera options set
 // by the caller, as the conversion run does it.
-struct CameraFixture {
-    std::unique_ptr<Run> run = test::freshRun();
-    test::MemoryFile out;
+struct CameraFixture : test::SceneBench {
+    CameraSettings& options = settings.camera;
+    CameraState& camera = writer.camera;
 
     void globe(float latitude, float longitude, float radius)
     {
-        run->options.cameraIsGlobe = true;
-        run->options.cameraPosition = Vec3{latitude, longitude, radius};
+        options.isGlobe = true;
+        options.position = Vec3{latitude, longitude, radius};
     }
 
     std::string write(const BoundingBox& box)
     {
-        prepareCamera(*run);
+        prepareCamera(camera, options);
         for (int i = 0; i < 8; ++i)
-            trackCameraExtent(run->camera, corner(box, i));
-        run->parts.slots[0].box = box;
-        midpoint(run->scene.modelCenter, box.min, box.max);
-        writeCamera(*run, out.file());
-        return out.text();
+            trackCameraExtent(camera, corner(box, i));
+        PartEntry model;
+        model.box = box;
+        midpoint(writer.modelCenter, box.min, box.max);
+        EXPECT_TRUE(writeCamera(writer, model));
+        return scene.text();
     }
 
     float distanceToCenter() const
     {
         Vec3 apart;
-        subtract(apart, run->camera.cameraLocation, run->scene.modelCenter);
+        subtract(apart, camera.cameraLocation, writer.modelCenter);
         return float(length(apart));
     }
 };
@@ -62,49 +63,53 @@ TEST(PrepareCamera, ChoosesTheModeFromTheCameraOptions)
         {true, {120, 0, 0}, 3, 120},         {false, {90, 0, 0}, 1, 90},
     };
     for (const Case& c : cases) {
-        auto run = test::freshRun();
-        run->options.cameraIsGlobe = c.globe;
-        run->options.cameraPosition = c.position;
-        prepareCamera(*run);
-        EXPECT_EQ(run->camera.cameraMode, c.mode) << c.position.x << "," << c.position.z;
-        EXPECT_EQ(run->options.cameraPosition.x, c.latitudeAfter);
+        CameraSettings settings;
+        settings.isGlobe = c.globe;
+        settings.position = c.position;
+        CameraState camera;
+        prepareCamera(camera, settings);
+        EXPECT_EQ(camera.cameraMode, c.mode) << c.position.x << "," << c.position.z;
+        if (c.globe) {
+            EXPECT_EQ(camera.latitude, c.latitudeAfter);
+        }
     }
 }
 
 TEST(PrepareCamera, DefaultAngleIsThatOfAFourToThreePicture)
 {
-    auto run = test::freshRun();
-    prepareCamera(*run);
-    EXPECT_EQ(run->options.cameraAngle, 67.380135f);
+    CameraSettings settings;
+    CameraState camera;
+    prepareCamera(camera, settings);
+    EXPECT_EQ(camera.angle, 67.380135f);
 
-    auto given = test::freshRun();
-    given->options.cameraAngle = 40;
-    prepareCamera(*given);
-    EXPECT_EQ(given->options.cameraAngle, 40);
+    settings.angle = 40;
+    prepareCamera(camera, settings);
+    EXPECT_EQ(camera.angle, 40);
 }
 
 TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
 {
-    auto run = test::freshRun();
-    prepareCamera(*run);
-    ASSERT_EQ(run->camera.cameraMode, 3);
-    for (float minimum : run->camera.frustumMinima)
+    CameraSettings settings;
+    CameraState camera;
+    prepareCamera(camera, settings);
+    ASSERT_EQ(camera.cameraMode, 3);
+    for (float minimum : camera.frustumMinima)
         EXPECT_EQ(minimum, 1000000.0f);
     const Vec3 points[] = {{10, 0, 0}, {-10, 5, 3}, {0, -7, 20}};
     for (const Vec3& p : points)
-        trackCameraExtent(run->camera, p);
+        trackCameraExtent(camera, p);
     for (int k = 0; k < 4; ++k) {
         float expected = 1000000.0f;
         for (const Vec3& p : points)
-            expected = std::fmin(expected, float(dot(run->camera.frustumNormals[k], p)));
-        EXPECT_EQ(run->camera.frustumMinima[k], expected) << k;
+            expected = std::fmin(expected, float(dot(camera.frustumNormals[k], p)));
+        EXPECT_EQ(camera.frustumMinima[k], expected) << k;
     }
 
-    auto placed = test::freshRun();
-    placed->options.cameraPosition.z = 500;
-    prepareCamera(*placed);
-    trackCameraExtent(placed->camera, points[0]);
-    EXPECT_EQ(placed->camera.frustumMinima[0], 0);
+    settings.position.z = 500;
+    CameraState placed;
+    prepareCamera(placed, settings);
+    trackCameraExtent(placed, points[0]);
+    EXPECT_EQ(placed.frustumMinima[0], 0);
 }
 
 // Every corner inside all four side planes, and the planes of one pair
@@ -150,7 +155,7 @@ TEST(WriteCamera, FitsTheModelFromEveryDirection)
             fixture.write(box);
             std::string what = std::to_string(direction.latitude) + "," + std::to_string(direction.longitude) +
                                " box " + std::to_string(box.min.x);
-            expectFitted(fixture.run->camera, box, what.c_str());
+            expectFitted(fixture.camera, box, what.c_str());
         }
 }
 
@@ -168,11 +173,11 @@ TEST(WriteCamera, NarrowerAngleStandsFurtherAway)
 {
     CameraFixture wide, narrow;
     wide.write(kBrickBox);
-    narrow.run->options.cameraAngle = 40;
+    narrow.options.angle = 40;
     std::string text = narrow.write(kBrickBox);
     EXPECT_NE(text.find("\tangle    40\n"), std::string::npos);
     EXPECT_GT(narrow.distanceToCenter(), wide.distanceToCenter() * 1.5f);
-    expectFitted(narrow.run->camera, kBrickBox, "-ca40");
+    expectFitted(narrow.camera, kBrickBox, "-ca40");
 }
 
 TEST(WriteCamera, NegativeRadiusIsAPercentageOnTheFittedLocation)
@@ -183,9 +188,9 @@ TEST(WriteCamera, NegativeRadiusIsAPercentageOnTheFittedLocation)
     std::string text = further.write(kBrickBox);
     EXPECT_NE(text.find("(Latitude,Longitude,Radius = 30,45,-50)"), std::string::npos);
     EXPECT_NE(text.find("\t#declare PCT = 50; // Percentage further away\n"), std::string::npos);
-    EXPECT_EQ(further.run->camera.cameraLocation.x, fitted.run->camera.cameraLocation.x);
-    EXPECT_EQ(further.run->camera.cameraLocation.y, fitted.run->camera.cameraLocation.y);
-    EXPECT_EQ(further.run->camera.cameraLocation.z, fitted.run->camera.cameraLocation.z);
+    EXPECT_EQ(further.camera.cameraLocation.x, fitted.camera.cameraLocation.x);
+    EXPECT_EQ(further.camera.cameraLocation.y, fitted.camera.cameraLocation.y);
+    EXPECT_EQ(further.camera.cameraLocation.z, fitted.camera.cameraLocation.z);
 }
 
 TEST(WriteCamera, StraightDownFromLatitudeNinety)
@@ -194,8 +199,8 @@ TEST(WriteCamera, StraightDownFromLatitudeNinety)
     fixture.globe(90, 0, 0);
     std::string text = fixture.write(kBrickBox);
     EXPECT_NE(text.find("(Latitude,Longitude,Radius = 89.999,0,0)"), std::string::npos);
-    const Vec3& location = fixture.run->camera.cameraLocation;
-    const Vec3& center = fixture.run->scene.modelCenter;
+    const Vec3& location = fixture.camera.cameraLocation;
+    const Vec3& center = fixture.writer.modelCenter;
     EXPECT_NEAR(location.x, center.x, 0.1);
     EXPECT_NEAR(location.z, center.z, 0.1);
     EXPECT_LT(location.y, kBrickBox.min.y - 50);
@@ -210,10 +215,10 @@ TEST(WriteCamera, GlobeRadiusPlacesTheCameraFromTheLookAtPoint)
     for (Case c : {Case{false, "calculated"}, Case{true, "-cla"}}) {
         CameraFixture fixture;
         fixture.globe(30, 45, 500);
-        fixture.run->options.lookAtGiven = c.lookAtGiven;
+        fixture.options.lookAtGiven = c.lookAtGiven;
         std::string text = fixture.write(kBrickBox);
-        const Vec3& expectedLookAt = c.lookAtGiven ? fixture.run->options.lookAt : fixture.run->scene.modelCenter;
-        const CameraState& camera = fixture.run->camera;
+        const Vec3& expectedLookAt = c.lookAtGiven ? fixture.options.lookAt : fixture.writer.modelCenter;
+        const CameraState& camera = fixture.camera;
         EXPECT_EQ(camera.cameraMode, 2);
         Vec3 apart, expected;
         subtract(apart, camera.cameraLocation, expectedLookAt);
@@ -230,9 +235,9 @@ TEST(WriteCamera, GlobeRadiusPlacesTheCameraFromTheLookAtPoint)
 TEST(WriteCamera, CoordinatesGiveTheWholeBlock)
 {
     CameraFixture fixture;
-    fixture.run->options.cameraIsGlobe = false;
-    fixture.run->options.cameraPosition = Vec3{0, -500, -500};
-    fixture.run->options.lookAtGiven = true;
+    fixture.options.isGlobe = false;
+    fixture.options.position = Vec3{0, -500, -500};
+    fixture.options.lookAtGiven = true;
     EXPECT_EQ(fixture.write(kBrickBox),
               "\n// Camera\ncamera {\n"
               "\t#declare PCT = 0; // Percentage further away\n"
@@ -253,17 +258,17 @@ TEST(WriteCamera, CoordinatesGiveTheWholeBlock)
 TEST(WriteCamera, LookAtLabelStaysCalculatedWhenFitting)
 {
     CameraFixture fixture;
-    fixture.run->options.lookAtGiven = true;
-    fixture.run->options.lookAt = Vec3{1000, 1000, 1000};
+    fixture.options.lookAtGiven = true;
+    fixture.options.lookAt = Vec3{1000, 1000, 1000};
     std::string text = fixture.write(kBrickBox);
     EXPECT_NE(text.find(" // calculated\n"), std::string::npos);
-    expectFitted(fixture.run->camera, kBrickBox, "-cla while fitting");
+    expectFitted(fixture.camera, kBrickBox, "-cla while fitting");
 }
 
 TEST(WriteCamera, DebugLevelsMarkTheBoxAndTheFit)
 {
     CameraFixture one;
-    one.run->options.debugLevel = 1;
+    one.writer.debugLevel = 1;
     std::string text = one.write(kBrickBox);
     EXPECT_EQ(text.find("sphere { <-40,-24,-20>,10 texture { pigment { color rgb <1,0,0> } } }\n"
                         "sphere { <40,-24,-20>,10 texture { pigment { color rgb <1,0,0> } } }\n"
@@ -276,7 +281,7 @@ TEST(WriteCamera, DebugLevelsMarkTheBoxAndTheFit)
     EXPECT_EQ(text.find("//OTHER"), std::string::npos);
 
     CameraFixture two;
-    two.run->options.debugLevel = 2;
+    two.writer.debugLevel = 2;
     text = two.write(kBrickBox);
     EXPECT_EQ(text.find("// Normal <"), 0u);
     size_t normals = 0;
@@ -293,17 +298,16 @@ TEST(WriteCamera, DebugLevelsMarkTheBoxAndTheFit)
     EXPECT_NE(camera, std::string::npos);
 }
 
-TEST(WriteCameraDeathTest, DegenerateDirectionStopsWithTheSingularMatrixMessage)
+TEST(WriteCamera, DegenerateDirectionStopsWithTheSingularMatrixMessage)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto run = test::freshRun();
-    run->options.messageStream = stderr;
-    run->camera.cameraMode = 3;  // a fit with no viewing direction at all
-    test::MemoryFile out;
-    EXPECT_EXIT(writeCamera(*run, out.file()), testing::ExitedWithCode(1),
-                "^Singular matrix when calculating camera position\\.\n"
-                "Please mail your dat-file and QUARN options to quarn@example\\.org\\.\n"
-                "To proceed specify Radius or use -cc option\\.\n$");
+    test::SceneBench bench;
+    bench.writer.camera.cameraMode = 3;  // a fit with no viewing direction at all
+    EXPECT_FALSE(writeCamera(bench.writer, PartEntry()));
+    EXPECT_EQ(bench.messages.text(),
+              "Singular matrix when calculating camera position.\n"
+              "Please mail your dat-file and QUARN options to quarn@example.org.\n"
+              "To proceed specify Radius or use -cc option.\n");
+    EXPECT_EQ(bench.scene.text(), "");
 }
 
 }  // namespace

@@ -4,15 +4,14 @@
 
 #include <string>
 
-#include "support/test_support.h"
+#include "support/scene_bench.h"
 
 namespace {
 
-std::string materialOf(Run& run, int32_t color)
+std::string materialOf(test::SceneBench& bench, int32_t color)
 {
-    test::MemoryFile out;
-    writeMaterial(run, out.file(), color);
-    return out.text();
+    writeMaterial(bench.writer, color);
+    return bench.scene.take();
 }
 
 const char* const opaqueRed =
@@ -29,14 +28,14 @@ const char* const opaqueRed =
 
 TEST(WriteMaterial, OpaqueColour)
 {
-    auto run = test::freshRun();
-    EXPECT_EQ(materialOf(*run, 4), opaqueRed);
+    test::SceneBench bench;
+    EXPECT_EQ(materialOf(bench, 4), opaqueRed);
 }
 
 TEST(WriteMaterial, TransparentColourGetsAnInteriorInTheMaterialForm)
 {
-    auto run = test::freshRun();
-    EXPECT_EQ(materialOf(*run, 36),
+    test::SceneBench bench;
+    EXPECT_EQ(materialOf(bench, 36),
               "#ifndef (Color36)\n"
               "#declare Color36 = #if (version >= 3.1) material { #end texture {\n"
               "\tpigment { rgb <0.968627,0.160784,0.054902> #if (QUAL > 1) filter 0.85 #end }\n"
@@ -52,8 +51,8 @@ TEST(WriteMaterial, TransparentColourGetsAnInteriorInTheMaterialForm)
 
 TEST(WriteMaterial, RubberColour)
 {
-    auto run = test::freshRun();
-    EXPECT_EQ(materialOf(*run, 256),
+    test::SceneBench bench;
+    EXPECT_EQ(materialOf(bench, 256),
               "#ifndef (Color256)\n"
               "#declare Color256 = #if (version >= 3.1) material { #end texture {\n"
               "\tpigment { rgb <0.301961,0.301961,0.301961> }\n"
@@ -68,8 +67,8 @@ TEST(WriteMaterial, RubberColour)
 
 TEST(WriteMaterial, MetalColourIsGreyWhateverItsRgb)
 {
-    auto run = test::freshRun();
-    EXPECT_EQ(materialOf(*run, 383),
+    test::SceneBench bench;
+    EXPECT_EQ(materialOf(bench, 383),
               "#ifndef (Color383)\n"
               "#declare Color383 = #if (version >= 3.1) material { #end texture {\n"
               "\tpigment { rgb <0.9,0.9,0.9> }\n"
@@ -91,7 +90,7 @@ TEST(WriteMaterial, MetalColourIsGreyWhateverItsRgb)
 
 TEST(WriteMaterial, ChoosesTheBodyByColourNumberThenTransparency)
 {
-    auto run = test::freshRun();
+    test::SceneBench bench;
     const struct {
         int32_t color;
         const char* bodyStart;  // the first line of the body
@@ -106,11 +105,11 @@ TEST(WriteMaterial, ChoosesTheBodyByColourNumberThenTransparency)
         {16, "\tpigment { rgb <0.5,0.5,0.5> }\n"},  // no colour of its own: middle grey
     };
     for (const auto& c : cases) {
-        std::string text = materialOf(*run, c.color);
+        std::string text = materialOf(bench, c.color);
         size_t body = text.find("texture {\n") + 10;
         EXPECT_EQ(text.compare(body, std::string(c.bodyStart).size(), c.bodyStart), 0) << c.color << "\n" << text;
     }
-    EXPECT_NE(materialOf(*run, 0x03FF0000).find("#if (QUAL > 1) interior { ior 1.25 } #end } #end\n"),
+    EXPECT_NE(materialOf(bench, 0x03FF0000).find("#if (QUAL > 1) interior { ior 1.25 } #end } #end\n"),
               std::string::npos);
 }
 
@@ -129,25 +128,20 @@ std::string lgeoMaterials(const std::string& identifier, const std::string& body
 
 class LgeoMaterial : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        run->options.useLgeo = true;
-    }
-    void addLgeoColor(int16_t color, const char* texture)
-    {
-        run->lgeo.colors.push_back(LgeoColor{color, texture});
-    }
-    std::unique_ptr<::Run> run = test::freshRun();
+    void SetUp() override { bench.useLgeo(); }
+    void addLgeoColor(int16_t color, const char* texture) { bench.lgeo.colors.push_back(LgeoColor{color, texture}); }
+    std::string console() { return bench.console.take(); }
+
+    test::SceneBench bench;
 };
 
 TEST_F(LgeoMaterial, TransparentColourFallsBackToItsOpaqueHueAtLowQuality)
 {
     addLgeoColor(4, "texture { lg_red }");
     addLgeoColor(36, "texture { lg_clear_red }");
-    test::StdoutCapture console;
-    EXPECT_EQ(materialOf(*run, 36),
+    EXPECT_EQ(materialOf(bench, 36),
               lgeoMaterials("Color36", "\t#if (QUAL > 1) texture { lg_clear_red } #else texture { lg_red } #end\n"));
-    EXPECT_EQ(console.take(), "");
+    EXPECT_EQ(console(), "");
 }
 
 TEST_F(LgeoMaterial, TransparentColourWithoutItsOpaqueHueKeepsItsTexture)
@@ -155,15 +149,14 @@ TEST_F(LgeoMaterial, TransparentColourWithoutItsOpaqueHueKeepsItsTexture)
     addLgeoColor(36, "texture { lg_clear_red }");
     addLgeoColor(4, "texture { lg_old_red }");
     addLgeoColor(4, "texture { lg_red }");  // the later entry wins
-    EXPECT_EQ(materialOf(*run, 4), lgeoMaterials("Color4", "\ttexture { lg_red }\n"));
-    run->lgeo.colors.resize(1);
-    EXPECT_EQ(materialOf(*run, 36), lgeoMaterials("Color36", "\ttexture { lg_clear_red }\n"));
+    EXPECT_EQ(materialOf(bench, 4), lgeoMaterials("Color4", "\ttexture { lg_red }\n"));
+    bench.lgeo.colors.resize(1);
+    EXPECT_EQ(materialOf(bench, 36), lgeoMaterials("Color36", "\ttexture { lg_clear_red }\n"));
 }
 
 TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
 {
-    test::StdoutCapture console;
-    EXPECT_EQ(materialOf(*run, 14), lgeoMaterials("Color14",
+    EXPECT_EQ(materialOf(bench, 14), lgeoMaterials("Color14",
                                                   "\t// Color not in lg_color.inc; however use same texture\n"
                                                   "\tpigment { rgb <1,0.905882,0.211765> }\n"
                                                   "\tfinish {\n"
@@ -173,13 +166,12 @@ TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
                                                   "\t\t\tphong_size 20\n"
                                                   "\t\t#end\n"
                                                   "\t}\n"));
-    EXPECT_EQ(console.take(), "Color 14 not defined in lg_color.inc\n");
+    EXPECT_EQ(console(), "Color 14 not defined in lg_color.inc\n");
 }
 
 TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
 {
-    test::StdoutCapture console;
-    EXPECT_EQ(materialOf(*run, 0x03FF0000), lgeoMaterials("Color0x03FF0000",
+    EXPECT_EQ(materialOf(bench, 0x03FF0000), lgeoMaterials("Color0x03FF0000",
                                                           "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.9 #end }\n"
                                                           "\tfinish {\n"
                                                           "\t\tambient 0.3\n"
@@ -192,37 +184,33 @@ TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
                                                           "\t\t\tphong_size 60\n"
                                                           "\t\t#end\n"
                                                           "\t}\n"));
-    EXPECT_EQ(console.take(), "");
+    EXPECT_EQ(console(), "");
 
-    test::StdoutCapture around512;
-    EXPECT_NE(materialOf(*run, 511).find("\t// Color not in lg_color.inc"), std::string::npos);
-    EXPECT_EQ(materialOf(*run, 512).find("\t// Color not in lg_color.inc"), std::string::npos);
-    EXPECT_EQ(around512.take(), "Color 511 not defined in lg_color.inc\n");
+    EXPECT_NE(materialOf(bench, 511).find("\t// Color not in lg_color.inc"), std::string::npos);
+    EXPECT_EQ(materialOf(bench, 512).find("\t// Color not in lg_color.inc"), std::string::npos);
+    EXPECT_EQ(console(), "Color 511 not defined in lg_color.inc\n");
 }
 
 TEST(DeclarePendingMaterials, DeclaresEachUsedColourOnceInOrderOfFirstUse)
 {
-    auto run = test::freshRun();
-    registerColor(run->usedColors, 4);
-    registerColor(run->usedColors, 1);
-    registerColor(run->usedColors, 4);
+    test::SceneBench bench;
+    registerColor(bench.usedColors, 4, bench.diagnostics);
+    registerColor(bench.usedColors, 1, bench.diagnostics);
+    registerColor(bench.usedColors, 4, bench.diagnostics);
 
-    test::MemoryFile first;
-    declarePendingMaterials(*run, first.file());
-    std::string text = first.text();
+    declarePendingMaterials(bench.writer);
+    std::string text = bench.scene.take();
     EXPECT_EQ(text.compare(0, std::string(opaqueRed).size(), opaqueRed), 0);
     EXPECT_EQ(text.substr(std::string(opaqueRed).size(), 17), "#ifndef (Color1)\n");
     EXPECT_EQ(text.find("#ifndef", std::string(opaqueRed).size() + 1), std::string::npos);
 
-    test::MemoryFile nothingNew;
-    declarePendingMaterials(*run, nothingNew.file());
-    EXPECT_EQ(nothingNew.text(), "");
+    declarePendingMaterials(bench.writer);
+    EXPECT_EQ(bench.scene.take(), "");
 
-    registerColor(run->usedColors, 2);
-    test::MemoryFile later;
-    declarePendingMaterials(*run, later.file());
-    EXPECT_EQ(later.text().substr(0, 17), "#ifndef (Color2)\n");
-    for (const UsedColor& used : run->usedColors.records)
+    registerColor(bench.usedColors, 2, bench.diagnostics);
+    declarePendingMaterials(bench.writer);
+    EXPECT_EQ(bench.scene.take().substr(0, 17), "#ifndef (Color2)\n");
+    for (const UsedColor& used : bench.usedColors.records)
         EXPECT_TRUE(used.declared) << used.color;
 }
 

@@ -8,14 +8,14 @@
 #include "pov/lgeo_texts.h"
 #include "pov/materials.h"
 #include "pov/primitives.h"
-#include "support/test_support.h"
+#include "support/scene_bench.h"
 
 namespace {
 
 // Appends stored lines to an entry, as the reader would.
 class LineList {
 public:
-    explicit LineList(PartEntry& entry) : link_(&entry.lines) {}
+    explicit LineList(PartEntry& entry) : entry_(entry) {}
 
     LineList& comment(const char* text)
     {
@@ -58,29 +58,18 @@ private:
     }
     LineList& append(const LineRecord& record, const char* text)
     {
-        EXPECT_EQ(appendLine(link_, record, text), 0);
+        EXPECT_TRUE(appendLine(entry_, record, text));
         return *this;
     }
 
-    LineRecord** link_;
+    PartEntry& entry_;
 };
 
 const Vec3 triangleP{0, 0, 0}, triangleQ{1, 0, 0}, triangleR{0, 1, 0};
 
 class PartObjects : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        for (int i = 0; i < run->parts.partCount; ++i)
-            releaseLines(run->parts.slots[i]);
-    }
-
-    PartEntry& part(const char* name)
-    {
-        PartEntry* entry = findOrAddPart(run->parts, false, name);
-        EXPECT_NE(entry, nullptr);
-        return *entry;
-    }
+    PartEntry& part(const char* name) { return bench->part(name); }
 
     // A sub-file whose declaration is already written.
     PartEntry& declared(const char* name, int16_t objects, int16_t nonStudObjects, int32_t frameLevelObjects = 1,
@@ -95,14 +84,17 @@ protected:
         return entry;
     }
 
+    // Everything the scene holds after the declaration of entry.
     std::string declare(PartEntry& entry)
     {
-        writePartDeclaration(*run, out.file(), entry);
-        return out.text();
+        writePartDeclaration(bench->writer, entry);
+        return bench->scene.text();
     }
 
-    std::unique_ptr<::Run> run = test::freshRun();
-    test::MemoryFile out;
+    // A fresh writer for the cases of a table.
+    void restart() { bench = std::make_unique<test::SceneBench>(); }
+
+    std::unique_ptr<test::SceneBench> bench = std::make_unique<test::SceneBench>();
 };
 
 const std::string color1 = "#if (version >= 3.1) material #else texture #end { Color1 }";
@@ -192,7 +184,7 @@ TEST_F(PartObjects, StudsOfABrickGoInsideOneStudsBlockAndTheBrickHasItsQualityBo
     EXPECT_EQ(brick.nonStudObjectCount, 1);
     EXPECT_EQ(brick.studCount, 4);
     EXPECT_EQ(brick.frameLevelObjects, 1 + 4 * 27);
-    EXPECT_EQ(run->counters.fromPartsCount, 1);
+    EXPECT_EQ(bench->writer.counters.fromPartsCount, 1);
 }
 
 TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
@@ -346,10 +338,8 @@ TEST_F(PartObjects, StepsEndTheMeshAndBecomeClockConditionsOnlyWithStepClock)
          ""},
     };
     for (const StepCase& c : cases) {
-        run = test::freshRun();
-        test::MemoryFile scene, messages;
-        run->options.stepClock = c.stepClock;
-        run->options.messageStream = messages.file();
+        restart();
+        bench->settings.stepClock = c.stepClock;
         PartEntry& model = part("steps.ldr");
         LineList(model)
             .triangle(16, {triangleP, triangleQ, triangleR})
@@ -357,18 +347,15 @@ TEST_F(PartObjects, StepsEndTheMeshAndBecomeClockConditionsOnlyWithStepClock)
             .triangle(16, {triangleP, triangleQ, triangleR})
             .comment("STEP")
             .triangle(16, {triangleP, triangleQ, triangleR});
-        writePartDeclaration(*run, scene.file(), model);
-        EXPECT_EQ(scene.text(), c.expected) << "stepClock " << c.stepClock;
-        EXPECT_EQ(messages.text(), c.message) << "stepClock " << c.stepClock;
+        EXPECT_EQ(declare(model), c.expected) << "stepClock " << c.stepClock;
+        EXPECT_EQ(bench->messages.text(), c.message) << "stepClock " << c.stepClock;
         releaseLines(model);
     }
 }
 
 TEST_F(PartObjects, AnObjectThatTheClockMayHideStillOpensAUnion)
 {
-    test::MemoryFile messages;
-    run->options.stepClock = true;
-    run->options.messageStream = messages.file();
+    bench->settings.stepClock = true;
     PartEntry& sub = declared("part.dat", 1, 1);
     PartEntry& model = part("steps.ldr");
     LineList(model).comment("STEP").ref(16, sub, test::translation(0, 0, 0));
@@ -380,7 +367,7 @@ TEST_F(PartObjects, AnObjectThatTheClockMayHideStillOpensAUnion)
               "\tobject { part_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
               "#end // if clock\n"
               "}\n\n");
-    EXPECT_EQ(messages.text(), "Number of steps: 2\n");
+    EXPECT_EQ(bench->messages.text(), "Number of steps: 2\n");
 }
 
 struct MetaCase {
@@ -426,9 +413,8 @@ TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
          "}\n\n"},
     };
     for (const MetaCase& c : cases) {
-        run = test::freshRun();
-        test::MemoryFile scene;
-        run->options.excludeNonPov = c.excludeNonPov;
+        restart();
+        bench->settings.excludeNonPov = c.excludeNonPov;
         PartEntry& sub = declared("part.dat", 1, 1);
         PartEntry& model = part("meta.ldr");
         LineList(model)
@@ -444,8 +430,7 @@ TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
             .ref(16, sub, test::translation(0, 0, 0))
             .comment("QUARN ENDPOV")
             .ref(16, sub, test::translation(0, 8, 0));
-        writePartDeclaration(*run, scene.file(), model);
-        EXPECT_EQ(scene.text(), c.expected) << "excludeNonPov " << c.excludeNonPov;
+        EXPECT_EQ(declare(model), c.expected) << "excludeNonPov " << c.excludeNonPov;
         // Only what lies outside the blocks counts.
         EXPECT_EQ(model.objectCount, 3);
         EXPECT_EQ(model.frameLevelObjects, c.excludeNonPov ? 2 : 5);
@@ -455,7 +440,7 @@ TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
 
 TEST_F(PartObjects, SlopeVersionLeavesOutWhatExcludeNonPovLeavesOut)
 {
-    run->options.excludeNonPov = true;
+    bench->settings.excludeNonPov = true;
     PartEntry& slope = declared("slopey.dat", 1, 1);
     slope.hasSlope = true;
     PartEntry& model = part("model.ldr");
@@ -475,7 +460,7 @@ TEST_F(PartObjects, SlopeVersionLeavesOutWhatExcludeNonPovLeavesOut)
 
 TEST_F(PartObjects, ElsePovOutsideABlockPutsTheRestInsideOne)
 {
-    run->options.excludeNonPov = true;
+    bench->settings.excludeNonPov = true;
     PartEntry& model = part("stray.ldr");
     LineList(model)
         .triangle(16, {triangleP, triangleQ, triangleR})
@@ -538,9 +523,9 @@ TEST_F(PartObjects, UndeclaredSubFileIsDeclaredFirstAndOnce)
               "\tobject { sub_dot_ldr matrix <1,0,0,0,1,0,0,0,1,0,-8,0> " + color1 + " }\n"
               "}\n\n");
     EXPECT_TRUE(sub.written);
-    EXPECT_EQ(sub.lines, nullptr);
+    EXPECT_TRUE(sub.lines.empty());
 
-    std::string before = out.text();
+    std::string before = bench->scene.text();
     EXPECT_EQ(declare(model), before);
     EXPECT_EQ(declare(sub), before);
 }
@@ -560,23 +545,24 @@ TEST_F(PartObjects, FileStillBeingResolvedIsNotDeclaredOnDemand)
               "\t}\n"
               "}\n\n");
     EXPECT_FALSE(model.written);
-    EXPECT_NE(model.lines, nullptr);
+    EXPECT_FALSE(model.lines.empty());
 }
 
 TEST_F(PartObjects, PendingMaterialsComeFirst)
 {
-    ASSERT_EQ(registerColor(run->usedColors, 4), 0);
-    test::MemoryFile material;
-    writeMaterial(*run, material.file(), 4);
+    ASSERT_TRUE(registerColor(bench->usedColors, 4, bench->diagnostics));
+    test::SceneBench alone;
+    writeMaterial(alone.writer, 4);
+    const std::string material = alone.scene.text();
     PartEntry& model = part("model.ldr");
     LineList(model).triangle(16, {triangleP, triangleQ, triangleR});
     PartEntry& other = part("other.ldr");
     LineList(other).triangle(16, {triangleP, triangleQ, triangleR});
 
     std::string text = declare(model);
-    EXPECT_EQ(text.substr(0, material.text().size()), material.text());
-    EXPECT_EQ(text.substr(material.text().size(), 9), "#declare ");
-    EXPECT_TRUE(run->usedColors.records[0].declared);
+    EXPECT_EQ(text.substr(0, material.size()), material);
+    EXPECT_EQ(text.substr(material.size(), 9), "#declare ");
+    EXPECT_TRUE(bench->usedColors.records[0].declared);
     EXPECT_EQ(declare(other).substr(text.size(), 9), "#declare ");
 }
 
@@ -589,23 +575,19 @@ TEST_F(PartObjects, PrimitivesBecomeTheirSolidsOrLgeoStuds)
     EXPECT_EQ(stud.studCount, 1);
     EXPECT_EQ(stud.frameLevelObjects, 27);
 
-    run = test::freshRun();
-    run->options.useLgeo = true;
-    test::MemoryFile scene;
+    restart();
+    bench->useLgeo();
     PartEntry& alias = part("stud2a.dat");
-    writePartDeclaration(*run, scene.file(), alias);
-    EXPECT_EQ(scene.text(), std::string("#declare stud2a_dot_dat = object {\n\tlg_tech_knob\n") + lgeoPlacement + "}\n\n");
+    EXPECT_EQ(declare(alias), std::string("#declare stud2a_dot_dat = object {\n\tlg_tech_knob\n") + lgeoPlacement + "}\n\n");
     EXPECT_EQ(alias.nonStudObjectCount, 0);
     EXPECT_EQ(alias.studCount, 0);
 
     // With -p the same file is read and written as a mesh.
-    run = test::freshRun();
-    run->options.substitutePrimitives = false;
-    test::MemoryFile meshes;
+    restart();
+    bench->settings.substitutePrimitives = false;
     PartEntry& cylinder = part("4-4cyli.dat");
     LineList(cylinder).triangle(16, {triangleP, triangleQ, triangleR});
-    writePartDeclaration(*run, meshes.file(), cylinder);
-    EXPECT_EQ(meshes.text().substr(0, 41), "#declare _4_dash_4cyli_dot_dat = object {");
+    EXPECT_EQ(declare(cylinder).substr(0, 41), "#declare _4_dash_4cyli_dot_dat = object {");
     releaseLines(cylinder);
 }
 
@@ -613,11 +595,11 @@ class LgeoObjects : public PartObjects {
 protected:
     void SetUp() override
     {
-        run->options.useLgeo = true;
-        run->lgeo.elements = {element(973, 0, "lg_973"), element(3001, 0, "lg_3001"), element(3039, 1, "lg_3039"),
-                              element(3626, 0, "lg_3626")};
-        run->lgeo.patterns = {{"3626p01", "3626p01"}, {"973p01", "973p01"}};
-        run->lgeo.loaded = true;
+        LgeoTables tables;
+        tables.elements = {element(973, 0, "lg_973"), element(3001, 0, "lg_3001"), element(3039, 1, "lg_3039"),
+                           element(3626, 0, "lg_3626")};
+        tables.patterns = {{"3626p01", "3626p01"}, {"973p01", "973p01"}};
+        bench->useLgeo(tables);
     }
 
     static LgeoElement element(int32_t number, uint8_t flags, const char* name)
@@ -656,8 +638,8 @@ TEST_F(LgeoObjects, PartFromPartsHasPlainAndClearVersionsInItsQualityBox)
     EXPECT_EQ(brick.nonStudObjectCount, 1);
     EXPECT_EQ(brick.frameLevelObjects, 1);
     EXPECT_FALSE(brick.hasSlope);
-    EXPECT_EQ(run->counters.fromPartsCount, 1);
-    EXPECT_EQ(run->counters.lgeoPartCount, 1);
+    EXPECT_EQ(bench->writer.counters.fromPartsCount, 1);
+    EXPECT_EQ(bench->writer.counters.lgeoPartCount, 1);
 }
 
 TEST_F(LgeoObjects, SlopeElementAddsItsSlopeDeclaration)
@@ -668,7 +650,7 @@ TEST_F(LgeoObjects, SlopeElementAddsItsSlopeDeclaration)
                                   "}\n#if (QUAL > 0)\n#declare _3039_dot_dat_slope = object {\n\tlg_3039_slope\n" +
                                   lgeoPlacement + "}\n#end\n\n");
     EXPECT_FALSE(slope.hasSlope);
-    EXPECT_EQ(run->counters.lgeoPartCount, 0);
+    EXPECT_EQ(bench->writer.counters.lgeoPartCount, 0);
 }
 
 TEST_F(LgeoObjects, PatternPartsAddTheirPatternObject)
@@ -684,7 +666,7 @@ TEST_F(LgeoObjects, PatternPartsAddTheirPatternObject)
                                  "}\n#declare _3626p01_dot_dat_clear = union {\n// Minifig Head with Standard Grin\n"
                                  "\tobject { lg_3626_clear }\n\tobject { lg_3626p01 texture {lg_black} }\n" +
                                  lgeoPlacement + "}\n\n");
-    std::string before = out.text();
+    std::string before = bench->scene.text();
     EXPECT_EQ(declare(torso).substr(before.size()),
               includes("lg_973", "973p01") + "#declare _973p01_dot_dat = union {\n\tobject { lg_973 }\n"
                                              "\tobject { lg_973p01 }\n" +
@@ -759,13 +741,12 @@ TEST_F(LgeoObjects, PartsFromPartsThatLgeoLacksAreNamedOnStandardOutput)
     PartEntry& model = part("model.ldr");
     LineList(model).comment("Not a part").triangle(16, {triangleP, triangleQ, triangleR});
 
-    test::StdoutCapture captured;
     declare(described);
     declare(bare);
     declare(model);
-    EXPECT_EQ(captured.take(), "Not in LGEO: 3002.dat Brick  2 x  3\nNot in LGEO: 3003.dat \n");
-    EXPECT_EQ(run->counters.fromPartsCount, 2);
-    EXPECT_EQ(run->counters.lgeoPartCount, 0);
+    EXPECT_EQ(bench->console.text(), "Not in LGEO: 3002.dat Brick  2 x  3\nNot in LGEO: 3003.dat \n");
+    EXPECT_EQ(bench->writer.counters.fromPartsCount, 2);
+    EXPECT_EQ(bench->writer.counters.lgeoPartCount, 0);
 }
 
 TEST(MetaCommandIndex, RecognisesTheFourWordsExactly)

@@ -9,7 +9,7 @@
 #include "pov/materials.h"
 #include "pov/preamble.h"
 #include "pov/primitives.h"
-#include "support/test_support.h"
+#include "support/scene_bench.h"
 
 namespace {
 
@@ -34,24 +34,23 @@ const int32_t lgeoColors[] = {1, 33, 14, 0x05F00000};
 
 void writeScene(FILE* out, int16_t quality, bool bumps)
 {
-    auto run = test::freshRun();
-    run->options.qualityLevel = quality;
-    run->options.bumps = bumps;
-    writePreamble(*run, out);
+    test::SceneBench bench;
+    bench.writer.out = out;
+    bench.settings.qualityLevel = quality;
+    bench.settings.bumps = bumps;
+    writePreamble(bench.writer);
 
     for (int32_t color : plainColors)
-        writeMaterial(*run, out, color);
+        writeMaterial(bench.writer, color);
     std::fputs("#declare lg_blue = texture { pigment { rgb <0,0,1> } }\n"
                "#declare lg_clear_blue = texture { pigment { rgbf <0,0,1,0.8> } }\n",
                out);
-    run->options.useLgeo = true;
-    run->lgeo.colors.push_back(LgeoColor{1, "lg_blue"});
-    run->lgeo.colors.push_back(LgeoColor{33, "lg_clear_blue"});
-    {
-        test::StdoutCapture ignoredNotices;
-        for (int32_t color : lgeoColors)
-            writeMaterial(*run, out, color);
-    }
+    LgeoTables lgeo;
+    lgeo.colors.push_back(LgeoColor{1, "lg_blue"});
+    lgeo.colors.push_back(LgeoColor{33, "lg_clear_blue"});
+    bench.useLgeo(lgeo);
+    for (int32_t color : lgeoColors)
+        writeMaterial(bench.writer, color);
 
     for (const char* name : primitiveNames)
         std::fprintf(out, "#declare %s = %s\n\n", partIdentifier(name).text, findPrimitive(name)->povText.c_str());

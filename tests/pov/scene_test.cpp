@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "support/test_support.h"
+#include "pov/camera.h"
+#include "support/scene_bench.h"
 
 namespace {
 
@@ -27,43 +28,44 @@ const char kCameraBlock[] =
 
 // A resolved one-brick model "car.dat" seen from a camera straight in front
 // of it, as the run leaves it just before writeScene.
-struct SceneFixture {
-    std::unique_ptr<Run> run = test::freshRun();
-    test::MemoryFile out;
-    PartEntry& model = run->parts.slots[0];
+struct SceneFixture : test::SceneBench {
+    PartEntry& model = makeModel();
 
     SceneFixture()
     {
-        run->options.cameraIsGlobe = false;
-        run->options.cameraPosition = Vec3{0, -12, -100};
-        run->parts.partCount = 1;
-        model.name = "car.dat";
+        settings.camera.isGlobe = false;
+        settings.camera.position = Vec3{0, -12, -100};
         model.box = BoundingBox{{-40, -24, -20}, {40, 0, 20}};
         model.objectCount = 1;
         model.frameLevelObjects = 5;
         model.read = model.resolved = model.written = true;
-        prepareCamera(*run);
+        prepareCamera(writer.camera, settings.camera);
+    }
+
+    PartEntry& makeModel()
+    {
+        EXPECT_TRUE(parts.setModelName("car.dat"));
+        return parts.model();
     }
 
     PartEntry& addPart(const char* name)
     {
-        PartEntry& entry = run->parts.slots[run->parts.partCount++];
-        entry.name = name;
+        PartEntry& entry = part(name);
         entry.read = entry.resolved = entry.written = true;
         return entry;
     }
 
     void addCoordinateLight(Vec3 position)
     {
-        LightSource* light = addLight(run->lights);
+        LightSource* light = addLight(lights, console.file());
         light->position = position;
         light->rgb = Vec3{1, 1, 1};
     }
 
-    std::string write(int status = 0)
+    std::string write()
     {
-        EXPECT_EQ(writeScene(*run, out.file(), status), 0);
-        return out.text();
+        EXPECT_EQ(writeScene(writer, parts, lights, true), SceneStatus::Written);
+        return scene.text();
     }
 
     // The text between the first occurrence of from and the next of to.
@@ -79,7 +81,7 @@ struct SceneFixture {
 TEST(WriteScene, WritesEverySectionInOrder)
 {
     SceneFixture fixture;
-    fixture.run->options.floorType = 'g';
+    fixture.settings.floorType = 'g';
     fixture.addCoordinateLight({0, -1000, 0});
     EXPECT_EQ(fixture.write(),
               std::string("\nobject { car_dot_dat #if (version >= 3.1) material #else texture #end { Color7 } }\n"
@@ -105,7 +107,7 @@ TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
 {
     SceneFixture fixture;
     fixture.model.hasSlope = true;
-    fixture.run->options.defaultColor = 4;
+    fixture.settings.defaultColor = 4;
     std::string text = fixture.write();
     EXPECT_EQ(text.find("\nobject { car_dot_dat #if (version >= 3.1) material #else texture #end { Color4 } }\n"
                         "#if (QUAL > 0)\n"
@@ -140,9 +142,9 @@ TEST(WriteScene, FloorKindAndHeight)
     for (const Case& c : cases) {
         SceneFixture fixture;
         fixture.model.box.max.y = 8.5f;
-        fixture.run->options.floorType = c.type;
-        fixture.run->options.floorYGiven = c.yGiven;
-        fixture.run->options.floorY = c.y;
+        fixture.settings.floorType = c.type;
+        fixture.settings.floorYGiven = c.yGiven;
+        fixture.settings.floorY = c.y;
         std::string text = fixture.write();
         EXPECT_EQ(fixture.section(text, "// Floor:", "// Background:"), floorText(c.checkered, c.height))
             << char(c.type);
@@ -158,7 +160,7 @@ TEST(WriteScene, FloorKindAndHeight)
 TEST(WriteScene, BackgroundColour)
 {
     SceneFixture fixture;
-    fixture.run->options.backgroundColor = Vec3{0.3f, 0.8f, 1};
+    fixture.settings.backgroundColor = Vec3{0.3f, 0.8f, 1};
     EXPECT_NE(fixture.write().find("\n\n// Background:\nbackground { color rgb <0.3,0.8,1>}\n\n// Camera\n"),
               std::string::npos);
 }
@@ -172,11 +174,11 @@ TEST(WriteScene, DefaultLightsWhenNoneOrAlwaysAsked)
     };
     for (Case c : {Case{false, false, 3}, Case{true, false, 1}, Case{true, true, 4}, Case{false, true, 3}}) {
         SceneFixture fixture;
-        fixture.run->options.alwaysDefaultLights = c.alwaysDefault;
+        fixture.settings.alwaysDefaultLights = c.alwaysDefault;
         if (c.givenLight)
             fixture.addCoordinateLight({0, -1000, 0});
         std::string lights = fixture.section(fixture.write(), "\n// Lights:\n", "// Number of");
-        const std::vector<LightSource>& list = fixture.run->lights.lights;
+        const std::vector<LightSource>& list = fixture.lights.lights;
         ASSERT_EQ(list.size(), c.lights);
         size_t written = 0;
         for (size_t at = lights.find("light_source {"); at != std::string::npos;
@@ -222,10 +224,11 @@ TEST(WriteScene, StatisticsCountObjectsOrLgeoParts)
         SceneFixture fixture;
         fixture.model.frameLevelObjects = 100;
         fixture.model.studCount = 2;
-        fixture.run->options.useLgeo = c.lgeo;
-        fixture.run->options.substitutePrimitives = c.substitute;
-        fixture.run->counters.fromPartsCount = c.fromParts;
-        fixture.run->counters.lgeoPartCount = c.lgeoParts;
+        if (c.lgeo)
+            fixture.useLgeo();
+        fixture.settings.substitutePrimitives = c.substitute;
+        fixture.writer.counters.fromPartsCount = c.fromParts;
+        fixture.writer.counters.lgeoPartCount = c.lgeoParts;
         fixture.addPart("3001.dat");
         std::string text = fixture.write();
         EXPECT_EQ(fixture.section(text, "// From PARTS", "// BoundingBox"), c.lines);
@@ -242,7 +245,11 @@ TEST(WriteScene, WarnsAboutEveryFileLeftBehind)
     unreferenced.resolved = unreferenced.written = false;
     PartEntry& unread = fixture.addPart("big.dat");
     unread.read = unread.resolved = false;
-    fixture.addPart("");  // a free slot
+    // A free slot: the files of an earlier model, gone as a model's files go.
+    fixture.addPart("free.dat");
+    for (int32_t i = 0; i < fixture.parts.slotCount(); ++i)
+        fixture.parts.slot(i).fromParts = fixture.parts.slot(i).name != "free.dat";
+    fixture.parts.releaseModelFiles();
     std::string warnings = "// WARNING: car.dat not written to POV file\n"
                            "// WARNING: wheel.ldr not resolved\n"
                            "// WARNING: wheel.ldr not written to POV file\n"
@@ -253,7 +260,7 @@ TEST(WriteScene, WarnsAboutEveryFileLeftBehind)
     EXPECT_NE(text.find("// Size: <80,24,40>\n// WARNING: car.dat"), std::string::npos);
 
     SceneFixture lgeo;
-    lgeo.run->options.useLgeo = true;
+    lgeo.useLgeo();
     lgeo.model.written = false;
     PartEntry& lgeoUnread = lgeo.addPart("big.dat");
     lgeoUnread.read = false;
@@ -268,10 +275,10 @@ struct FailedSceneFixture : SceneFixture {
 
     void writeSceneText(size_t bytes)
     {
-        std::fputs(header.c_str(), out.file());
-        run->scene.sceneTextStart = std::ftell(out.file());
+        std::fputs(header.c_str(), scene.file());
+        writer.sceneTextStart = std::ftell(scene.file());
         for (size_t i = 0; i < bytes; ++i)
-            std::fputc(i % 50 == 49 ? '\n' : 'x', out.file());
+            std::fputc(i % 50 == 49 ? '\n' : 'x', scene.file());
     }
 
     std::string markers(const char* message, size_t lines)
@@ -297,8 +304,8 @@ TEST(MarkFailedScene, MarkersCoverAllSceneTextAfterTheHeader)
     for (Case c : {Case{0, 1}, Case{1, 1}, Case{79, 1}, Case{80, 2}, Case{5000, 64}}) {
         FailedSceneFixture fixture;
         fixture.writeSceneText(c.sceneBytes);
-        EXPECT_EQ(markFailedScene(*fixture.run, fixture.out.file(), -1), -1);
-        EXPECT_EQ(fixture.out.text(), fixture.markers("Error occurred", c.markerLines)) << c.sceneBytes;
+        EXPECT_EQ(markFailedScene(fixture.writer, SceneStatus::Failed), SceneStatus::Failed);
+        EXPECT_EQ(fixture.scene.text(), fixture.markers("Error occurred", c.markerLines)) << c.sceneBytes;
     }
 }
 
@@ -306,15 +313,15 @@ TEST(WriteScene, FailedResolutionAndEmptyModelLeaveOnlyMarkers)
 {
     FailedSceneFixture failed;
     failed.writeSceneText(200);
-    EXPECT_EQ(writeScene(*failed.run, failed.out.file(), -1), -1);
-    EXPECT_EQ(failed.out.text(), failed.markers("Error occurred", 3));
+    EXPECT_EQ(writeScene(failed.writer, failed.parts, failed.lights, false), SceneStatus::Failed);
+    EXPECT_EQ(failed.scene.text(), failed.markers("Error occurred", 3));
 
     FailedSceneFixture empty;
     empty.model.objectCount = 0;
     empty.writeSceneText(200);
-    EXPECT_EQ(writeScene(*empty.run, empty.out.file(), 0), -2);
-    EXPECT_EQ(empty.out.text(), empty.markers("Empty model", 3));
-    EXPECT_TRUE(empty.run->lights.lights.empty());
+    EXPECT_EQ(writeScene(empty.writer, empty.parts, empty.lights, true), SceneStatus::EmptyModel);
+    EXPECT_EQ(empty.scene.text(), empty.markers("Empty model", 3));
+    EXPECT_TRUE(empty.lights.lights.empty());
 }
 
 TEST(MarkFailedScene, UnseekableOutputIsReportedAndFails)
@@ -323,13 +330,12 @@ TEST(MarkFailedScene, UnseekableOutputIsReportedAndFails)
     ASSERT_EQ(pipe(ends), 0);
     FILE* pipeOut = fdopen(ends[1], "w");
     ASSERT_NE(pipeOut, nullptr);
-    auto run = test::freshRun();
-    test::MemoryFile messages;
-    run->options.messageStream = messages.file();
-    run->options.povPath = "scene.pov";
+    test::SceneBench bench;
+    bench.writer.out = pipeOut;
+    bench.writer.scenePath = "scene.pov";
     std::fputs("// header\n", pipeOut);
-    EXPECT_EQ(markFailedScene(*run, pipeOut, -2), -1);
-    EXPECT_EQ(messages.text(), "Could not move back in 'scene.pov' to mark the failed scene.\n");
+    EXPECT_EQ(markFailedScene(bench.writer, SceneStatus::EmptyModel), SceneStatus::Failed);
+    EXPECT_EQ(bench.messages.text(), "Could not move back in 'scene.pov' to mark the failed scene.\n");
     std::fclose(pipeOut);
     close(ends[0]);
 }

@@ -1,6 +1,5 @@
 #include "support/check_support.h"
 
-#include <cstring>
 
 namespace test {
 
@@ -21,12 +20,12 @@ LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numb
     return line;
 }
 
-void placeAtTestLine(Diagnostics& diagnostics)
+CheckBench::CheckBench()
 {
-    diagnostics.currentFileName = "test.dat";
-    diagnostics.currentLineNumber = 7;
-    std::strcpy(diagnostics.currentLine, "the line");
-    diagnostics.warningLevel = 2;
+    diagnostics.out = printed.file();
+    diagnostics.fileName = "test.dat";
+    diagnostics.lineNumber = 7;
+    diagnostics.line = "the line";
 }
 
 std::string warningLine(const std::string& message)

@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
+#include "ldraw/line_check.h"
+#include "support/test_support.h"
 #include "ldraw/part_table.h"
 
 namespace test {
@@ -16,9 +19,20 @@ namespace test {
 // each, with w left at 0.
 LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numbers);
 
-// Puts the reader at line 7 of "test.dat", whose text is "the line", with the
-// warning level at 2.
-void placeAtTestLine(Diagnostics& diagnostics);
+// The checks of one line, reporting about line 7 of "test.dat", whose text
+// is "the line", into memory, at the warning level that the test sets (2
+// unless it changes it).
+struct CheckBench {
+    CheckBench();
+    LineChecks checks() const { return {limits, palette, diagnostics, warningLevel}; }
+    std::string output() { return printed.take(); }
+
+    QuadLimits limits;
+    Palette palette;
+    MemoryFile printed;
+    Diagnostics diagnostics;
+    int16_t warningLevel = 2;
+};
 // What a report about that line prints.
 std::string warningLine(const std::string& message);
 std::string skippingLine(const std::string& message);

@@ -11,9 +11,14 @@
 
 namespace test {
 
-std::unique_ptr<Run> freshRun()
+void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max)
 {
-    return std::make_unique<Run>();
+    EXPECT_EQ(box.min.x, min.x);
+    EXPECT_EQ(box.min.y, min.y);
+    EXPECT_EQ(box.min.z, min.z);
+    EXPECT_EQ(box.max.x, max.x);
+    EXPECT_EQ(box.max.y, max.y);
+    EXPECT_EQ(box.max.z, max.z);
 }
 
 Transform translation(float x, float y, float z)
@@ -68,25 +73,6 @@ void writeFile(const std::string& path, const std::string& content)
     out << content;
 }
 
-StdoutCapture::StdoutCapture()
-{
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-}
-
-StdoutCapture::~StdoutCapture()
-{
-    if (!taken_)
-        take();
-}
-
-std::string StdoutCapture::take()
-{
-    std::fflush(stdout);
-    taken_ = true;
-    return testing::internal::GetCapturedStdout();
-}
-
 MemoryFile::MemoryFile() : file_(std::tmpfile()) {}
 
 MemoryFile::~MemoryFile()
@@ -103,6 +89,15 @@ std::string MemoryFile::text()
     size_t got = std::fread(content.data(), 1, content.size(), file_);
     content.resize(got);
     std::fseek(file_, 0, SEEK_END);
+    return content;
+}
+
+std::string MemoryFile::take()
+{
+    std::string content = text();
+    if (ftruncate(fileno(file_), 0) != 0)
+        throw std::runtime_error("ftruncate failed");
+    std::rewind(file_);
     return content;
 }
 

@@ -1,15 +1,15 @@
 // Helpers shared by the tests: fresh runs, scratch directories, captured output.
 #pragma once
 
-#include <memory>
+#include <cstdio>
 #include <string>
 
-#include "driver/run_state.h"
+#include "base/vector.h"
 
 namespace test {
 
-// A run with every default, as the program starts it.
-std::unique_ptr<Run> freshRun();
+// Both corners exactly.
+void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max);
 
 // The identity placement at (x, y, z).
 Transform translation(float x, float y, float z);
@@ -36,24 +36,18 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 
-// Everything written to standard output while the object lives.
-class StdoutCapture {
-public:
-    StdoutCapture();
-    ~StdoutCapture();
-    std::string take();
-
-private:
-    bool taken_ = false;
-};
-
 // A FILE* in memory, for the writers.
 class MemoryFile {
 public:
     MemoryFile();
     ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
     FILE* file() const { return file_; }
+    // Everything written so far.
     std::string text();
+    // Everything written since the last take, which empties the file.
+    std::string take();
 
 private:
     FILE* file_;

@@ -3,51 +3,56 @@
 #include <filesystem>
 #include <set>
 
+#include "driver/memory_stats.h"
+#include "driver/scene_walk.h"
+#include "pov/camera.h"
+#include "pov/scene_writer.h"
 #include "support/large_stack.h"
-#include "support/reader_fixture.h"
-#include "support/test_support.h"
+#include "support/reader_bench.h"
 
 namespace {
 
 struct ModelRun {
-    std::unique_ptr<::Run> run;
-    int status;
+    std::unique_ptr<test::ReaderBench> reader = std::make_unique<test::ReaderBench>();
+    Resolution status = Resolution::NotRead;
     std::string output;
 };
 
-// Reads and resolves one model of the shared library: in check mode, or
-// converted with its declarations going to scene.
-ModelRun resolveShared(const std::string& library, const std::string& model, FILE* scene)
+// Reads and resolves one model of the shared library with walk.
+void resolveShared(ModelRun& run, const std::string& model, WalkClient& walk)
 {
-    ModelRun result{test::freshRun(), -2, ""};
-    Run& run = *result.run;
-    run.libraries.ldrawDir = library;
-    if (scene) {
-        prepareCamera(run);
-        run.pov = scene;
-    } else {
-        test::enterCheckMode(run);
-    }
     test::runOnLargeStack([&] {
-        test::StdoutCapture capture;
-        if (setModel(run, library + "/models/" + model) == 0)
-            result.status = resolveModel(run);
-        result.output = capture.take();
+        if (setModel(run.reader->context, run.reader->search.ldrawDir + "/models/" + model))
+            run.status = resolveModel(run.reader->context, walk);
+        run.output = run.reader->output();
     });
-    return result;
 }
 
 ModelRun checkModel(const std::string& library, const std::string& model)
 {
-    return resolveShared(library, model, nullptr);
+    ModelRun checked;
+    checked.reader->search.ldrawDir = library;
+    checked.reader->enterCheckMode();
+    test::RecordingWalk walk;
+    resolveShared(checked, model, walk);
+    return checked;
 }
 
+// The declarations go to sceneText.
 ModelRun convertModel(const std::string& library, const std::string& model, std::string& sceneText)
 {
-    test::MemoryFile scene;
-    ModelRun converted = resolveShared(library, model, scene.file());
+    ModelRun converted;
+    test::ReaderBench& reader = *converted.reader;
+    reader.search.ldrawDir = library;
+    test::MemoryFile scene, messages;
+    SceneSettings settings;
+    SceneWriter writer{scene.file(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
+                       reader.usedColors, nullptr, 0, {}, {}, {}, 0};
+    prepareCamera(writer.camera, settings.camera);
+    MemoryStats memory;
+    SceneWalk walk(writer, memory);
+    resolveShared(converted, model, walk);
     sceneText = scene.text();
-    converted.run->pov = nullptr;
     return converted;
 }
 
@@ -102,15 +107,15 @@ TEST_F(RealModels, EveryModelIsReadAndResolvedInCheckMode)
     for (const KnownModel& known : models) {
         SCOPED_TRACE(known.name);
         ModelRun checked = checkModel(library, known.name);
-        EXPECT_EQ(checked.status, 0);
+        EXPECT_EQ(checked.status, Resolution::Resolved);
         EXPECT_EQ(missingFiles(checked.output), known.missing);
         EXPECT_EQ(checked.output.find("Recursive references"), std::string::npos);
-        const PartTable& parts = checked.run->parts;
-        EXPECT_EQ(parts.slots[0].name, known.name);
-        EXPECT_TRUE(parts.slots[0].resolved);
+        const PartTable& parts = checked.reader->parts;
+        EXPECT_EQ(parts.model().name, known.name);
+        EXPECT_TRUE(parts.model().resolved);
         // Nothing stays in memory of what was checked.
-        for (int i = 0; i < parts.partCount; ++i)
-            EXPECT_TRUE(!parts.slots[i].resolved || !parts.slots[i].lines) << parts.slots[i].name;
+        for (int32_t i = 0; i < parts.slotCount(); ++i)
+            EXPECT_TRUE(!parts.slot(i).resolved || parts.slot(i).lines.empty()) << parts.slot(i).name;
     }
 }
 
@@ -121,17 +126,17 @@ TEST_F(RealModels, EveryModelIsConvertedWithEachFileDeclaredOnce)
         SCOPED_TRACE(name);
         std::string scene;
         ModelRun converted = convertModel(library, name, scene);
-        EXPECT_EQ(converted.status, 0);
+        EXPECT_EQ(converted.status, Resolution::Resolved);
         EXPECT_EQ(converted.output.find("Recursive references"), std::string::npos);
         std::set<std::string> declared;
         for (size_t at = scene.find("#declare "); at != std::string::npos; at = scene.find("#declare ", at + 1)) {
             size_t end = scene.find(' ', at + 9);
             EXPECT_TRUE(declared.insert(scene.substr(at + 9, end - at - 9)).second) << scene.substr(at, end - at);
         }
-        const PartTable& parts = converted.run->parts;
-        EXPECT_TRUE(parts.slots[0].written);
-        for (int i = 0; i < parts.partCount; ++i)
-            EXPECT_TRUE(!parts.slots[i].written || !parts.slots[i].lines) << parts.slots[i].name;
+        const PartTable& parts = converted.reader->parts;
+        EXPECT_TRUE(parts.model().written);
+        for (int32_t i = 0; i < parts.slotCount(); ++i)
+            EXPECT_TRUE(!parts.slot(i).written || parts.slot(i).lines.empty()) << parts.slot(i).name;
     }
 }
 
@@ -139,7 +144,7 @@ TEST_F(RealModels, MillenniumFalconNeedsMoreThan880Parts)
 {
     ModelRun checked = checkModel(library, "10179-millennium-falcon.mpd");
     EXPECT_NE(checked.output.find("Sorry, max 880 parts.\n"), std::string::npos);
-    EXPECT_EQ(checked.run->parts.partCount, 880);
+    EXPECT_EQ(checked.reader->parts.slotCount(), 880);
 
     std::string scene;
     ModelRun converted = convertModel(library, "10179-millennium-falcon.mpd", scene);
@@ -152,8 +157,7 @@ TEST_F(RealModels, SubFileNamesWithBlanksAreTheirFirstWord)
     EXPECT_NE(checked.output.find("SKIPPING \"1713 shipwrecked pirate.mpd\" Line 42: FILE 1713 already read: "
                                   "0 FILE 1713 - Pirate.ldr\n"),
               std::string::npos);
-    const PartEntry* section = findOrAddPart(checked.run->parts, false, "1713");
-    EXPECT_TRUE(section->resolved);
+    EXPECT_TRUE(checked.reader->entry("1713").resolved);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+#include "driver/console.h"
+
+#include "base/program_info.h"
+#include "driver/run_options.h"
+#include "platform/platform.h"
+
+void printUsageBlockOne(FILE* out)
+{
+    std::fprintf(out, "%s\nUsage: quarn [options] modelpath [povpath] [options]\n", versionBanner);
+    std::fputs("  -b[<color>] background color, default color is 0, -b gives 0.3,0.8,1\n"
+               "  -c<color> default part color, default color is 7\n"
+               "  -bu bumps\n"
+               "  -sw<w> seam width, default is 0.5\n"
+               "  -f[<type>][<y>] floor at <y>, default y is just below model\n"
+               "  -cg<la>,<lo>[,<r>] camera globe position, default is 30,45,0\n"
+               "  -cc<x>,<y>,<z> camera coordinates (location)\n"
+               "  -cla<x>,<y>,<z> camera look_at coordinates\n"
+               "  -ca<a> camera angle, default is 67.38 degrees\n"
+               "  -lg<la>,<lo>,<r>[,<color>] lightsource globe position, default color is 15\n"
+               "  -lc<x>,<y>,<z>[,<color>] lightsource coordinates, default color is 15\n"
+               "  -ld always use default lightsources\n"
+               "  -l use positions and colors of light.dat files as lightsources\n"
+               "  -lgeo use LGEO parts wherever possible\n"
+               "  -p don't substitute any primitives in the P directory with POV equivalents\n"
+               "  -q<n> quality level 0..3, default is 2\n"
+               "  -w<n> set warning level 0..3, default is 0\n"
+               "  -sc StepClock, add \"#if (clock > n)\" at steps\n"
+               "  -enp exclude non-POV code generation (QUARN IFNOTPOV)\n"
+               "  -pov Launch PovRay upon successful writing of POV file\n"
+               "  -o overwrite POV file if it already exists\n",
+               out);
+}
+
+void printUsageBlockTwo(FILE* out)
+{
+    std::fputs("  -check check modelpath for errors, Warning level is default 1.\n"
+               "         modelpath may be a directory, which is checked recursively.\n"
+               "         If no modelpath given all files in P and PARTS are checked.\n"
+               "  -dist<d> warn about non-coplanar quads with distance greater than <d>\n"
+               "  -det<d> warn about non-coplanar quads with determinant greater than <d>\n"
+               "  -stdout redirect stderr to stdout, must be first argument\n"
+               "  -pp print primitives, prints a list of the primitives having POV equivalents\n"
+               "  -upd Check QUARN's homepage for newer version\n"
+               "<la> latitude, 90=N=-y, -90=S=+y. <lo> longitude in xz, 0=-z, 90=E=+x, -90=W=-x\n"
+               "<r> is radius. If not specified for camera it will be as close to model as\n"
+               "possible, if negative then camera will be -<r>% further away. If zero for\n"
+               "lightsource, the camera distance is used. You can specify many -lc/lg options.\n"
+               "<color> is an LDraw color (including extended colors) or <r>,<g>,<b>.\n"
+               "If povpath is not specified or is a directory, it will be modelfilename + .pov\n",
+               out);
+    std::fprintf(out, "See also quarn.txt and %s\n(or %s)\n", homePageAddress, downloadPageAddress);
+}
+
+void printNotices(FILE* out)
+{
+    std::fprintf(out, "%s\n", versionBanner);
+    std::fprintf(out,
+                 "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
+                 "capacity available at %s\n",
+                 homePageAddress);
+}
+
+void waitForKey(const RunOptions& options)
+{
+    if (options.pauseSuppressed)
+        return;
+    std::fputs("(Press any key to continue) ", stdout);
+    std::fflush(stdout);
+    platform::waitForKeyPress();
+    std::fputs("\r", stdout);
+}
+
+int refuseRun(const RunOptions& options, const std::string& message)
+{
+    printUsageBlockOne(stdout);
+    waitForKey(options);
+    printUsageBlockTwo(stdout);
+    printNotices(stdout);
+    if (!message.empty())
+        std::fprintf(options.messageStream, "\n*** %s.\n", message.c_str());
+    return 1;
+}
+
+void launchProgramOrSay(FILE* messages, const char* program, const char* argument)
+{
+    if (!platform::launchProgram(program, argument))
+        std::fprintf(messages, "Could not start %s.\n", program);
+}

@@ -1,0 +1,21 @@
+// What the program tells its user outside of the reports about input files:
+// the usage, the notices, refusals, and the programs it starts.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct RunOptions;
+
+void printUsageBlockOne(FILE* out);
+void printUsageBlockTwo(FILE* out);
+void printNotices(FILE* out);
+void waitForKey(const RunOptions& options);
+
+// A run that cannot go on before it wrote anything: the usage and the
+// notices, then the message unless it is empty. Returns the exit status, 1.
+int refuseRun(const RunOptions& options, const std::string& message);
+
+// Starts program with argument, not waiting for it; when it cannot be
+// started, says so in one line on messages.
+void launchProgramOrSay(FILE* messages, const char* program, const char* argument);

@@ -1,0 +1,9 @@
+#include "driver/run_state.h"
+
+ModelReading::ModelReading(Run& run, const ReadingSettings& settings)
+    : search{run.libraries.ldrawDir, std::string(), run.lookup},
+      parts(kPartTableCapacity),
+      context{settings, diagnostics, search, parts, run.palette, usedColors, run.lights, marks}
+{
+    diagnostics.warningLevel = run.options.warningLevel;
+}

@@ -1,0 +1,40 @@
+// What the reader works with, handed in by whoever runs it.
+#pragma once
+
+#include <cstdint>
+
+#include "ldraw/line_check.h"
+
+class PartTable;
+class Palette;
+struct Diagnostics;
+struct FileSearch;
+struct LightList;
+struct UsedColors;
+
+struct ReadingSettings {
+    uint16_t keptLineTypes = 27;  // bit n = LDraw line type n: {0, 1, 3, 4}
+    bool useLightDat = false;
+    // A check shows the model's title and author, and checks the files below
+    // the model silently.
+    bool checking = false;
+    QuadLimits quadLimits;
+};
+
+// Outlives one file: the marks are cleared per model, the counter never.
+struct ReaderMarks {
+    int16_t transformCounter = 0;
+    bool titleSeen = false;
+    bool authorSeen = false;
+};
+
+struct ReadingContext {
+    const ReadingSettings& settings;
+    Diagnostics& diagnostics;
+    FileSearch& search;
+    PartTable& parts;
+    const Palette& palette;
+    UsedColors& usedColors;
+    LightList& lights;
+    ReaderMarks& marks;
+};

@@ -1,0 +1,52 @@
+// What every part of the scene writer shares: the output, the settings of
+// the scene and what the writing has counted so far.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "base/vector.h"
+#include "pov/camera.h"
+
+class Palette;
+struct LgeoTables;
+struct UsedColors;
+
+struct SceneSettings {
+    int16_t qualityLevel = 2;
+    float seamWidth = 0.5f;
+    bool bumps = false;
+    bool substitutePrimitives = true;
+    bool excludeNonPov = false;  // -enp
+    bool stepClock = false;      // -sc
+    int32_t defaultColor = 7;
+    Vec3 backgroundColor{0, 0, 0};
+    int16_t floorType = 0;  // 0: no floor
+    float floorY = 0;
+    bool floorYGiven = false;
+    bool alwaysDefaultLights = false;
+    CameraSettings camera;
+};
+
+// Counts for the statistics, over the whole conversion.
+struct PartCounters {
+    int fromPartsCount = 0;
+    int lgeoPartCount = 0;
+};
+
+struct SceneWriter {
+    FILE* out;       // the scene file
+    const char* scenePath;
+    FILE* messages;  // the message stream
+    FILE* console;   // standard output, for notices about parts and colours
+    const SceneSettings& settings;
+    const Palette& palette;
+    UsedColors& usedColors;
+    const LgeoTables* lgeo;  // null unless LGEO parts are used
+    int16_t debugLevel;      // 1: the model's box corners, 2: the camera fit's figures too
+
+    PartCounters counters;
+    CameraState camera;
+    Vec3 modelCenter;
+    long sceneTextStart = 0;  // just after the header, where failure markers start
+};

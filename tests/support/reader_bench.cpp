@@ -1,0 +1,55 @@
+#include "support/reader_bench.h"
+
+#include <cstdio>
+
+namespace test {
+
+ReaderBench::ReaderBench()
+    : search{std::string(), std::string(), lookup},
+      parts(880),
+      context{settings, diagnostics, search, parts, palette, usedColors, lights, marks}
+{
+    diagnostics.out = printed.file();
+}
+
+PartEntry& ReaderBench::entry(std::string_view name)
+{
+    PartEntry* found = parts.findOrAdd(name, diagnostics);
+    if (!found)
+        throw std::runtime_error("the part table refused " + std::string(name));
+    return *found;
+}
+
+ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop)
+{
+    platform::FileHandle file(std::tmpfile());
+    std::fwrite(text.data(), 1, text.size(), file.get());
+    std::rewind(file.get());
+    ReadResult result = readFile(context, file.get(), entry, referencedBy, isTop);
+    return {result, output()};
+}
+
+void ReaderBench::enterCheckMode()
+{
+    settings.checking = true;
+    settings.keptLineTypes = 62;
+    diagnostics.warningLevel = 1;
+}
+
+std::string storedLines(const PartEntry& entry)
+{
+    std::string text;
+    for (const LineRecord& line : entry.lines) {
+        text += std::to_string(line.type);
+        if (line.type == 0)
+            text += " " + entry.commentOf(line);
+        else
+            text += " " + std::to_string(line.color);
+        if (line.type == 1)
+            text += " " + line.part->name;
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace test

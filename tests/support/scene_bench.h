@@ -1,0 +1,40 @@
+// A scene writer of its own for a test, writing into memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ldraw/colors.h"
+#include "ldraw/diagnostics.h"
+#include "ldraw/light_list.h"
+#include "ldraw/part_table.h"
+#include "lgeo/lgeo_tables.h"
+#include "pov/scene_writer.h"
+#include "support/test_support.h"
+
+namespace test {
+
+struct SceneBench {
+    SceneBench();
+    SceneBench(const SceneBench&) = delete;
+    SceneBench& operator=(const SceneBench&) = delete;
+
+    // LGEO parts from these tables from now on.
+    void useLgeo(LgeoTables tables = {});
+    // The entry of a name, registered when new.
+    PartEntry& part(std::string_view name);
+
+    SceneSettings settings;
+    Palette palette;
+    UsedColors usedColors;
+    LgeoTables lgeo;
+    MemoryFile scene;     // the scene file
+    MemoryFile messages;  // the message stream
+    MemoryFile console;   // standard output
+    Diagnostics diagnostics;
+    PartTable parts;
+    LightList lights;
+    SceneWriter writer;
+};
+
+}  // namespace test
