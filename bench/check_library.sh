@@ -1,26 +1,51 @@
 #!/bin/bash
-# Times "quarn -check" over a whole LDraw library against the time it takes
-# just to read the same files.
-#   bench/check_library.sh [library]     (default: the shared library beside the project)
+# How many times its I/O floor a check of a whole library takes.
+#
+# hyperfine times "quarn -check" (the library's p/ and parts/, output to
+# /dev/null) against the floor: one command that reads every file under p/
+# and parts/. Caches are warm, process starts are included on both sides.
+# Prints the ratio of the medians.
+#
+#   bench/check_library.sh [quarn] [ldraw root]
+#
+# Defaults: build/quarn and ../shared/ldraw beside the project. BENCH_RUNS
+# (10) and BENCH_WARMUP (3) set hyperfine's runs and warm-up runs for each
+# command. Needs hyperfine and jq (Debian packages of the same names).
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
-library=$(cd "${1:-$project/../shared/ldraw}" && pwd)
-quarn=${QUARN:-$project/build/quarn}
+runs=${BENCH_RUNS:-10}
+warmup=${BENCH_WARMUP:-3}
 
-seconds() {
-    local start=$EPOCHREALTIME
-    "$@" > /dev/null 2>&1 || true
-    awk -v a="$EPOCHREALTIME" -v b="$start" 'BEGIN { printf "%.3f", a - b }'
-}
+for tool in hyperfine jq; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "check_library.sh: $tool is missing; install it with: apt-get install -y $tool" >&2
+        exit 2
+    fi
+done
 
-files=$(find "$library" -type f | wc -l)
-bytes=$(find "$library" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
-read_time=$(seconds sh -c 'find "$1" -type f -exec cat {} + > /dev/null' sh "$library")
-library_time=$(LDRAWDIR=$library seconds "$quarn" -check)
-tree_time=$(LDRAWDIR=$library seconds "$quarn" -check "$library")
+quarn=$(realpath "${1:-$project/build/quarn}")
+root=$(realpath "${2:-$project/../shared/ldraw}")
+if [ ! -x "$quarn" ]; then
+    echo "check_library.sh: no program at $quarn" >&2
+    exit 2
+fi
+export LDRAWDIR=$root
 
-echo "library:                 $library ($files files, $bytes bytes)"
-echo "read every file:         $read_time s"
-echo "quarn -check (P, PARTS): $library_time s"
-echo "quarn -check (all):      $tree_time s"
-echo "all against reading:     $(awk -v a="$tree_time" -v b="$read_time" 'BEGIN { printf "%.1f", a / b }') times"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check=$(printf '%q -check > /dev/null 2>&1' "$quarn")
+floor=$(printf 'find %q %q -type f -exec cat {} + > /dev/null' "$root/p" "$root/parts")
+if ! hyperfine --shell=bash --style=none --warmup "$warmup" --runs "$runs" --export-json "$work/times.json" \
+    -n check "$check" -n floor "$floor" > /dev/null 2> "$work/hyperfine.log"; then
+    cat "$work/hyperfine.log" >&2
+    exit 1
+fi
+read -r check_time floor_time < <(jq -r '.results | map(.median) | @tsv' "$work/times.json")
+
+echo "quarn: $quarn"
+echo "library: $root ($(find "$root/p" "$root/parts" -type f | wc -l) files under p/ and parts/)"
+echo "runs: $runs after $warmup warm-up runs, for each command"
+awk -v a="$check_time" -v b="$floor_time" 'BEGIN {
+    printf "quarn -check: %8.1f ms\nfloor:        %8.1f ms\nratio:        %8.2f\n", a * 1000, b * 1000, a / b
+}'
