@@ -1,14 +1,19 @@
 #!/bin/sh
-# Builds Quarn twice and runs every test in each build: the normal build, then
-# the AddressSanitizer+UBSan build.
+# Builds Quarn three times, warnings as errors, and runs every test in each
+# build: the normal GCC build, the GCC AddressSanitizer+UBSan build, and the
+# clang AddressSanitizer+UBSan build.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 4)
 
-cmake -S . -B build
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+build() {
+    dir=$1
+    shift
+    cmake -S . -B "$dir" -DQUARN_WERROR=ON "$@"
+    cmake --build "$dir" -j"$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
 
-cmake -S . -B build-asan -DQUARN_SANITIZE=ON
-cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+build build -DCMAKE_CXX_COMPILER=g++
+build build-asan -DCMAKE_CXX_COMPILER=g++ -DQUARN_SANITIZE=ON
+build build-clang -DCMAKE_CXX_COMPILER=clang++ -DQUARN_SANITIZE=ON

@@ -122,9 +122,18 @@ TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
     EXPECT_FALSE(platform::launchProgram(dir.file("no-such-program").c_str(), "x"));
 }
 
+// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST(HeapInUse, FollowsAllocations)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ADDRESS_SANITIZER)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
 #else
     size_t before = platform::heapInUse();
