@@ -9,7 +9,7 @@ struct MessageText {
     char text[2000];
 };
 
-MessageText formatMessage(const char* format, va_list args)
+__attribute__((format(printf, 1, 0))) MessageText formatMessage(const char* format, va_list args)
 {
     MessageText message;
     std::vsnprintf(message.text, sizeof message.text, format, args);
