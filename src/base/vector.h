@@ -4,6 +4,8 @@
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
+
+    bool operator==(const Vec3&) const = default;
 };
 
 // A Vec3 followed by w, so that every Vec3 operation applies to a Vec4 in place.

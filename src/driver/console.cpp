@@ -21,6 +21,7 @@ void printUsageBlockOne(FILE* out)
                "  -ld always use default lightsources\n"
                "  -l use positions and colors of light.dat files as lightsources\n"
                "  -lgeo use LGEO parts wherever possible\n"
+               "  -m[<file>] color definitions from <file>, -m alone uses built-in colors only\n"
                "  -p don't substitute any primitives in the P directory with POV equivalents\n"
                "  -q<n> quality level 0..3, default is 2\n"
                "  -w<n> set warning level 0..3, default is 0\n"

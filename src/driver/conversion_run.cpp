@@ -5,6 +5,7 @@
 #include "base/program_info.h"
 #include "driver/check_mode.h"
 #include "driver/console.h"
+#include "driver/run_colors.h"
 #include "driver/run_state.h"
 #include "driver/scene_walk.h"
 #include "ldraw/resolution.h"
@@ -186,7 +187,7 @@ int runQuarn(Run& run, int argc, char** argv)
     run.argc = argc;
     run.argv = argv;
     RunOptions& options = run.options;
-    CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights, run.palette);
+    CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights);
     switch (commandLine.outcome) {
     case CommandLine::Accepted:
         break;
@@ -202,6 +203,10 @@ int runQuarn(Run& run, int argc, char** argv)
                          "Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
                          "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw'       (don't use long names)\n"
                          "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT");
+    if (std::string refusal = loadColorFile(run); !refusal.empty())
+        return refuseRun(options, refusal);
+    if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
+        return refuseRun(options, refusal);
     if (options.useLgeo && !findLgeoRoot(run.libraries))
         return refuseRun(options,
                          "Environment variable LGEODIR must be set to directory with LGEO parts.\n"

@@ -12,7 +12,6 @@ namespace {
 const char unknownOption[] = "Unknown option '%s'";
 const char badArgument[] = "Bad argument '%s'";
 const char badArguments[] = "Bad arguments '%s'";
-const char badColor[] = "Bad color '%s'";
 
 // The numbers of a "%f,%f,%f" list: how many were read, -1 (EOF) for none.
 int readTriple(const char* text, Vec3& v)
@@ -47,10 +46,7 @@ int32_t directColor(const Vec3& rgb)
 // cannot go on, and result then says why.
 class OptionParser {
 public:
-    OptionParser(RunOptions& options, LightList& lights, const Palette& palette)
-        : options_(options), lights_(lights), palette_(palette)
-    {
-    }
+    OptionParser(RunOptions& options, LightList& lights) : options_(options), lights_(lights) {}
 
     bool takeArgument(const char* argument)
     {
@@ -79,17 +75,22 @@ private:
         return false;
     }
 
-    // A colour number that denotes a colour; its RGB goes to rgb when given.
-    bool knownColor(const char* text, const char* argument, const char* unreadable, int32_t& color, Vec3* rgb)
+    // A later argument sets what an earlier colour number of the command line would.
+    void supersede(PendingColor::Target target)
     {
-        color = parseColorNumber(text);
+        for (PendingColor& pending : result.colors)
+            if (pending.target == target)
+                pending.superseded = true;
+    }
+
+    // A colour number, judged once the run's colours are known.
+    bool takeColor(const char* text, const char* argument, const char* unreadable, PendingColor::Target target,
+                   size_t light = 0)
+    {
+        int32_t color = parseColorNumber(text);
         if (color == -1)
             return refuse(unreadable, argument);
-        std::optional<ColorLook> look = palette_.look(color);
-        if (!look)
-            return refuse(badColor, argument);
-        if (rgb)
-            *rgb = look->rgb;
+        result.colors.push_back({target, argument, color, light});
         return true;
     }
 
@@ -97,26 +98,29 @@ private:
     {
         SceneSettings& scene = options_.scene;
         const char* rest = argument + 2;
-        int32_t color;
+        if (*rest == 'u') {
+            scene.bumps = true;
+            return true;
+        }
+        supersede(PendingColor::Background);
         if (*rest == '\0')
             scene.backgroundColor = {0.3f, 0.8f, 1};
-        else if (*rest == 'u')
-            scene.bumps = true;
         else if (Vec3 rgb; readTriple(rest, rgb) == 3)
             scene.backgroundColor = rgb;
         else
-            return knownColor(rest, argument, unknownOption, color, &scene.backgroundColor);
+            return takeColor(rest, argument, unknownOption, PendingColor::Background);
         return true;
     }
 
     bool parseDefaultColor(const char* argument)
     {
         const char* rest = argument + 2;
+        supersede(PendingColor::DefaultColor);
         if (Vec3 rgb; readTriple(rest, rgb) == 3) {
             options_.scene.defaultColor = directColor(rgb);
             return true;
         }
-        return knownColor(rest, argument, unknownOption, options_.scene.defaultColor, nullptr);
+        return takeColor(rest, argument, unknownOption, PendingColor::DefaultColor);
     }
 
     bool parseCamera(const char* argument)
@@ -194,6 +198,13 @@ private:
         }
     }
 
+    void parseColorFile(const char* argument)
+    {
+        const char* path = argument + 2;
+        options_.colorFile = *path ? RunOptions::ColorFile::Given : RunOptions::ColorFile::None;
+        options_.colorFilePath = path;
+    }
+
     void parseFloor(const char* argument)
     {
         SceneSettings& scene = options_.scene;
@@ -232,8 +243,7 @@ private:
                 return refuse(badArguments, argument);
             ++colorText;
         }
-        int32_t color;
-        return knownColor(colorText, argument, badArguments, color, &light->rgb);
+        return takeColor(colorText, argument, badArguments, PendingColor::Light, lights_.lights.size() - 1);
     }
 
     bool parseLights(const char* argument)
@@ -326,6 +336,9 @@ private:
             return true;
         case 'l':
             return parseLights(argument);
+        case 'm':
+            parseColorFile(argument);
+            return true;
         case 'o':
             options_.overwrite = true;
             return true;
@@ -359,21 +372,44 @@ private:
 
     RunOptions& options_;
     LightList& lights_;
-    const Palette& palette_;
 };
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights, const Palette& palette)
+CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights)
 {
     if (argc >= 2 && std::strcmp(argv[1], "-stdout") == 0)
         options.messageStream = stdout;
     options.pauseSuppressed = platform::standardOutputIsRegularFile();
 
-    OptionParser parser(options, lights, palette);
+    OptionParser parser(options, lights);
     for (int i = 1; i < argc; ++i)
         if (!parser.takeArgument(argv[i]))
             return parser.result;
     parser.checkCombination();
     return parser.result;
+}
+
+std::string judgeColors(const CommandLine& commandLine, const Palette& palette, RunOptions& options,
+                        LightList& lights)
+{
+    for (const PendingColor& pending : commandLine.colors) {
+        std::optional<ColorLook> look = palette.look(pending.color);
+        if (!look)
+            return "Bad color '" + pending.argument + "'";
+        if (pending.superseded)
+            continue;
+        switch (pending.target) {
+        case PendingColor::Background:
+            options.scene.backgroundColor = look->rgb;
+            break;
+        case PendingColor::DefaultColor:
+            options.scene.defaultColor = pending.color;
+            break;
+        case PendingColor::Light:
+            lights.lights[pending.light].rgb = look->rgb;
+            break;
+        }
+    }
+    return std::string();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ldraw/reading_context.h"
 #include "pov/scene_writer.h"
@@ -18,6 +19,10 @@ struct RunOptions {
     SceneSettings scene;
     bool useLgeo = false;
     int16_t debugLevel = 0;
+    // Where the colour definitions come from: the library's LDConfig.ldr,
+    // the file of -m<path>, or none (-m alone).
+    enum class ColorFile { Library, Given, None } colorFile = ColorFile::Library;
+    std::string colorFilePath;
 
     std::string modelPath;
     std::string povPath;
@@ -28,6 +33,16 @@ struct RunOptions {
     bool launchRenderer = false;
 };
 
+// A colour number of the command line, judged once the run's colours are
+// known, in the order of the arguments.
+struct PendingColor {
+    enum Target { Background, DefaultColor, Light } target;
+    std::string argument;
+    int32_t color;
+    size_t light;  // Light: its place in the light list
+    bool superseded = false;  // a later argument set the same thing
+};
+
 struct CommandLine {
     enum Outcome {
         Accepted,
@@ -36,8 +51,12 @@ struct CommandLine {
         OutOfMemory,  // said so already; status 1
     } outcome = Accepted;
     std::string refusal;
+    std::vector<PendingColor> colors;
 };
 
-// Fills options and appends the command-line lights to lights; colour
-// numbers are judged by palette.
-CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights, const Palette& palette);
+// Fills options and appends the command-line lights to lights.
+CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights);
+// Gives the colour numbers of the command line their place; the refusal of
+// the first that palette does not know, or an empty text.
+std::string judgeColors(const CommandLine& commandLine, const Palette& palette, RunOptions& options,
+                        LightList& lights);

@@ -2,7 +2,6 @@
 
 ModelReading::ModelReading(Run& run, const ReadingSettings& settings)
     : search{run.libraries.ldrawDir, std::string(), run.lookup},
-      parts(kPartTableCapacity),
       context{settings, diagnostics, search, parts, run.palette, usedColors, run.lights, marks}
 {
     diagnostics.warningLevel = run.options.warningLevel;

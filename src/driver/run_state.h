@@ -13,9 +13,6 @@
 #include "ldraw/reading_context.h"
 #include "platform/platform.h"
 
-// The most distinct files a run keeps track of.
-constexpr int32_t kPartTableCapacity = 880;
-
 struct Run {
     RunOptions options;
     Palette palette;

@@ -43,7 +43,7 @@ Vec3 rgbOf(double red, double green, double blue)
     return Vec3{float(red), float(green), float(blue)};
 }
 
-Finish finishOf(int32_t color)
+Finish builtinFinishOf(int32_t color)
 {
     switch (color) {
     case 256:
@@ -52,7 +52,7 @@ Finish finishOf(int32_t color)
     case 383:
     case 494:
     case 503:
-        return Finish::Metal;
+        return Finish::BuiltinMetal;
     default:
         return Finish::Plain;
     }
@@ -87,8 +87,11 @@ int32_t parseColorNumber(std::string_view text)
 
 std::optional<ColorLook> Palette::look(int32_t color) const
 {
+    auto defined = definitions_.find(color);
+    if (defined != definitions_.end())
+        return defined->second;
     ColorLook look;
-    look.finish = finishOf(color);
+    look.finish = builtinFinishOf(color);
     if (color >= 0 && color <= 63 && colorTable[color].defined) {
         const ColorEntry& e = colorTable[color];
         look.rgb = rgbOf(e.red / 255.0, e.green / 255.0, e.blue / 255.0);
@@ -129,11 +132,18 @@ std::optional<ColorLook> Palette::look(int32_t color) const
     }
 }
 
-bool registerColor(UsedColors& used, int32_t color, const Diagnostics& diagnostics)
+bool UsedColors::contains(int32_t color) const
 {
-    for (auto it = used.records.rbegin(); it != used.records.rend(); ++it)
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
         if (it->color == color)
             return true;
+    return false;
+}
+
+bool registerColor(UsedColors& used, int32_t color, const Diagnostics& diagnostics)
+{
+    if (used.contains(color))
+        return true;
     if (used.records.size() == used.records.capacity()) {
         size_t grown = used.records.empty() ? 50 : used.records.capacity() + 10;
         try {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "ldraw/color_definition.h"
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
 #include "ldraw/duplicate_index.h"
@@ -198,6 +199,27 @@ void noteComment(FileReader& r, std::string_view command)
     }
 }
 
+// A colour is defined from its line on; one that is in use already keeps the
+// look its material has.
+void defineColor(FileReader& r, std::string_view command)
+{
+    std::optional<ColorDefinition> definition = parseColorDefinition(command);
+    if (!definition) {
+        r.diagnostics.report(0, ReportKind::Skipping, badColorDefinition);
+        return;
+    }
+    if (isReservedColor(definition->code))
+        return;
+    Palette& palette = r.context.palette;
+    if (!r.context.usedColors.contains(definition->code)) {
+        palette.define(definition->code, definition->look);
+        return;
+    }
+    if (palette.look(definition->code) != definition->look)
+        r.diagnostics.reportFormatted(0, ReportKind::Warning, "Color %d is in use already, this definition is ignored",
+                                      int(definition->code));
+}
+
 // blockKind: the kind of the block the line opens, or NoBlock.
 Outcome readComment(FileReader& r, int& blockKind)
 {
@@ -211,8 +233,9 @@ Outcome readComment(FileReader& r, int& blockKind)
     r.commentText = text;
     std::string_view command = skipBlanks(text);
 
+    // The section's name is the rest of the line, blanks inside it kept.
     std::string_view section;
-    if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readWord(&section))
+    if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readRest(&section))
         return startSection(r, section);
 
     BlockLine block = parseTransformMeta(r.line, r.diagnostics, r.work);
@@ -226,6 +249,8 @@ Outcome readComment(FileReader& r, int& blockKind)
         return endBlock(r, block.kind);
     if (r.state == Start)
         r.state = Comments;
+    if (isColorDefinition(command))
+        defineColor(r, command);
     noteComment(r, command);
     return Outcome::Keep;
 }

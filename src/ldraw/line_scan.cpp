@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // The exact float fast path below relies on float arithmetic rounding once.
 static_assert(FLT_EVAL_METHOD == 0);
@@ -24,6 +25,19 @@ static const char* skipSpace(const char* p)
     while (isSpace(*p))
         ++p;
     return p;
+}
+
+bool ScanCursor::readRest(std::string_view* rest)
+{
+    const char* start = skipSpace(p_);
+    const char* end = start + std::strlen(start);
+    while (end > start && isSpace(end[-1]))
+        --end;
+    if (end == start)
+        return false;
+    *rest = std::string_view(start, size_t(end - start));
+    p_ = start + std::strlen(start);
+    return true;
 }
 
 bool ScanCursor::atEnd() const
@@ -185,7 +199,7 @@ int scanLine(const char* line, ScannedLine& fields)
             return count;
         ++count;
     }
-    if (!cursor.readWord(&fields.name))
+    if (!cursor.readRest(&fields.name))
         return count;
     return count + 1;
 }

@@ -1,6 +1,6 @@
 // Reads the fields of a text with the meaning of the C scanf conversions
 // "%d", "%s" and "%f": a fast scanner that gives the same fields, values and
-// counts as glibc's sscanf on the same text.
+// counts as glibc's sscanf on the same text; and the rest of a line.
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,9 @@ public:
     bool readInt(int* value);  // value may be null, as for "%*d"
     bool readWord(std::string_view* word);  // word may be null, as for "%*s"
     bool readFloat(float* value);
+    // The rest of the text without the white space around it, blanks inside
+    // kept; false when nothing but white space is left.
+    bool readRest(std::string_view* rest);
 
     // True when only white space is left (sscanf would meet the end of input).
     bool atEnd() const;
@@ -22,8 +25,9 @@ private:
     const char* p_;
 };
 
-// The fields of a line of type 1 to 5:
-// "%d %s %f %f %f %f %f %f %f %f %f %f %f %f %s".
+// The fields of a line of type 1 to 5: "%d %s %f %f %f %f %f %f %f %f %f
+// %f %f %f" and the rest of the line, the name of a type-1 line's file,
+// which may hold blanks.
 struct ScannedLine {
     int type = 0;
     std::string_view color;

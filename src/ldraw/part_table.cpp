@@ -94,14 +94,11 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
     if (!freeSlots_.empty()) {
         number = *freeSlots_.begin();
         freeSlots_.erase(freeSlots_.begin());
-    } else if (slotCount() >= capacity_) {
-        diagnostics.printMessageFormatted("Sorry, max %d parts.", int(capacity_));
-        return nullptr;
     } else {
         try {
             slots_.emplace_back();
         } catch (const std::bad_alloc&) {
-            diagnostics.printMessage("Out of memory for new part name");
+            diagnostics.printMessage("Out of memory for more parts");
             return nullptr;
         }
         number = slotCount() - 1;

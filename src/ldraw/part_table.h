@@ -67,12 +67,12 @@ void releaseLines(PartEntry& entry);
 
 class PartTable {
 public:
-    explicit PartTable(int32_t capacity) : capacity_(capacity) {}
+    PartTable() = default;
     PartTable(const PartTable&) = delete;
     PartTable& operator=(const PartTable&) = delete;
 
     // The entry of a name, registered when new; null after "Name too long
-    // '%s'.", "Sorry, max %d parts." or an out-of-memory message.
+    // '%s'." or an out-of-memory message.
     PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
     // Slot 0 holds the model under the name it was given; false when memory ran out.
     bool setModelName(std::string_view name);
@@ -93,7 +93,7 @@ private:
     void unindex(int32_t slot);
     void release(int32_t slot);
 
-    int32_t capacity_;
+
     // A deque keeps every entry where it is as the table grows.
     std::deque<PartEntry> slots_;
     // The lowest slot holding each name, so that a lookup scans nothing.

@@ -33,7 +33,7 @@ struct ReadingContext {
     Diagnostics& diagnostics;
     FileSearch& search;
     PartTable& parts;
-    const Palette& palette;
+    Palette& palette;  // the models define colours too
     UsedColors& usedColors;
     LightList& lights;
     ReaderMarks& marks;

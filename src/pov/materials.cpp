@@ -1,6 +1,7 @@
 #include "pov/materials.h"
 
 #include <cstdio>
+#include <string>
 
 #include "ldraw/colors.h"
 #include "lgeo/lgeo_tables.h"
@@ -9,55 +10,151 @@
 
 namespace {
 
-// Returns the text that goes before the closing "} #end" of the material form.
-const char* writePlainBody(FILE* out, const ColorLook& look, const char* rgb)
+const char* const transparentInterior = "#if (QUAL > 1) interior { ior 1.25 } #end ";
+
+// The finish of the plain and rubber bodies; reflection, phong and its size
+// at the higher qualities.
+void writeShinyFinish(FILE* out, const char* highQualityFinish)
 {
-    if (look.finish == Finish::Rubber) {
-        std::fprintf(out,
-                     "\tpigment { rgb %s }\n"
-                     "\tfinish { ambient AMB diffuse DIF }\n"
-                     "\t#if (QUAL > 1)\n"
-                     "\t\tfinish { phong 0.1 phong_size 10 reflection 0 }\n"
-                     "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
-                     "\t#end\n",
-                     rgb);
-    } else if (look.finish == Finish::Metal) {
-        std::fputs("\tpigment { rgb <0.9,0.9,0.9> }\n"
-                   "\tfinish {\n"
-                   "\t\tambient 0.25\n"
-                   "\t\tdiffuse 0.6\n"
-                   "\t\t#if (QUAL > 1)\n"
-                   "\t\t\tbrilliance 5\n"
-                   "\t\t\tmetallic\n"
-                   "\t\t\tspecular 0.80\n"
-                   "\t\t\troughness 1/100\n"
-                   "\t\t\treflection 0.65\n"
-                   "\t\t#end\n"
-                   "\t}\n"
-                   "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
-                   out);
-    } else if (look.transparent) {
-        std::fprintf(out,
-                     "\tpigment { rgb %s #if (QUAL > 1) filter 0.85 #end }\n"
-                     "\tfinish { ambient AMB diffuse DIF }\n"
-                     "\t#if (QUAL > 1)\n"
-                     "\t\tfinish { phong 0.5 phong_size 40 reflection 0.2 }\n"
-                     "\t\t#if (version >= 3.1) #else finish { refraction 1 ior 1.25 } #end\n"
-                     "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
-                     "\t#end\n",
-                     rgb);
-        return "#if (QUAL > 1) interior { ior 1.25 } #end ";
-    } else {
-        std::fprintf(out,
-                     "\tpigment { rgb %s }\n"
-                     "\tfinish { ambient AMB diffuse DIF }\n"
-                     "\t#if (QUAL > 1)\n"
-                     "\t\tfinish { phong 0.5 phong_size 40 reflection 0.08 }\n"
-                     "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
-                     "\t#end\n",
-                     rgb);
+    std::fprintf(out,
+                 "\tfinish { ambient AMB diffuse DIF }\n"
+                 "\t#if (QUAL > 1)\n"
+                 "\t\tfinish { %s }\n"
+                 "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
+                 "\t#end\n",
+                 highQualityFinish);
+}
+
+struct MetalFinish {
+    const char* brilliance;
+    const char* specular;
+    const char* roughness;
+    const char* reflection;
+};
+
+void writeMetalFinish(FILE* out, const MetalFinish& metal)
+{
+    std::fprintf(out,
+                 "\tfinish {\n"
+                 "\t\tambient 0.25\n"
+                 "\t\tdiffuse 0.6\n"
+                 "\t\t#if (QUAL > 1)\n"
+                 "\t\t\tbrilliance %s\n"
+                 "\t\t\tmetallic\n"
+                 "\t\t\tspecular %s\n"
+                 "\t\t\troughness %s\n"
+                 "\t\t\treflection %s\n"
+                 "\t\t#end\n"
+                 "\t}\n"
+                 "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
+                 metal.brilliance, metal.specular, metal.roughness, metal.reflection);
+}
+
+constexpr MetalFinish chromeFinish{"5", "0.80", "1/100", "0.65"};
+constexpr MetalFinish metalFinish{"3", "0.60", "1/40", "0.35"};
+constexpr MetalFinish matteMetallicFinish{"2", "0.30", "1/10", "0.08"};
+
+// "rgb <r,g,b>", or "rgbf <r,g,b,filter>" for a transparent colour.
+std::string colorText(const Vec3& rgb, const ColorLook& look)
+{
+    char text[200];
+    if (look.transparent)
+        std::snprintf(text, sizeof text, "rgbf <%g,%g,%g,%g>", double(rgb.x), double(rgb.y), double(rgb.z),
+                      double(look.filter));
+    else
+        std::snprintf(text, sizeof text, "rgb %s", vectorText(rgb).text);
+    return text;
+}
+
+// The pigment of a transparent colour filters only at the higher qualities.
+void writePigment(FILE* out, const ColorLook& look, const char* rgb)
+{
+    if (look.transparent)
+        std::fprintf(out, "\tpigment { rgb %s #if (QUAL > 1) filter %g #end }\n", rgb, double(look.filter));
+    else
+        std::fprintf(out, "\tpigment { rgb %s }\n", rgb);
+}
+
+// Grains of the second colour, in the fraction of the surface the colour
+// gives them, at the higher qualities.
+void writeGrainPigment(FILE* out, const ColorLook& look)
+{
+    const std::string ground = colorText(look.rgb, look);
+    const std::string grain = colorText(look.grainRgb, look);
+    const double edge = 1.0 - double(look.grainFraction);
+    std::fprintf(out,
+                 "\tpigment {\n"
+                 "\t\t#if (QUAL > 1)\n"
+                 "\t\t\tcrackle solid\n"
+                 "\t\t\tcolor_map { [0 %s] [%g %s] [%g %s] [1 %s] }\n"
+                 "\t\t\tscale %g\n"
+                 "\t\t#else\n"
+                 "\t\t\t%s\n"
+                 "\t\t#end\n"
+                 "\t}\n",
+                 ground.c_str(), edge, ground.c_str(), edge, grain.c_str(), grain.c_str(), double(look.grainSize),
+                 ground.c_str());
+}
+
+// The pigment, finish and bumps of one look; returns the text that goes
+// before the closing "} #end" of the material form.
+const char* writeSurface(FILE* out, const ColorLook& look, const char* rgb)
+{
+    switch (look.finish) {
+    case Finish::Rubber:
+        writePigment(out, look, rgb);
+        writeShinyFinish(out, "phong 0.1 phong_size 10 reflection 0");
+        break;
+    case Finish::BuiltinMetal:
+        std::fputs("\tpigment { rgb <0.9,0.9,0.9> }\n", out);
+        writeMetalFinish(out, chromeFinish);
+        break;
+    case Finish::Chrome:
+        writePigment(out, look, rgb);
+        writeMetalFinish(out, chromeFinish);
+        break;
+    case Finish::Metal:
+        writePigment(out, look, rgb);
+        writeMetalFinish(out, metalFinish);
+        break;
+    case Finish::MatteMetallic:
+        writePigment(out, look, rgb);
+        writeMetalFinish(out, matteMetallicFinish);
+        break;
+    case Finish::Pearlescent:
+        writePigment(out, look, rgb);
+        writeShinyFinish(out, "phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2");
+        break;
+    case Finish::Glitter:
+    case Finish::Speckle:
+        writeGrainPigment(out, look);
+        writeShinyFinish(out, "phong 0.8 phong_size 60 reflection 0.1");
+        break;
+    case Finish::Plain:
+        writePigment(out, look, rgb);
+        if (look.transparent) {
+            std::fputs("\tfinish { ambient AMB diffuse DIF }\n"
+                       "\t#if (QUAL > 1)\n"
+                       "\t\tfinish { phong 0.5 phong_size 40 reflection 0.2 }\n"
+                       "\t\t#if (version >= 3.1) #else finish { refraction 1 ior 1.25 } #end\n"
+                       "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
+                       "\t#end\n",
+                       out);
+        } else {
+            writeShinyFinish(out, "phong 0.5 phong_size 40 reflection 0.08");
+        }
+        break;
     }
-    return "";
+    if (look.luminance > 0)
+        std::fprintf(out, "\t#if (version >= 3.7) finish { emission %g } #end\n", double(look.luminance));
+    return look.transparent ? transparentInterior : "";
+}
+
+// A look of its own beyond plain or transparent: one that the colour's
+// definition asks for.
+bool hasOwnSurface(const ColorLook& look)
+{
+    return look.finish != Finish::Plain || look.luminance > 0;
 }
 
 // A colour that lg_color.inc lacks still gets a look of its RGB value.
@@ -92,9 +189,13 @@ void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
     }
 }
 
-void writeLgeoBody(const SceneWriter& writer, int32_t color, const char* rgb, bool transparent, bool slope)
+// LGEO's texture of the colour, else the look of the colour's definition,
+// else a look of its RGB in the manner of LGEO's textures.
+const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorLook& look, const char* rgb,
+                          bool slope)
 {
     FILE* out = writer.out;
+    const char* interior = "";
     const LgeoTables& tables = *writer.lgeo;
     const char* texture = findLgeoColor(tables, color);
     if (texture) {
@@ -110,10 +211,14 @@ void writeLgeoBody(const SceneWriter& writer, int32_t color, const char* rgb, bo
             if (!slope)
                 std::fprintf(writer.console, "Color %ld not defined in lg_color.inc\n", long(color));
         }
-        writeLgeoFallbackBody(out, rgb, transparent);
+        if (writer.palette.defines(color) && hasOwnSurface(look))
+            interior = writeSurface(out, look, rgb);
+        else
+            writeLgeoFallbackBody(out, rgb, look.transparent);
     }
     if (slope)
         std::fputs("\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n", out);
+    return interior;
 }
 
 }  // namespace
@@ -132,13 +237,9 @@ void writeMaterial(SceneWriter& writer, int32_t color)
         bool slope = v == 1;
         std::fprintf(out, "#declare %s%s = #if (version >= 3.1) material { #end texture {\n", identifier.text,
                      slope ? "_slope" : "");
-        if (writer.lgeo) {
-            writeLgeoBody(writer, color, rgb.text, look.transparent, slope);
-            std::fputs("} #if (version >= 3.1) } #end\n", out);
-        } else {
-            const char* interior = writePlainBody(out, look, rgb.text);
-            std::fprintf(out, "} #if (version >= 3.1) %s} #end\n", interior);
-        }
+        const char* interior =
+            writer.lgeo ? writeLgeoBody(writer, color, look, rgb.text, slope) : writeSurface(out, look, rgb.text);
+        std::fprintf(out, "} #if (version >= 3.1) %s} #end\n", interior);
     }
     std::fputs("#end\n\n", out);
 }

@@ -64,23 +64,25 @@ void addFixtureModels(std::vector<RenderModel>& models)
     }
 }
 
-void addLibraryModels(std::vector<RenderModel>& models)
+// The real models beside the project, named after their folder and file.
+void addSharedModels(std::vector<RenderModel>& models)
 {
-    std::string library = test::sharedLdrawDir();
-    if (library.empty()) {
-        models.push_back({"library_absent", "", ""});
+    std::vector<std::string> shared = test::sharedModels();
+    if (shared.empty()) {
+        models.push_back({"shared_absent", "", ""});
         return;
     }
-    for (const fs::directory_entry& entry : fs::directory_iterator(library + "/models"))
-        if (entry.is_regular_file() && isModelFile(entry.path()))
-            models.push_back({testNameOf("library_", entry.path().filename()), entry.path().string(), ""});
+    for (const std::string& model : shared) {
+        fs::path path(model);
+        models.push_back({testNameOf(path.parent_path().filename().string() + "_", path.filename()), model, ""});
+    }
 }
 
 std::vector<RenderModel> renderModels()
 {
     std::vector<RenderModel> models;
     addFixtureModels(models);
-    addLibraryModels(models);
+    addSharedModels(models);
     std::sort(models.begin(), models.end(),
               [](const RenderModel& a, const RenderModel& b) { return a.testName < b.testName; });
     return models;
@@ -97,7 +99,7 @@ TEST_P(Render, PovRayRendersTheScene)
 {
     const RenderModel& model = GetParam();
     if (model.model.empty())
-        GTEST_SKIP() << "the real LDraw library (../shared/ldraw) is absent; its models are not rendered";
+        GTEST_SKIP() << "the real LDraw library and models (../shared) are absent; they are not rendered";
     if (!povrayAvailable())
         GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
     std::string ldrawDir = model.ldrawDir.empty() ? test::sharedLdrawDir() : model.ldrawDir;

@@ -1,14 +1,24 @@
+// Every real model beside the project, read and converted as the program
+// does it: what must hold for any published model with today's library.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "driver/memory_stats.h"
 #include "driver/scene_walk.h"
+#include "ldraw/color_definition.h"
 #include "pov/camera.h"
+#include "pov/identifiers.h"
 #include "pov/scene_writer.h"
+#include "ldraw/line_scan.h"
 #include "support/large_stack.h"
 #include "support/reader_bench.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,32 +28,40 @@ struct ModelRun {
     std::string output;
 };
 
-// Reads and resolves one model of the shared library with walk.
-void resolveShared(ModelRun& run, const std::string& model, WalkClient& walk)
+// A reader of the shared library, with the library's own colours.
+ModelRun readerOf(const std::string& library)
+{
+    ModelRun run;
+    run.reader->search.ldrawDir = library;
+    EXPECT_TRUE(readColorFile(library + "/LDConfig.ldr", "LDConfig.ldr", run.reader->palette,
+                              run.reader->diagnostics));
+    EXPECT_EQ(run.reader->output(), "");
+    return run;
+}
+
+void resolveShared(ModelRun& run, const std::string& path, WalkClient& walk)
 {
     test::runOnLargeStack([&] {
-        if (setModel(run.reader->context, run.reader->search.ldrawDir + "/models/" + model))
+        if (setModel(run.reader->context, path))
             run.status = resolveModel(run.reader->context, walk);
         run.output = run.reader->output();
     });
 }
 
-ModelRun checkModel(const std::string& library, const std::string& model)
+ModelRun checkModel(const std::string& library, const std::string& path)
 {
-    ModelRun checked;
-    checked.reader->search.ldrawDir = library;
+    ModelRun checked = readerOf(library);
     checked.reader->enterCheckMode();
     test::RecordingWalk walk;
-    resolveShared(checked, model, walk);
+    resolveShared(checked, path, walk);
     return checked;
 }
 
 // The declarations go to sceneText.
-ModelRun convertModel(const std::string& library, const std::string& model, std::string& sceneText)
+ModelRun convertModel(const std::string& library, const std::string& path, std::string& sceneText)
 {
-    ModelRun converted;
+    ModelRun converted = readerOf(library);
     test::ReaderBench& reader = *converted.reader;
-    reader.search.ldrawDir = library;
     test::MemoryFile scene, messages;
     SceneSettings settings;
     SceneWriter writer{scene.file(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
@@ -51,7 +69,7 @@ ModelRun convertModel(const std::string& library, const std::string& model, std:
     prepareCamera(writer.camera, settings.camera);
     MemoryStats memory;
     SceneWalk walk(writer, memory);
-    resolveShared(converted, model, walk);
+    resolveShared(converted, path, walk);
     sceneText = scene.text();
     return converted;
 }
@@ -61,57 +79,44 @@ protected:
     void SetUp() override
     {
         library = test::sharedLdrawDir();
-        if (library.empty())
-            GTEST_SKIP() << "the shared LDraw library is not beside the project";
+        models = test::sharedModels();
+        if (library.empty() || models.empty())
+            GTEST_SKIP() << "the shared LDraw library and its models are not beside the project";
     }
 
     std::string library;
+    std::vector<std::string> models;
 };
 
-// The "Could not find" lines of a model, in order.
-std::string missingFiles(const std::string& output)
+// The names of the "Could not find" lines of a model.
+std::vector<std::string> missingFiles(const std::string& output)
 {
-    std::string missing;
-    for (size_t at = output.find("Could not find "); at != std::string::npos;
-         at = output.find("Could not find ", at + 1))
-        missing += output.substr(at, output.find('\n', at) + 1 - at);
+    std::vector<std::string> missing;
+    const std::string mark = "Could not find ";
+    for (size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
+        size_t start = at + mark.size();
+        missing.push_back(output.substr(start, output.find(" referenced by ", start) - start));
+    }
     return missing;
 }
 
-struct KnownModel {
-    const char* name;
-    const char* missing;  // the references the library subset lacks
-};
+// A file no place of the library holds, under any name the search tries.
+bool libraryLacks(const std::string& library, const std::string& name)
+{
+    platform::PathLookup lookup;
+    return !openPartFile(FileSearch{library, std::string(), lookup}, name);
+}
 
 TEST_F(RealModels, EveryModelIsReadAndResolvedInCheckMode)
 {
-    const KnownModel models[] = {
-        {"10029-lunar-lander.ldr", ""},
-        {"10179-millennium-falcon.mpd", ""},
-        {"1713 shipwrecked pirate.mpd", ""},
-        {"1788-treasure-chest.ldr",
-         "Could not find 3334h.dat referenced by 1788-treasure-chest.ldr\n"
-         "Could not find 6029b.dat referenced by 1788-treasure-chest.ldr\n"},
-        {"21109-exo-suit.ldr", "Could not find fig_ncs-gr_standing.ldr referenced by 21109-exo-suit.ldr\n"},
-        {"6080-kings-castle.mpd", ""},
-        {"6246-crocodile-cage.ldr", ""},
-        {"6285-black-seas-barracuda.mpd", ""},
-        {"car.dat", "Could not find car.ldr referenced by car.dat\n"},
-        {"pyramid.dat", "Could not find pyramid.ldr referenced by pyramid.dat\n"},
-    };
-    size_t count = 0;
-    for (const auto& file : std::filesystem::directory_iterator(library + "/models"))
-        count += file.is_regular_file();
-    EXPECT_EQ(count, std::size(models));
-
-    for (const KnownModel& known : models) {
-        SCOPED_TRACE(known.name);
-        ModelRun checked = checkModel(library, known.name);
+    for (const std::string& model : models) {
+        SCOPED_TRACE(model);
+        ModelRun checked = checkModel(library, model);
         EXPECT_EQ(checked.status, Resolution::Resolved);
-        EXPECT_EQ(missingFiles(checked.output), known.missing);
         EXPECT_EQ(checked.output.find("Recursive references"), std::string::npos);
+        for (const std::string& missing : missingFiles(checked.output))
+            EXPECT_TRUE(libraryLacks(library, missing)) << missing << " is in the library";
         const PartTable& parts = checked.reader->parts;
-        EXPECT_EQ(parts.model().name, known.name);
         EXPECT_TRUE(parts.model().resolved);
         // Nothing stays in memory of what was checked.
         for (int32_t i = 0; i < parts.slotCount(); ++i)
@@ -119,15 +124,72 @@ TEST_F(RealModels, EveryModelIsReadAndResolvedInCheckMode)
     }
 }
 
-TEST_F(RealModels, EveryModelIsConvertedWithEachFileDeclaredOnce)
+// How often the scene places each declared object: the short references
+// ("object { <id> matrix") and the full ones ("object {\n\t\t<id>\n").
+std::map<std::string, int> placementsInScene(const std::string& scene)
 {
-    for (const auto& file : std::filesystem::directory_iterator(library + "/models")) {
-        std::string name = file.path().filename().string();
-        SCOPED_TRACE(name);
+    std::map<std::string, int> placed;
+    for (const char* mark : {"\tobject { ", "object {\n\t\t"}) {
+        const size_t length = std::string(mark).size();
+        for (size_t at = scene.find(mark); at != std::string::npos; at = scene.find(mark, at + 1)) {
+            size_t start = at + length;
+            size_t end = scene.find_first_of(" \n", start);
+            ++placed[scene.substr(start, end - start)];
+        }
+    }
+    return placed;
+}
+
+// The sub-files of a multi-file model that the model uses (its sections
+// after the first, reached from the first) and how often the sections that
+// are drawn place each, by the names the reader gives them.
+std::map<std::string, int> sectionPlacements(const std::string& path)
+{
+    std::vector<std::string> names;                       // in file order
+    std::map<std::string, std::vector<std::string>> uses;  // the names each section's lines place
+    std::istringstream text(test::readFile(path));
+    std::string line;
+    while (std::getline(text, line)) {
+        ScannedLine fields;
+        std::string_view command = skipBlanks(line), section;
+        if (command.starts_with("0 FILE ") && ScanCursor(command.data() + 7).readRest(&section)) {
+            names.emplace_back(section);
+            normalizeName(names.back());
+            uses[names.back()];
+        } else if (!names.empty() && scanLine(line.c_str(), fields) == 15 && fields.type == 1) {
+            std::string name(fields.name);
+            normalizeName(name);
+            uses[names.back()].push_back(name);
+        }
+    }
+    std::map<std::string, int> placed;
+    if (names.empty())
+        return placed;
+    std::set<std::string> drawn = {names.front()};
+    std::vector<std::string> pending = {names.front()};
+    while (!pending.empty()) {
+        std::string section = pending.back();
+        pending.pop_back();
+        for (const std::string& name : uses[section]) {
+            if (!uses.count(name))
+                continue;  // a part of the library
+            ++placed[name];
+            if (drawn.insert(name).second)
+                pending.push_back(name);
+        }
+    }
+    return placed;
+}
+
+TEST_F(RealModels, EveryModelIsConvertedWithEachFileDeclaredOnceAndPlacedAsOftenAsTheModelPlacesIt)
+{
+    for (const std::string& model : models) {
+        SCOPED_TRACE(model);
         std::string scene;
-        ModelRun converted = convertModel(library, name, scene);
+        ModelRun converted = convertModel(library, model, scene);
         EXPECT_EQ(converted.status, Resolution::Resolved);
         EXPECT_EQ(converted.output.find("Recursive references"), std::string::npos);
+        EXPECT_EQ(converted.output.find("Unknown color"), std::string::npos);
         std::set<std::string> declared;
         for (size_t at = scene.find("#declare "); at != std::string::npos; at = scene.find("#declare ", at + 1)) {
             size_t end = scene.find(' ', at + 9);
@@ -137,27 +199,63 @@ TEST_F(RealModels, EveryModelIsConvertedWithEachFileDeclaredOnce)
         EXPECT_TRUE(parts.model().written);
         for (int32_t i = 0; i < parts.slotCount(); ++i)
             EXPECT_TRUE(!parts.slot(i).written || parts.slot(i).lines.empty()) << parts.slot(i).name;
+
+        std::map<std::string, int> placed = placementsInScene(scene);
+        for (const auto& [section, times] : sectionPlacements(model)) {
+            std::string identifier = partIdentifier(section).text;
+            EXPECT_TRUE(declared.count(identifier)) << section;
+            EXPECT_EQ(placed[identifier], times) << section;
+        }
     }
 }
 
-TEST_F(RealModels, MillenniumFalconNeedsMoreThan880Parts)
+// The colour codes a scene declares a material for, with the pigment of each.
+std::map<int32_t, std::string> declaredPigments(const std::string& scene)
 {
-    ModelRun checked = checkModel(library, "10179-millennium-falcon.mpd");
-    EXPECT_NE(checked.output.find("Sorry, max 880 parts.\n"), std::string::npos);
-    EXPECT_EQ(checked.reader->parts.slotCount(), 880);
-
-    std::string scene;
-    ModelRun converted = convertModel(library, "10179-millennium-falcon.mpd", scene);
-    EXPECT_NE(converted.output.find("Sorry, max 880 parts.\n"), std::string::npos);
+    std::map<int32_t, std::string> pigments;
+    const std::string mark = "#declare Color";
+    for (size_t at = scene.find(mark); at != std::string::npos; at = scene.find(mark, at + 1)) {
+        size_t start = at + mark.size();
+        size_t pigment = scene.find("pigment {", start);
+        size_t end = scene.find('\n', pigment);
+        pigments[int32_t(std::stoul(scene.substr(start), nullptr, 0))] = scene.substr(pigment, end - pigment);
+    }
+    return pigments;
 }
 
-TEST_F(RealModels, SubFileNamesWithBlanksAreTheirFirstWord)
+// Every colour the model uses that the library defines is drawn with the
+// library's RGB, unless the model defines it itself before it uses it.
+TEST_F(RealModels, LibraryColoursAreDrawnWithTheLibrarysValues)
 {
-    ModelRun checked = checkModel(library, "1713 shipwrecked pirate.mpd");
-    EXPECT_NE(checked.output.find("SKIPPING \"1713 shipwrecked pirate.mpd\" Line 42: FILE 1713 already read: "
-                                  "0 FILE 1713 - Pirate.ldr\n"),
-              std::string::npos);
-    EXPECT_TRUE(checked.reader->entry("1713").resolved);
+    Palette libraryColors;
+    test::MemoryFile ignored;
+    Diagnostics diagnostics;
+    diagnostics.out = ignored.file();
+    ASSERT_TRUE(readColorFile(library + "/LDConfig.ldr", "LDConfig.ldr", libraryColors, diagnostics));
+    size_t checked = 0;
+    for (const std::string& model : models) {
+        SCOPED_TRACE(model);
+        std::string scene;
+        ModelRun converted = convertModel(library, model, scene);
+        std::string text = test::readFile(model);
+        for (const auto& [color, pigment] : declaredPigments(scene)) {
+            if (!libraryColors.defines(color) || text.find("CODE " + std::to_string(color) + " ") != std::string::npos)
+                continue;
+            const ColorLook look = *libraryColors.look(color);
+            char rgb[100];
+            std::snprintf(rgb, sizeof rgb, "%g,%g,%g", double(look.rgb.x), double(look.rgb.y), double(look.rgb.z));
+            EXPECT_NE(pigment.find(rgb), std::string::npos) << "colour " << color << ": " << pigment;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100u);
+}
+
+TEST_F(RealModels, ModelsOfAThousandFilesAreReadWhole)
+{
+    ModelRun checked = checkModel(library, library + "/models/10179-millennium-falcon.mpd");
+    EXPECT_EQ(checked.output.find("Sorry"), std::string::npos);
+    EXPECT_GT(checked.reader->parts.slotCount(), 880);
 }
 
 }  // namespace

@@ -27,8 +27,12 @@ Parsed parsed(std::vector<std::string> arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     Parsed run;
-    const Palette palette;
-    run.result = parseCommandLine(int(arguments.size()), argv.data(), run.options, run.lights, palette);
+    run.result = parseCommandLine(int(arguments.size()), argv.data(), run.options, run.lights);
+    // The colour numbers are judged as the run does it, by the built-in colours here.
+    if (run.result.outcome == CommandLine::Accepted)
+        run.result.refusal = judgeColors(run.result, Palette(), run.options, run.lights);
+    if (!run.result.refusal.empty())
+        run.result.outcome = CommandLine::Refused;
     return run;
 }
 

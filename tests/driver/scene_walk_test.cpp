@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver/memory_stats.h"
 #include "lgeo/lgeo_tables.h"
 #include "pov/scene_writer.h"
@@ -165,6 +167,42 @@ TEST_F(SceneWalkTest, SubFilesOfAnLgeoPartAreResolvedButNotDeclared)
     EXPECT_TRUE(sub.resolved);
     EXPECT_FALSE(sub.written);
     EXPECT_EQ(entry("3001.dat").box.max.x, 5);
+}
+
+// Sections named with blanks that begin with the same word are files of
+// their own: each is declared once and placed as often as the model places it.
+TEST_F(SceneWalkTest, SectionsThatShareTheirFirstWordAreEachTheirOwn)
+{
+    std::string path = model("0 FILE 1713 - Pirate.ldr\n" + placing("1713 - Raft.ldr") +
+                             placing("1713 - Palm.ldr", 16, 40) + "0 FILE 1713 - Raft.ldr\n" +
+                             "3 4 0 0 0 1 0 0 0 1 0\n0 FILE 1713 - Palm.ldr\n3 2 0 0 0 1 0 0 0 1 0\n");
+    EXPECT_EQ(resolve(path), Resolution::Resolved);
+    EXPECT_EQ(output, "");
+    const std::string raft = "_1713_space__dash__space_raft_dot_ldr";
+    const std::string palm = "_1713_space__dash__space_palm_dot_ldr";
+    EXPECT_EQ(declared(), raft + " " + palm + " m_dot_dat ");
+    std::string text = scene.text();
+    EXPECT_NE(text.find("\tobject { " + raft + " matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"), std::string::npos);
+    EXPECT_NE(text.find("\tobject { " + palm + " matrix <1,0,0,0,1,0,0,0,1,40,0,0> }\n"), std::string::npos);
+}
+
+// No fixed limit stands between a model and its files.
+TEST_F(SceneWalkTest, TwoThousandDistinctSubFilesAreEachDeclaredOnce)
+{
+    constexpr int kFiles = 2000;
+    std::string main = "0 FILE main.ldr\n", sections;
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = "sub " + std::to_string(i) + ".ldr";
+        main += placing(name, 16, i);
+        sections += "0 FILE " + name + "\n3 4 0 0 0 1 0 0 0 1 " + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(resolve(model(main + sections)), Resolution::Resolved);
+    EXPECT_EQ(output, "");
+    std::string names = declared();
+    EXPECT_NE(names.find("sub_space_0_dot_ldr "), std::string::npos);
+    EXPECT_NE(names.find("sub_space_1999_dot_ldr "), std::string::npos);
+    EXPECT_EQ(size_t(std::count(names.begin(), names.end(), ' ')), size_t(kFiles + 1));
+    EXPECT_EQ(reader.parts.slotCount(), kFiles + 1);
 }
 
 TEST_F(SceneWalkTest, RecursionFailsTheModel)

@@ -95,7 +95,7 @@ TEST(Palette, RubberAndMetalAreDithersWithALookOfTheirOwn)
     for (int32_t rubber : {256, 375})
         EXPECT_EQ(palette.look(rubber)->finish, Finish::Rubber) << rubber;
     for (int32_t metal : {383, 494, 503})
-        EXPECT_EQ(palette.look(metal)->finish, Finish::Metal) << metal;
+        EXPECT_EQ(palette.look(metal)->finish, Finish::BuiltinMetal) << metal;
     for (int32_t plain : {0, 36, 257, 382, 511, 0x2FF0000})
         EXPECT_EQ(palette.look(plain)->finish, Finish::Plain) << plain;
 }

@@ -83,7 +83,8 @@ TEST(LineParser, CommentsAndNames)
 {
     expectCases({
         {"0\n0comment\n0 \t spaced\n", "", "0 \n0 comment\n0 \t spaced\n"},
-        {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat\n", "", "0 x\n1 16 my\n"},
+        {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat\n", "", "0 x\n1 16 my part.dat\n"},
+        {"0 x\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 \t 10182 - Main  MODEL.ldr \t\r\n", "", "0 x\n1 16 10182 - main  model.ldr\n"},
         {"0 x\r\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 S/3001S01.DAT \t\r\n", "", "0 x\n1 4 s\\3001s01.dat\n"},
         {"+0 signed type\n", "", "0 signed type\n"},
         {"4294967296 wraps to type 0\n", "", "0 \n"},
@@ -107,6 +108,45 @@ TEST(LineParser, FileSections)
          "1 4 x.dat\n0 FILE a.dat\n"},
         {"0 Title\n0 FILE a.dat\n", "", "0 Title\n0 FILE a.dat\n"},
     });
+}
+
+// Today's multi-file models name their sections with blanks, and several
+// of them begin with the same word.
+TEST_F(LineParserTest, SectionNamesAreTheWholeRestOfTheLine)
+{
+    test::ReadOutcome outcome = read(
+        "0 FILE 10182 - Main Model.ldr\r\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 10182 - Cafe  Floor.ldr\r\n"
+        "0 FILE \t10182 - Cafe  Floor.ldr \r\n3 4 0 0 0 1 0 0 0 1 0\r\n"
+        "0 FILE 10182 - Roof.ldr\r\n4 4 0 0 0 1 0 0 1 1 0 0 1 0\r\n",
+        "10182 - cafe corner.mpd");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(test::storedLines(entry("10182 - cafe corner.mpd")),
+              "0 FILE 10182 - Main Model.ldr\n1 16 10182 - cafe  floor.ldr\n");
+    EXPECT_EQ(test::storedLines(entry("10182 - cafe  floor.ldr")), "3 4\n");
+    EXPECT_EQ(test::storedLines(entry("10182 - roof.ldr")), "4 4\n");
+}
+
+TEST_F(LineParserTest, ColoursAreDefinedFromTheirLineOnUnlessInUse)
+{
+    test::ReadOutcome outcome = read(
+        "0 !COLOUR Sand_Green CODE 378 VALUE #A0BCAC EDGE #333333\n"
+        "3 378 0 0 0 1 0 0 0 1 0\n"
+        "0 !COLOUR Same CODE 378 VALUE #A0BCAC EDGE #333333\n"
+        "0 !COLOUR Other CODE 378 VALUE #000000 EDGE #333333\n"
+        "0 !COLOUR Broken CODE 379\n"
+        "0 !COLOUR Later CODE 380 VALUE #000000 EDGE #333333\n"
+        "0 !COLOUR Later CODE 380 VALUE #FFFFFF EDGE #333333\n"
+        "0 !COLOUR Main CODE 16 VALUE #FFFFFF EDGE #333333\n"
+        "3 380 0 0 0 1 0 0 0 1 1\n");
+    EXPECT_EQ(outcome.output,
+              "WARNING \"model.dat\" Line 4: Color 378 is in use already, this definition is ignored: "
+              "0 !COLOUR Other CODE 378 VALUE #000000 EDGE #333333\n"
+              "SKIPPING \"model.dat\" Line 5: Bad color definition: 0 !COLOUR Broken CODE 379\n");
+    EXPECT_FLOAT_EQ(reader.palette.look(378)->rgb.x, 160 / 255.0f);
+    EXPECT_EQ(reader.palette.look(380)->rgb, (Vec3{1, 1, 1}));
+    EXPECT_FALSE(reader.palette.knows(16));
+    // The lines keep their colours: each is known.
+    EXPECT_EQ(test::storedLines(entry("model.dat")).find("3 7\n"), std::string::npos);
 }
 
 TEST_F(LineParserTest, LaterFileLinesStartSectionsOfTheirOwn)

@@ -16,23 +16,32 @@ namespace {
 const char* const unset = "<unset>";
 const float unsetNumber = 12345.5f;
 
-// The line as the real sscanf reads it, with the same starting values.
+// The line as the real sscanf reads its fields, with the same starting
+// values, and the rest of the line after the twelfth number as its name.
 struct Reference {
     int count;
     int type = -777;
     char color[1000];
     float numbers[12];
-    char name[1000];
+    std::string name = unset;
 
     explicit Reference(const char* line)
     {
         std::strcpy(color, unset);
-        std::strcpy(name, unset);
         for (float& n : numbers)
             n = unsetNumber;
         float* f = numbers;
-        count = std::sscanf(line, "%d %999s %f %f %f %f %f %f %f %f %f %f %f %f %999s", &type, color, &f[0],
-                            &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11], name);
+        int end = -1;
+        count = std::sscanf(line, "%d %999s %f %f %f %f %f %f %f %f %f %f %f %f%n", &type, color, &f[0], &f[1],
+                            &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11], &end);
+        if (end < 0)
+            return;
+        std::string rest = line + end;
+        size_t first = rest.find_first_not_of(" \t\n\v\f\r");
+        if (first == std::string::npos)
+            return;
+        name = rest.substr(first, rest.find_last_not_of(" \t\n\v\f\r") + 1 - first);
+        ++count;
     }
 };
 
@@ -66,7 +75,7 @@ void expectLikeSscanf(const std::string& line)
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(sameFloat(fields.numbers[i], expected.numbers[i]))
             << "number " << i << ": " << fields.numbers[i] << " instead of " << expected.numbers[i];
-    EXPECT_EQ(fields.name, std::string_view(expected.name));
+    EXPECT_EQ(fields.name, expected.name);
 }
 
 TEST(LineScan, TrickyLinesScanAsSscanfScansThem)
@@ -82,6 +91,9 @@ TEST(LineScan, TrickyLinesScanAsSscanfScansThem)
         "1 16",
         "1 16 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat",
         "1 16 0 0 0 1 0 0 0 1 0 0 0 1 my part.dat",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1 \t 10182 - Main  Model.ldr \t\r",
+        "1 16 0 0 0 1 0 0 0 1 0 0 0 1 \t ",
+        "4 16 0 0 0 1 0 0 1 1 0 0 1 0 x",
         "1 16 0 0 0 1 0 0 0 1 0 0 0 1",
         "\t1\v16\f-0\r0 0 1 0 0 0 1 0 0 0 1 s\\3001s01.dat",
         "3 16 0 0 0 1 0 0 0 1",

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kCapacity = 880;
-
 class PartTableTest : public testing::Test {
 protected:
     PartTableTest() { diagnostics.out = printed.file(); }
@@ -18,7 +16,7 @@ protected:
 
     test::MemoryFile printed;
     Diagnostics diagnostics;
-    PartTable table{kCapacity};
+    PartTable table;
 };
 
 LineRecord placing(PartEntry* part)
@@ -67,17 +65,19 @@ TEST_F(PartTableTest, NameLengthLimit)
     EXPECT_EQ(table.slotCount(), 1);
 }
 
-TEST_F(PartTableTest, FullTableRefusesAndReleasedSlotsAreReusedLowestFirst)
+TEST_F(PartTableTest, GrowsAsFarAsNeededAndReusesReleasedSlotsLowestFirst)
 {
-    for (int i = 0; i < kCapacity; ++i) {
+    constexpr int32_t kSlots = 5000;
+    PartEntry* first = add("p0.dat");
+    for (int i = 0; i < kSlots; ++i) {
         PartEntry* entry = add("p" + std::to_string(i) + ".dat");
         ASSERT_EQ(entry, &table.slot(i));
         entry->fromParts = i % 100 != 7;
     }
     // The entries stay where they are while the table grows.
-    EXPECT_EQ(table.slot(0).name, "p0.dat");
-    EXPECT_EQ(add("one.more"), nullptr);
-    EXPECT_EQ(printed.take(), "Sorry, max 880 parts.\n");
+    EXPECT_EQ(&table.slot(0), first);
+    EXPECT_EQ(first->name, "p0.dat");
+    EXPECT_EQ(printed.take(), "");
 
     table.slot(3).fromParts = false;
     table.slot(3).fromPrimitives = true;
@@ -90,7 +90,7 @@ TEST_F(PartTableTest, FullTableRefusesAndReleasedSlotsAreReusedLowestFirst)
     EXPECT_EQ(table.slot(7).fromParts, false);
     EXPECT_EQ(add("new.dat"), &table.slot(107));
     EXPECT_EQ(add("new.dat"), &table.slot(107));
-    EXPECT_EQ(table.slotCount(), kCapacity);
+    EXPECT_EQ(table.slotCount(), kSlots);
 }
 
 TEST_F(PartTableTest, BlocksLiveAsLongAsTheLinesOfTheirFile)

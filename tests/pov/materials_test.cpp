@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/scene_bench.h"
 
@@ -113,6 +114,68 @@ TEST(WriteMaterial, ChoosesTheBodyByColourNumberThenTransparency)
               std::string::npos);
 }
 
+// A colour of a definition, with the given finish.
+ColorLook definedLook(Finish finish, bool transparent = false)
+{
+    ColorLook look;
+    look.rgb = {1, 0.5f, 0};
+    look.finish = finish;
+    look.transparent = transparent;
+    look.filter = transparent ? 0.5f : 0.85f;
+    look.grainRgb = {1, 1, 1};
+    look.grainFraction = 0.25f;
+    look.grainSize = 2;
+    return look;
+}
+
+TEST(WriteMaterial, EveryFinishHasALookOfItsOwn)
+{
+    const struct {
+        ColorLook look;
+        std::vector<std::string> lines;  // lines of the body, in order
+    } cases[] = {
+        {definedLook(Finish::Chrome),
+         {"\tpigment { rgb <1,0.5,0> }\n", "\t\tambient 0.25\n", "\t\t\tbrilliance 5\n", "\t\t\tmetallic\n",
+          "\t\t\treflection 0.65\n", "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n"}},
+        {definedLook(Finish::Metal), {"\tpigment { rgb <1,0.5,0> }\n", "\t\t\tmetallic\n", "\t\t\treflection 0.35\n"}},
+        {definedLook(Finish::MatteMetallic),
+         {"\tpigment { rgb <1,0.5,0> }\n", "\t\t\tmetallic\n", "\t\t\troughness 1/10\n", "\t\t\treflection 0.08\n"}},
+        {definedLook(Finish::Pearlescent),
+         {"\tpigment { rgb <1,0.5,0> }\n", "\tfinish { ambient AMB diffuse DIF }\n",
+          "\t\tfinish { phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2 }\n"}},
+        {definedLook(Finish::Rubber), {"\tpigment { rgb <1,0.5,0> }\n", "\t\tfinish { phong 0.1 phong_size 10 reflection 0 }\n"}},
+        {definedLook(Finish::Plain, true),
+         {"\tpigment { rgb <1,0.5,0> #if (QUAL > 1) filter 0.5 #end }\n",
+          "} #if (version >= 3.1) #if (QUAL > 1) interior { ior 1.25 } #end } #end\n"}},
+        {definedLook(Finish::Glitter, true),
+         {"\t\t\tcrackle solid\n",
+          "\t\t\tcolor_map { [0 rgbf <1,0.5,0,0.5>] [0.75 rgbf <1,0.5,0,0.5>] [0.75 rgbf <1,1,1,0.5>] [1 rgbf <1,1,1,0.5>] }\n",
+          "\t\t\tscale 2\n", "\t\t#else\n\t\t\trgbf <1,0.5,0,0.5>\n", "interior { ior 1.25 }"}},
+        {definedLook(Finish::Speckle),
+         {"\t\t\tcolor_map { [0 rgb <1,0.5,0>] [0.75 rgb <1,0.5,0>] [0.75 rgb <1,1,1>] [1 rgb <1,1,1>] }\n"}},
+    };
+    for (const auto& c : cases) {
+        test::SceneBench bench;
+        bench.palette.define(9000, c.look);
+        std::string text = materialOf(bench, 9000);
+        size_t at = 0;
+        for (const std::string& line : c.lines) {
+            at = text.find(line, at);
+            ASSERT_NE(at, std::string::npos) << line << "\nin\n" << text;
+        }
+    }
+}
+
+TEST(WriteMaterial, LuminousColourGlowsFromPovRay37On)
+{
+    test::SceneBench bench;
+    ColorLook glow = definedLook(Finish::Plain);
+    glow.luminance = 0.5f;
+    bench.palette.define(9000, glow);
+    EXPECT_NE(materialOf(bench, 9000).find("\t#end\n\t#if (version >= 3.7) finish { emission 0.5 } #end\n} "),
+              std::string::npos);
+}
+
 // The guarded plain and "_slope" declarations of one colour with LGEO: the
 // same body, and a bump pattern on the slope.
 std::string lgeoMaterials(const std::string& identifier, const std::string& body)
@@ -189,6 +252,16 @@ TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
     EXPECT_NE(materialOf(bench, 511).find("\t// Color not in lg_color.inc"), std::string::npos);
     EXPECT_EQ(materialOf(bench, 512).find("\t// Color not in lg_color.inc"), std::string::npos);
     EXPECT_EQ(console(), "Color 511 not defined in lg_color.inc\n");
+}
+
+TEST_F(LgeoMaterial, ColourLgeoLacksTakesTheFinishOfItsDefinition)
+{
+    bench.palette.define(9000, definedLook(Finish::Chrome));
+    std::string text = materialOf(bench, 9000);
+    EXPECT_NE(text.find("\t\t\tmetallic\n"), std::string::npos) << text;
+    // A plain one looks as LGEO's textures do.
+    bench.palette.define(9001, definedLook(Finish::Plain));
+    EXPECT_NE(materialOf(bench, 9001).find("\tfinish {\n\t\tambient 0.1\n"), std::string::npos);
 }
 
 TEST(DeclarePendingMaterials, DeclaresEachUsedColourOnceInOrderOfFirstUse)

@@ -27,14 +27,43 @@ const char* const primitiveNames[] = {
     "1-4ring3.dat", "1-4rin5.dat", "2-4ring1.dat", "2-4rin12.dat", "1-4con3.dat",
 };
 
-const int32_t plainColors[] = {4, 36, 256, 375, 383, 494, 503, 0x02336699, 0x03FF0000};
+// The built-in kinds of colour, and colours 9000 and on of every finish a
+// definition can give.
+const int32_t plainColors[] = {4, 36, 256, 375, 383, 494, 503, 0x02336699, 0x03FF0000,
+                               9000, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9009};
 
-// Known, known with its opaque hue, and unknown colours, each with a slope variant.
-const int32_t lgeoColors[] = {1, 33, 14, 0x05F00000};
+void defineEveryFinish(Palette& palette)
+{
+    const Finish finishes[] = {Finish::Plain,         Finish::Rubber,  Finish::Chrome,  Finish::Pearlescent,
+                               Finish::Metal,         Finish::MatteMetallic, Finish::Glitter, Finish::Speckle};
+    int32_t code = 9000;
+    for (Finish finish : finishes) {
+        ColorLook look;
+        look.rgb = {0.2f, 0.4f, 0.6f};
+        look.finish = finish;
+        look.grainRgb = {1, 1, 1};
+        look.grainFraction = 0.3f;
+        look.grainSize = 1.5f;
+        palette.define(code++, look);
+    }
+    ColorLook glitteringGlass = *palette.look(9006);
+    glitteringGlass.transparent = true;
+    glitteringGlass.filter = 0.5f;
+    palette.define(code++, glitteringGlass);
+    ColorLook glow = *palette.look(9000);
+    glow.luminance = 0.2f;
+    palette.define(code++, glow);
+    palette.define(9010, *palette.look(9002));  // the chrome again, for the LGEO declarations
+}
+
+// Known, known with its opaque hue, and unknown colours (one defined with a
+// finish of its own), each with a slope variant.
+const int32_t lgeoColors[] = {1, 33, 14, 0x05F00000, 9010};
 
 void writeScene(FILE* out, int16_t quality, bool bumps)
 {
     test::SceneBench bench;
+    defineEveryFinish(bench.palette);
     bench.writer.out = out;
     bench.settings.qualityLevel = quality;
     bench.settings.bumps = bumps;

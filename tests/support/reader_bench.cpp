@@ -6,7 +6,6 @@ namespace test {
 
 ReaderBench::ReaderBench()
     : search{std::string(), std::string(), lookup},
-      parts(880),
       context{settings, diagnostics, search, parts, palette, usedColors, lights, marks}
 {
     diagnostics.out = printed.file();

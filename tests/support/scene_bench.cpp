@@ -5,8 +5,7 @@
 namespace test {
 
 SceneBench::SceneBench()
-    : parts(880),
-      writer{scene.file(), "test.pov", messages.file(), console.file(), settings, palette, usedColors, nullptr, 0,
+    : writer{scene.file(), "test.pov", messages.file(), console.file(), settings, palette, usedColors, nullptr, 0,
              {}, {}, {}, 0}
 {
     diagnostics.out = console.file();

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +109,30 @@ std::string sharedLdrawDir()
     if (std::filesystem::is_directory(dir + "/parts"))
         return std::filesystem::canonical(dir).string();
     return std::string();
+}
+
+}  // namespace test
+
+namespace test {
+
+std::vector<std::string> sharedModels()
+{
+    std::vector<std::string> models;
+    std::string library = sharedLdrawDir();
+    if (library.empty())
+        return models;
+    for (const std::string& folder : {library + "/models", std::string(QUARN_SOURCE_DIR) + "/../shared/omr"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (entry.is_regular_file() && (extension == ".dat" || extension == ".ldr" || extension == ".mpd"))
+                models.push_back(std::filesystem::canonical(entry.path()).string());
+        }
+    }
+    std::sort(models.begin(), models.end());
+    return models;
 }
 
 }  // namespace test

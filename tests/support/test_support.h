@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/vector.h"
 
@@ -55,5 +56,8 @@ private:
 
 // The real library beside the project, or an empty text when it is not there.
 std::string sharedLdrawDir();
+// The real models beside the project: those of the library's models/ folder
+// and those of ../shared/omr, as published; none when they are not there.
+std::vector<std::string> sharedModels();
 
 }  // namespace test

@@ -1,0 +1,26 @@
+#include "driver/run_colors.h"
+
+#include "driver/run_state.h"
+#include "ldraw/color_definition.h"
+
+std::string loadColorFile(Run& run)
+{
+    const RunOptions& options = run.options;
+    Diagnostics diagnostics;
+    diagnostics.warningLevel = options.warningLevel;
+    switch (options.colorFile) {
+    case RunOptions::ColorFile::None:
+        return std::string();
+    case RunOptions::ColorFile::Given:
+        if (!readColorFile(options.colorFilePath, options.colorFilePath, run.palette, diagnostics))
+            return "Cannot read color file '" + options.colorFilePath + "'";
+        return std::string();
+    case RunOptions::ColorFile::Library:
+        break;
+    }
+    // The library's own file is optional: a library without it keeps the built-in colours.
+    std::string path = run.lookup.resolve(run.libraries.ldrawDir + "/LDConfig.ldr");
+    if (!path.empty())
+        readColorFile(path, path, run.palette, diagnostics);
+    return std::string();
+}
