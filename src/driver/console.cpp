@@ -4,7 +4,7 @@
 #include "driver/run_options.h"
 #include "platform/platform.h"
 
-void printUsageBlockOne(FILE* out)
+void printUsage(FILE* out)
 {
     std::fprintf(out, "%s\nUsage: quarn [options] modelpath [povpath] [options]\n", versionBanner);
     std::fputs("  -b[<color>] background color, default color is 0, -b gives 0.3,0.8,1\n"
@@ -28,13 +28,8 @@ void printUsageBlockOne(FILE* out)
                "  -sc StepClock, add \"#if (clock > n)\" at steps\n"
                "  -enp exclude non-POV code generation (QUARN IFNOTPOV)\n"
                "  -pov Launch PovRay upon successful writing of POV file\n"
-               "  -o overwrite POV file if it already exists\n",
-               out);
-}
-
-void printUsageBlockTwo(FILE* out)
-{
-    std::fputs("  -check check modelpath for errors, Warning level is default 1.\n"
+               "  -o overwrite POV file if it already exists\n"
+               "  -check check modelpath for errors, Warning level is default 1.\n"
                "         modelpath may be a directory, which is checked recursively.\n"
                "         If no modelpath given all files in P and PARTS are checked.\n"
                "  -dist<d> warn about non-coplanar quads with distance greater than <d>\n"
@@ -42,6 +37,7 @@ void printUsageBlockTwo(FILE* out)
                "  -stdout redirect stderr to stdout, must be first argument\n"
                "  -pp print primitives, prints a list of the primitives having POV equivalents\n"
                "  -upd Check QUARN's homepage for newer version\n"
+               "  --help, -h print this text; --version print the version\n"
                "<la> latitude, 90=N=-y, -90=S=+y. <lo> longitude in xz, 0=-z, 90=E=+x, -90=W=-x\n"
                "<r> is radius. If not specified for camera it will be as close to model as\n"
                "possible, if negative then camera will be -<r>% further away. If zero for\n"
@@ -55,27 +51,12 @@ void printUsageBlockTwo(FILE* out)
 void printNotices(FILE* out)
 {
     std::fprintf(out, "%s\n", versionBanner);
-    std::fprintf(out,
-                 "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
-                 "capacity available at %s\n",
-                 homePageAddress);
-}
-
-void waitForKey(const RunOptions& options)
-{
-    if (options.pauseSuppressed)
-        return;
-    std::fputs("(Press any key to continue) ", stdout);
-    std::fflush(stdout);
-    platform::waitForKeyPress();
-    std::fputs("\r", stdout);
+    std::fputs("This is QUARN for Linux; see 'man quarn' or quarn.txt for its manual.\n", out);
 }
 
 int refuseRun(const RunOptions& options, const std::string& message)
 {
-    printUsageBlockOne(stdout);
-    waitForKey(options);
-    printUsageBlockTwo(stdout);
+    printUsage(stdout);
     printNotices(stdout);
     if (!message.empty())
         std::fprintf(options.messageStream, "\n*** %s.\n", message.c_str());

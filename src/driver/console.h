@@ -7,10 +7,8 @@
 
 struct RunOptions;
 
-void printUsageBlockOne(FILE* out);
-void printUsageBlockTwo(FILE* out);
+void printUsage(FILE* out);
 void printNotices(FILE* out);
-void waitForKey(const RunOptions& options);
 
 // A run that cannot go on before it wrote anything: the usage and the
 // notices, then the message unless it is empty. Returns the exit status, 1.

@@ -1,5 +1,8 @@
 #include "driver/conversion_run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "base/program_info.h"
@@ -29,7 +32,7 @@ bool endsInSeparator(const std::string& path)
 // ".pov" when it has no extension; empty when the model path names no file.
 std::string outputName(const std::string& modelPath, std::string povPath)
 {
-    if (povPath.empty() || platform::isDirectory(povPath)) {
+    if (povPath.empty() || endsInSeparator(povPath) || platform::isDirectory(povPath)) {
         std::string baseName = platform::splitPath(modelPath).baseName;
         if (baseName.empty())
             return std::string();
@@ -145,7 +148,7 @@ int convertModel(Run& run)
         return refuseRun(options, "'" + povPath + "' is the model file itself, choose another POV file name");
     platform::FileHandle out(std::fopen(povPath.c_str(), "w"));
     if (!out)
-        return refuseRun(options, "Could not open '" + povPath + "' for writing");
+        return refuseRun(options, "Could not open '" + povPath + "' for writing: " + std::strerror(errno));
     std::fprintf(options.messageStream, "Processing %s\n", modelFound.c_str());
 
     WrittenScene scene = writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out.get(), povPath,
@@ -180,6 +183,35 @@ int openUpdatePage(const RunOptions& options)
     return 0;
 }
 
+// How to give the program a library root on Linux, and the ldraw.ini it read.
+std::string rootAdvice(const char* variable, const char* contents, const char* example, const char* key)
+{
+    std::string ini = configurationFile();
+    return std::string("Environment variable ") + variable + " must be set to directory with " + contents +
+           ".\ne.g.  'export " + variable + "=" + example + "'   in your shell or in ~/.profile\nor put " + key +
+           "<directory> into the [LDraw] section of " + (ini.empty() ? "$HOME/.config/ldraw.ini" : ini);
+}
+
+// The library roots and the run's colours; a refusal when the run cannot go on.
+std::string findLibraries(Run& run, const CommandLine& commandLine)
+{
+    RunOptions& options = run.options;
+    if (!findLdrawRoot(run.libraries, run.lookup))
+        return rootAdvice("LDRAWDIR", "P,PARTS,MODELS", "$HOME/ldraw", "BaseDirectory=");
+    // A run that reads parts says so when it will find none.
+    bool readsParts = options.checkMode || !options.modelPath.empty();
+    if (readsParts && !holdsLdrawLibrary(run.libraries.ldrawDir, run.lookup))
+        std::fprintf(options.messageStream, "Warning: the LDraw library %s holds neither P nor PARTS.\n",
+                     run.libraries.ldrawDir.c_str());
+    if (std::string refusal = loadColorFile(run); !refusal.empty())
+        return refusal;
+    if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
+        return refusal;
+    if (options.useLgeo && !findLgeoRoot(run.libraries))
+        return rootAdvice("LGEODIR", "LGEO parts", "/usr/share/lgeo", "LgeoDirectory=");
+    return std::string();
+}
+
 }  // namespace
 
 int runQuarn(Run& run, int argc, char** argv)
@@ -187,10 +219,19 @@ int runQuarn(Run& run, int argc, char** argv)
     run.argc = argc;
     run.argv = argv;
     RunOptions& options = run.options;
+    // Its lines keep their place among those of standard output in a shared file or pipe.
+    if (FILE* messages = platform::orderedStream(STDERR_FILENO, stdout))
+        options.messageStream = messages;
     CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights);
     switch (commandLine.outcome) {
     case CommandLine::Accepted:
         break;
+    case CommandLine::Help:
+        printUsage(stdout);
+        return 0;
+    case CommandLine::Version:
+        std::printf("%s\n", versionBanner);
+        return 0;
     case CommandLine::UpdateCheck:
         return openUpdatePage(options);
     case CommandLine::Refused:
@@ -198,20 +239,8 @@ int runQuarn(Run& run, int argc, char** argv)
     case CommandLine::OutOfMemory:
         return 1;
     }
-    if (!findLdrawRoot(run.libraries))
-        return refuseRun(options,
-                         "Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
-                         "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw'       (don't use long names)\n"
-                         "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT");
-    if (std::string refusal = loadColorFile(run); !refusal.empty())
+    if (std::string refusal = findLibraries(run, commandLine); !refusal.empty())
         return refuseRun(options, refusal);
-    if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
-        return refuseRun(options, refusal);
-    if (options.useLgeo && !findLgeoRoot(run.libraries))
-        return refuseRun(options,
-                         "Environment variable LGEODIR must be set to directory with LGEO parts.\n"
-                         "e.g.  'set LGEODIR=c:\\Lego\\LGEO'       (don't use long names)\n"
-                         "You may type the set command at the DOS prompt or put it into C:\\AUTOEXEC.BAT");
     startMemoryStats(run.memory);
 
     if (options.checkMode)

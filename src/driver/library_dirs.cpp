@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ldraw/part_table.h"
 #include "platform/platform.h"
@@ -15,8 +16,8 @@ const char* variableValue(const char* name)
     return value && *value ? value : nullptr;
 }
 
-// The Windows directory's ldraw.ini where there is one, else the user's
-// configuration folder; empty when there is nowhere to look.
+}  // namespace
+
 std::string configurationFile()
 {
     if (const char* windows = variableValue("windir")) {
@@ -30,6 +31,8 @@ std::string configurationFile()
         return std::string(home) + "/.config/ldraw.ini";
     return std::string();
 }
+
+namespace {
 
 // The first line of the first [LDraw] section that begins with key.
 bool readConfigurationKey(FILE* file, const char* key, std::string& destination)
@@ -71,9 +74,30 @@ bool findLibraryDirectory(std::string& destination, const char* variable, const 
     return found;
 }
 
-bool findLdrawRoot(LibraryDirs& dirs)
+bool holdsLdrawLibrary(const std::string& dir, platform::PathLookup& lookup)
 {
-    return findLibraryDirectory(dirs.ldrawDir, "LDRAWDIR", "BaseDirectory=");
+    for (const char* folder : {"/p", "/parts"})
+        if (platform::isDirectory(lookup.resolve(dir + folder)))
+            return true;
+    return false;
+}
+
+bool findLdrawRoot(LibraryDirs& dirs, platform::PathLookup& lookup)
+{
+    if (findLibraryDirectory(dirs.ldrawDir, "LDRAWDIR", "BaseDirectory="))
+        return true;
+    // Where Linux users and packages put the library.
+    std::vector<std::string> places;
+    if (const char* home = variableValue("HOME"))
+        places.push_back(std::string(home) + "/ldraw");
+    places.push_back("/usr/share/ldraw");
+    for (const std::string& place : places) {
+        if (holdsLdrawLibrary(place, lookup)) {
+            dirs.ldrawDir = place;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool findLgeoRoot(LibraryDirs& dirs)

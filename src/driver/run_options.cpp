@@ -5,7 +5,6 @@
 
 #include "ldraw/colors.h"
 #include "ldraw/light_list.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -50,6 +49,10 @@ public:
 
     bool takeArgument(const char* argument)
     {
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
+            return stopWith(CommandLine::Help);
+        if (std::strcmp(argument, "--version") == 0)
+            return stopWith(CommandLine::Version);
         return argument[0] == '-' ? parseOption(argument) : takeFileName(argument);
     }
 
@@ -304,13 +307,18 @@ private:
         }
     }
 
-    // Acts at once: nothing after "-upd" is looked at.
+    // Nothing after the argument is looked at.
+    bool stopWith(CommandLine::Outcome outcome)
+    {
+        result.outcome = outcome;
+        return false;
+    }
+
     bool parseUpdate(const char* argument)
     {
         if (argument[2] != 'p')
             return refuse(unknownOption, argument);
-        result.outcome = CommandLine::UpdateCheck;
-        return false;
+        return stopWith(CommandLine::UpdateCheck);
     }
 
     void parseWarningLevel(const char* argument)
@@ -380,7 +388,6 @@ CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightLi
 {
     if (argc >= 2 && std::strcmp(argv[1], "-stdout") == 0)
         options.messageStream = stdout;
-    options.pauseSuppressed = platform::standardOutputIsRegularFile();
 
     OptionParser parser(options, lights);
     for (int i = 1; i < argc; ++i)

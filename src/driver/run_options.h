@@ -27,7 +27,6 @@ struct RunOptions {
     std::string modelPath;
     std::string povPath;
     FILE* messageStream = stderr;
-    bool pauseSuppressed = false;
     bool overwrite = false;
     bool printPrimitives = false;
     bool launchRenderer = false;
@@ -46,6 +45,8 @@ struct PendingColor {
 struct CommandLine {
     enum Outcome {
         Accepted,
+        Help,         // "--help" or "-h": the usage on standard output, status 0
+        Version,      // "--version": the version line on standard output, status 0
         UpdateCheck,  // "-upd": the update page is to be opened, nothing after it was looked at
         Refused,      // the usage, then the refusal unless it is empty; status 1
         OutOfMemory,  // said so already; status 1

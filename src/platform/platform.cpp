@@ -5,10 +5,10 @@
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,28 +21,50 @@ const char* environmentVariable(const char* name)
     return std::getenv(name);
 }
 
-bool standardOutputIsRegularFile()
+namespace {
+
+struct OrderedStream {
+    int fd;
+    FILE* before;
+};
+
+ssize_t writeOrdered(void* cookie, const char* data, size_t size)
 {
-    struct stat st;
-    return fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+    auto* stream = static_cast<OrderedStream*>(cookie);
+    std::fflush(stream->before);
+    size_t written = 0;
+    while (written < size) {
+        ssize_t n = write(stream->fd, data + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return written > 0 ? ssize_t(written) : -1;
+        written += size_t(n);
+    }
+    return ssize_t(written);
 }
 
-void waitForKeyPress()
+int closeOrdered(void* cookie)
 {
-    if (!isatty(STDIN_FILENO))
-        return;
-    struct termios saved;
-    if (tcgetattr(STDIN_FILENO, &saved) != 0)
-        return;
-    struct termios raw = saved;
-    raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    char key;
-    ssize_t ignored = read(STDIN_FILENO, &key, 1);
-    (void)ignored;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    delete static_cast<OrderedStream*>(cookie);
+    return 0;
+}
+
+}  // namespace
+
+FILE* orderedStream(int fd, FILE* before)
+{
+    auto* cookie = new OrderedStream{fd, before};
+    cookie_io_functions_t functions{};
+    functions.write = writeOrdered;
+    functions.close = closeOrdered;
+    FILE* stream = fopencookie(cookie, "w", functions);
+    if (!stream) {
+        delete cookie;
+        return nullptr;
+    }
+    setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
+    return stream;
 }
 
 bool pathExists(const std::string& path)

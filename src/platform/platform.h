@@ -20,11 +20,10 @@ using FileHandle = std::unique_ptr<FILE, FileCloser>;
 // Null when the variable is not set.
 const char* environmentVariable(const char* name);
 
-bool standardOutputIsRegularFile();
-
-// Waits for one key without echo when standard input is a terminal;
-// returns at once otherwise.
-void waitForKeyPress();
+// A line-buffered stream to descriptor fd that flushes before ahead of each
+// of its lines: two streams that share a file or a pipe then keep the order
+// in which the program wrote them. Null when it cannot be made.
+FILE* orderedStream(int fd, FILE* before);
 
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);

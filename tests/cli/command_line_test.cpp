@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -62,37 +63,83 @@ TEST(CommandLine, NoArgumentsPrintsUsageAndNoticesOnly)
     EXPECT_EQ(result.exitStatus, 1);
 }
 
-TEST(CommandLine, NoKeyPromptWhenStandardOutputIsAFile)
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput)
 {
-    test::TempDir library;
-    test::CliInvocation invocation;
-    invocation.environment = {{"LDRAWDIR", library.path()}};
-    invocation.standardOutputToFile = true;
-    test::CliResult result = test::runCli(invocation);
-    std::string expected = test::usageText();
-    expected.erase(expected.find("(Press any key to continue) \r"), std::strlen("(Press any key to continue) \r"));
-    EXPECT_EQ(result.standardOutput, expected);
-    EXPECT_EQ(result.exitStatus, 1);
+    std::string usage = test::usageText();
+    usage.resize(usage.size() - std::strlen(test::noticesText));
+    for (const char* help : {"--help", "-h"}) {
+        test::CliResult result = test::runCli({"car.dat", help, "-x"}, {});
+        EXPECT_EQ(result.standardOutput, usage) << help;
+        EXPECT_EQ(result.standardError, "") << help;
+        EXPECT_EQ(result.exitStatus, 0) << help;
+    }
+    test::CliResult version = test::runCli({"--version"}, {});
+    EXPECT_EQ(version.standardOutput, "QUARN16 v1.3 20010120  (C) The QUARN authors\n");
+    EXPECT_EQ(version.exitStatus, 0);
+    // Only these words exactly.
+    for (const char* other : {"-hx", "--helpme", "--versions"}) {
+        test::CliResult result = test::runCli({other}, {});
+        EXPECT_EQ(result.exitStatus, 1) << other;
+        EXPECT_EQ(result.standardError, std::string("\n*** Unknown option '") + other + "'.\n");
+    }
 }
 
-TEST(CommandLine, MissingLibraryRootsAreFatal)
+// Standard output and the message stream in one file keep the order in
+// which they were written.
+TEST(CommandLine, BothStreamsInOneFileKeepTheirOrder)
 {
-    const std::string dosAdvice =
-        "'       (don't use long names)\nYou may type the set command at the DOS prompt or put it into "
-        "C:\\AUTOEXEC.BAT.\n";
+    test::TempDir dir;
+    dir.write("lib/parts/a/one.dat", "3 4 0 0 0 1 0 0 0 1 0\n");
+    dir.write("lib/parts/b/two.dat", "3 4 0 0 0 1 0 0 0 1 0\n");
+    std::string log = dir.file("log");
+    std::string command = "LDRAWDIR='" + dir.file("lib") + "' " QUARN_BINARY " -check '" + dir.file("lib/parts") +
+                          "' > '" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string text = test::readFile(log);
+    std::string a = "1 files in " + dir.file("lib/parts/a") + " checked.\n";
+    std::string b = "1 files in " + dir.file("lib/parts/b") + " checked.\n";
+    EXPECT_NE(text.find("'" + dir.file("lib/parts/a/one.dat") + "'\n" + a + a + "'" + dir.file("lib/parts/b/two.dat") +
+                        "'\n" + b + b),
+              std::string::npos)
+        << text;
+}
+
+TEST(CommandLine, MissingLibraryRootsAreFatalWithAdviceForLinux)
+{
     test::TempDir home;
+    const std::string ini = home.file(".config/ldraw.ini");
     test::CliResult noLdraw = test::runCli({"car.dat"}, {{"HOME", home.path()}});
     EXPECT_EQ(noLdraw.standardOutput, test::usageText());
     EXPECT_EQ(noLdraw.standardError,
               "\n*** Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
-              "e.g.  'set LDRAWDIR=c:\\Lego\\Ldraw" + dosAdvice);
+              "e.g.  'export LDRAWDIR=$HOME/ldraw'   in your shell or in ~/.profile\n"
+              "or put BaseDirectory=<directory> into the [LDraw] section of " + ini + ".\n");
     EXPECT_EQ(noLdraw.exitStatus, 1);
 
-    test::CliResult noLgeo = test::runCli({"-lgeo", "car.dat"}, {{"HOME", home.path()}, {"LDRAWDIR", home.path()}});
+    home.write("lib/PARTS/3001.dat", "0 Brick\n");
+    test::CliResult noLgeo = test::runCli({"-lgeo", "car.dat"}, {{"HOME", home.path()}, {"LDRAWDIR", home.file("lib")}});
     EXPECT_EQ(noLgeo.standardError,
               "\n*** Environment variable LGEODIR must be set to directory with LGEO parts.\n"
-              "e.g.  'set LGEODIR=c:\\Lego\\LGEO" + dosAdvice);
+              "e.g.  'export LGEODIR=/usr/share/lgeo'   in your shell or in ~/.profile\n"
+              "or put LgeoDirectory=<directory> into the [LDraw] section of " + ini + ".\n");
     EXPECT_EQ(noLgeo.exitStatus, 1);
+}
+
+TEST(CommandLine, LibraryInTheHomeFolderAndOneThatHoldsNoParts)
+{
+    test::TempDir home;
+    home.write("work/car.dat", "1 4 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n");
+    home.write("ldraw/Parts/3001.dat", "3 16 0 0 0 1 0 0 0 1 0\n");
+    test::CliResult found = test::runCli({"car.dat"}, {{"HOME", home.path()}}, home.file("work"));
+    EXPECT_EQ(found.exitStatus, 0) << found.standardError;
+    EXPECT_NE(test::readSceneFile(home.file("work/car.pov")).find("// LDRAWDIR: " + home.file("ldraw") + "\n"),
+              std::string::npos);
+
+    test::CliResult empty =
+        test::runCli({"car.dat", "other.pov"}, {{"HOME", home.path()}, {"LDRAWDIR", home.file("work")}}, home.file("work"));
+    EXPECT_TRUE(empty.standardError.starts_with("Warning: the LDraw library " + home.file("work") +
+                                                " holds neither P nor PARTS.\nProcessing "))
+        << empty.standardError;
 }
 
 // A stand-in for a program that quarn starts: it writes its arguments, one a

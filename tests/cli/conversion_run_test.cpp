@@ -142,7 +142,9 @@ TEST_F(ConversionRun, FailuresBeforeWritingStopWithUsageAndMessage)
         {{"-o"}, nullptr},
         {{"nothere.dat"}, "Cannot find model file 'nothere.dat'"},
         {{"noname/"}, "POV filename not specified"},
-        {{"car.dat", "missing/scene.pov"}, "Could not open 'missing/scene.pov' for writing"},
+        {{"car.dat", "missing/scene.pov"}, "Could not open 'missing/scene.pov' for writing: No such file or directory"},
+        // A folder that does not exist is named as one that does.
+        {{"car.dat", "missing/"}, "Could not open 'missing/car.pov' for writing: No such file or directory"},
     };
     for (const FailureCase& c : cases) {
         test::CliResult result = run(c.arguments);
@@ -162,7 +164,7 @@ TEST_F(ConversionRun, LgeoTablesThatCannotBeReadWriteNothing)
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(result.standardError.ends_with("\n*** Abnormal termination.\n")) << result.standardError;
     EXPECT_EQ(result.standardError.find("Maximum memory usage"), std::string::npos);
-    EXPECT_EQ(result.standardError.find("This is the DOS version"), std::string::npos);
+    EXPECT_EQ(result.standardError.find("This is QUARN for Linux"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(work.file("car.pov")));
 }
 

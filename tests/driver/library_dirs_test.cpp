@@ -43,7 +43,8 @@ struct Found {
 Found ldrawRoot()
 {
     LibraryDirs dirs;
-    bool found = findLdrawRoot(dirs);
+    platform::PathLookup lookup;
+    bool found = findLdrawRoot(dirs, lookup);
     return {found, dirs.ldrawDir};
 }
 

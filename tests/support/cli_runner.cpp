@@ -85,8 +85,7 @@ bool drain(const ChildPipes& pipes, bool readOut, CliResult& result)
 
 const char noticesText[] =
     "QUARN16 v1.3 20010120  (C) The QUARN authors\n"
-    "This is the DOS version of QUARN. Consider using the WIN32 version with greater\n"
-    "capacity available at https://quarn.example.org/\n";
+    "This is QUARN for Linux; see 'man quarn' or quarn.txt for its manual.\n";
 
 std::string usageText()
 {
