@@ -1,19 +1,21 @@
 #include "ldraw/diagnostics.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <string>
 
 namespace {
 
-// A formatted message text; lines and names are at most 999 and 255 characters.
-struct MessageText {
-    char text[2000];
-};
-
-__attribute__((format(printf, 1, 0))) MessageText formatMessage(const char* format, va_list args)
+// A formatted message text, whole however long the line it quotes.
+__attribute__((format(printf, 1, 0))) std::string formatMessage(const char* format, va_list args)
 {
-    MessageText message;
-    std::vsnprintf(message.text, sizeof message.text, format, args);
-    return message;
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text(size_t(std::max(length, 0)), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
 }
 
 }  // namespace
@@ -40,9 +42,9 @@ void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format
         return;
     va_list args;
     va_start(args, format);
-    MessageText message = formatMessage(format, args);
+    std::string message = formatMessage(format, args);
     va_end(args);
-    show(kind, message.text);
+    show(kind, message);
 }
 
 void Diagnostics::printMessage(std::string_view text) const
@@ -54,7 +56,7 @@ void Diagnostics::printMessageFormatted(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    MessageText message = formatMessage(format, args);
+    std::string message = formatMessage(format, args);
     va_end(args);
-    printMessage(message.text);
+    printMessage(message);
 }

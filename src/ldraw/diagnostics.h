@@ -19,7 +19,7 @@ struct Diagnostics {
 
     // The position, set by the reader.
     std::string fileName;  // the physical file being read
-    uint16_t lineNumber = 0;
+    uint32_t lineNumber = 0;
     std::string_view line;  // the line just read, trailing blanks removed
 
     // Shown when level <= warningLevel.

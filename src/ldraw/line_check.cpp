@@ -297,8 +297,8 @@ LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_vi
     if (checkShape(checks, line, name) == LineVerdict::Drop)
         return LineVerdict::Drop;
     checkColor(checks, line);
-    if (duplicates && checks.warningLevel >= 1)
-        for (int n = countIdenticalLines(*duplicates, file, line, name); n > 0; --n)
-            checks.report(1, ReportKind::Warning, "Identical to a previous line");
+    // Once however many twins came before: the output grows with the file, not its square.
+    if (duplicates && checks.warningLevel >= 1 && countIdenticalLines(*duplicates, file, line, name) > 0)
+        checks.report(1, ReportKind::Warning, "Identical to a previous line");
     return LineVerdict::Keep;
 }

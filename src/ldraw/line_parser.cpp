@@ -1,6 +1,9 @@
 #include "ldraw/line_parser.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -21,9 +24,6 @@ enum HeaderState { Start, Comments, Commands, MultiFile };
 
 // Fields a line of each type needs, the type and the colour included.
 constexpr int expectedFields[6] = {0, 15, 8, 11, 14, 14};
-
-// A longer line is read in pieces of this many characters.
-constexpr size_t kLinePiece = 999;
 
 enum class Outcome { Drop, Keep };
 
@@ -379,15 +379,25 @@ bool readLine(FileReader& r)
     return blockKind == NoBlock || openBlock(r, blockKind);
 }
 
-// The next line, or a piece of a long one; false at the end of the file.
-// The line ends at a NUL byte, as the text a C string holds.
-bool nextLine(FILE* file, std::string& line)
+enum class LineRead { Read, End, OutOfMemory };
+
+// The next line, whole however long; it ends at a NUL byte, as the text a C
+// string holds.
+LineRead nextLine(FILE* file, std::string& line)
 {
-    char buffer[kLinePiece + 1];
-    if (!std::fgets(buffer, sizeof buffer, file))
-        return false;
-    line.assign(buffer, std::strlen(buffer));
-    return true;
+    char* text = nullptr;
+    size_t capacity = 0;
+    errno = 0;
+    ssize_t length = getline(&text, &capacity, file);
+    LineRead read = length >= 0 ? LineRead::Read : errno == ENOMEM ? LineRead::OutOfMemory : LineRead::End;
+    try {
+        if (read == LineRead::Read)
+            line.assign(text, std::strlen(text));
+    } catch (const std::bad_alloc&) {
+        read = LineRead::OutOfMemory;
+    }
+    std::free(text);
+    return read;
 }
 
 }  // namespace
@@ -405,8 +415,16 @@ ReadResult readFile(ReadingContext& context, FILE* file, PartEntry& entry, const
         r.duplicates = createDuplicateIndex();
 
     bool complete = true;
-    while (complete && nextLine(file, r.line))
-        complete = readLine(r);
+    for (LineRead read; complete && (read = nextLine(file, r.line)) != LineRead::End;) {
+        if (read == LineRead::OutOfMemory) {
+            ++diagnostics.lineNumber;
+            diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
+                                              unsigned(diagnostics.lineNumber));
+            complete = false;
+        } else {
+            complete = readLine(r);
+        }
+    }
     diagnostics.line = {};
     if (!complete)
         return ReadResult::OutOfMemory;

@@ -86,6 +86,22 @@ TEST_F(CheckMode, OneFileHasNoCountLine)
     EXPECT_EQ(missing.exitStatus, 0);
 }
 
+// Today's library has a quadrilateral of 1,154 characters (numbers written
+// with long fractions); it is one good line, not pieces of bad ones.
+TEST_F(CheckMode, LineOfMoreThan999CharactersIsOneLine)
+{
+    auto longNumber = [](char digit) { return std::string(1, digit) + "." + std::string(90, '0'); };
+    std::string quad = "4 16";
+    for (const char* corner : {"000", "100", "101", "001"})
+        for (const char* digit = corner; *digit; ++digit)
+            quad += " " + longNumber(*digit);
+    ASSERT_GT(quad.size(), 999u);
+    work.write("parts/long.dat", "0 Long\n" + quad + "\n");
+    test::CliResult result = run({"-check", "parts/long.dat"});
+    EXPECT_EQ(result.standardOutput, "'parts/long.dat'\nLong\n");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST_F(CheckMode, DebugListsWhatEachFileAddedToTheTable)
 {
     // Library parts stay known from file to file, so each is listed once.

@@ -221,12 +221,15 @@ protected:
     DuplicateIndexPtr index = createDuplicateIndex();
 };
 
-TEST_F(DuplicateScan, ReportsEachIdenticalEarlierLine)
+// A line with twins before it is reported once, however many they are, so
+// that the reports grow with the file and not with its square.
+TEST_F(DuplicateScan, ReportsALineWithIdenticalEarlierLinesOnce)
 {
     EXPECT_EQ(read(lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0})), "");
     EXPECT_EQ(read(lineRecord(3, 1, {0, 1, 0, 0, 0, 0, 1, 0, 0})), warningLine("Identical to a previous line"));
-    EXPECT_EQ(read(lineRecord(3, 2, {1, 0, 0, 0, 1, 0, 0, 0, 0})),
-              warningLine("Identical to a previous line") + warningLine("Identical to a previous line"));
+    EXPECT_EQ(read(lineRecord(3, 2, {1, 0, 0, 0, 1, 0, 0, 0, 0})), warningLine("Identical to a previous line"));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(read(lineRecord(3, 2, {1, 0, 0, 0, 1, 0, 0, 0, 0})), warningLine("Identical to a previous line"));
     // A quadrilateral over the same corners is another type.
     EXPECT_EQ(read(lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})), "");
 }
@@ -252,8 +255,7 @@ TEST_F(DuplicateScan, RunsOnlyFromWarningLevelOne)
     EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})), "");
     EXPECT_EQ(read(lineRecord(2, 24, {1, 0, 0, 0, 0, 0})), "");
     bench.warningLevel = 1;
-    EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})),
-              warningLine("Identical to a previous line") + warningLine("Identical to a previous line"));
+    EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})), warningLine("Identical to a previous line"));
 }
 
 }  // namespace

@@ -329,29 +329,33 @@ TEST_F(LineParserTest, UsedColoursOfStoredLines)
     EXPECT_EQ(used[1].color, 2);
 }
 
-TEST_F(LineParserTest, LongLinesAreReadInPiecesOf999Characters)
+// Today's library has lines of more than 999 characters: a line is one
+// line however long, and line numbers count on past 65,535.
+TEST_F(LineParserTest, LongLinesAreReadWhole)
 {
     std::string longComment = "0 " + std::string(1200, 'a');
     test::ReadOutcome outcome = read("0 t\n" + longComment + "\nfoo\n");
-    std::string rest(1200 - 997, 'a');
-    EXPECT_EQ(outcome.output,
-              "SKIPPING \"model.dat\" Line 3: Bad line: " + rest + "\nSKIPPING \"model.dat\" Line 4: Bad line: foo\n");
-    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 t\n0 " + std::string(997, 'a') + "\n");
+    EXPECT_EQ(outcome.output, "SKIPPING \"model.dat\" Line 3: Bad line: foo\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 t\n" + longComment + "\n");
 
-    // A piece of exactly 999 characters leaves its line end as an empty line.
-    outcome = read("0 t\n0 " + std::string(997, 'b') + "\nfoo\n", "exact.dat");
-    EXPECT_EQ(outcome.output, "SKIPPING \"exact.dat\" Line 4: Bad line: foo\n");
+    // A placement whose name runs past character 999 is read as one line.
+    std::string placement = "1 4 0 0 0 1 0 0 0 1 0 0 0 1 " + std::string(990, ' ') + "3001.dat";
+    outcome = read("0 t\n" + placement + "\n", "placing.dat");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(test::storedLines(entry("placing.dat")), "0 t\n1 4 3001.dat\n");
+
+    std::string lines = "0 t\n";
+    for (int i = 0; i < 70000; ++i)
+        lines += "0 x\n";
+    outcome = read(lines + "foo\n", "many.dat");
+    EXPECT_EQ(outcome.output, "SKIPPING \"many.dat\" Line 70002: Bad line: foo\n");
 }
 
 TEST_F(LineParserTest, HugeLinesAndBinaryGarbage)
 {
     test::ReadOutcome outcome = read("0 t\n" + std::string(100000, 'x') + "\n");
     EXPECT_EQ(outcome.result, ReadResult::Complete);
-    size_t reports = 0;
-    for (size_t at = outcome.output.find("Bad line"); at != std::string::npos;
-         at = outcome.output.find("Bad line", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 101u);
+    EXPECT_EQ(outcome.output, "SKIPPING \"model.dat\" Line 2: Bad line: " + std::string(100000, 'x') + "\n");
 
     std::mt19937 random(7);
     std::string garbage(200000, '\0');
