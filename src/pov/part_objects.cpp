@@ -103,12 +103,13 @@ void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const Primi
 void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
 {
     FILE* out = writer.out;
-    const LgeoPattern* pattern = findLgeoPattern(*writer.lgeo, entry.name);
+    const LgeoPattern* pattern = findLgeoPatternOn(*writer.lgeo, element, entry.name);
     if (entry.fromParts)
         ++writer.counters.lgeoPartCount;
 
-    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n\t\t#include \"%s.inc\"\n\t#end\n", lgeoVersionOpen,
-                 element.lgeoName, element.lgeoName);
+    const char* lgeoName = element.lgeoName.c_str();
+    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n\t\t#include \"%s\"\n\t#end\n", lgeoVersionOpen, lgeoName,
+                 element.includeFile.c_str());
     if (pattern)
         std::fprintf(out, "\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
     std::fprintf(out, "#end\n%s", lgeoVersionClose);
@@ -122,19 +123,19 @@ void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& ele
         std::fputs(pattern ? "union {\n" : "object {\n", out);
         writeCommentLine(out, comment);
         if (pattern) {
-            std::fprintf(out, "\tobject { %s%s }\n", element.lgeoName, suffix);
+            std::fprintf(out, "\tobject { %s%s }\n", lgeoName, suffix);
             // The minifig head's face is printed on a black pattern part.
             std::fprintf(out, "\tobject { lg_%s %s}\n", pattern->patternPart.c_str(),
                          pattern->patternPart == "3626p01" ? "texture {lg_black} " : "");
         } else {
-            std::fprintf(out, "\t%s%s\n", element.lgeoName, suffix);
+            std::fprintf(out, "\t%s%s\n", lgeoName, suffix);
         }
         std::fprintf(out, "%s%s", lgeoPlacement, entry.fromParts ? "}\n#end\n" : "}\n");
     }
     if (slopeVariant(element)) {
         std::fprintf(out, "#if (QUAL > 0)\n#declare %s_slope = object {\n", identifier.text);
         writeCommentLine(out, comment);
-        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", element.lgeoName, lgeoPlacement);
+        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", lgeoName, lgeoPlacement);
     }
     std::fputs("\n", out);
 

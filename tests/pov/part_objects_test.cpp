@@ -596,26 +596,18 @@ protected:
     void SetUp() override
     {
         LgeoTables tables;
-        tables.elements = {element(973, 0, "lg_973"), element(3001, 0, "lg_3001"), element(3039, 1, "lg_3039"),
-                           element(3626, 0, "lg_3626")};
+        tables.elements = {numberedElement(973, 0, "lg_973"), numberedElement(3001, 0, "lg_3001"),
+                           numberedElement(3039, 1, "lg_3039"), numberedElement(3626, 0, "lg_3626")};
         tables.patterns = {{"3626p01", "3626p01"}, {"973p01", "973p01"}};
         bench->useLgeo(tables);
     }
 
-    static LgeoElement element(int32_t number, uint8_t flags, const char* name)
+    static std::string includes(const std::string& name, const std::string& pattern = "",
+                                const std::string& file = "")
     {
-        LgeoElement e;
-        e.partNumber = number;
-        e.flags = flags;
-        std::snprintf(e.lgeoName, sizeof e.lgeoName, "%s", name);
-        return e;
-    }
-
-    static std::string includes(const std::string& name, const std::string& pattern = "")
-    {
-        return std::string(lgeoVersionOpen) + "#if (QUAL > 0)\n\t#ifndef (" + name + ")\n\t\t#include \"" + name +
-               ".inc\"\n\t#end\n" + (pattern.empty() ? "" : "\t#include \"patterns/" + pattern + ".inc\"\n") +
-               "#end\n" + lgeoVersionClose;
+        return std::string(lgeoVersionOpen) + "#if (QUAL > 0)\n\t#ifndef (" + name + ")\n\t\t#include \"" +
+               (file.empty() ? name + ".inc" : file) + "\"\n\t#end\n" +
+               (pattern.empty() ? "" : "\t#include \"patterns/" + pattern + ".inc\"\n") + "#end\n" + lgeoVersionClose;
     }
 };
 
@@ -673,6 +665,19 @@ TEST_F(LgeoObjects, PatternPartsAddTheirPatternObject)
                   lgeoPlacement +
                   "}\n#declare _973p01_dot_dat_clear = union {\n\tobject { lg_973_clear }\n\tobject { lg_973p01 }\n" +
                   lgeoPlacement + "}\n\n");
+}
+
+// POV-Ray finds include files only in the letter case they have on disk.
+TEST_F(LgeoObjects, ListedElementIsIncludedAsSpelledOnDiskAndWearsNoBorrowedPattern)
+{
+    bench->lgeo.elements.push_back(listedElement("3626bp01", 0, "lg_3626bp01", "lg_3626bp01.INC"));
+    bench->lgeo.patterns.push_back({"3626bp01", "3626bp01"});
+    PartEntry& head = part("3626bp01.dat");
+
+    EXPECT_EQ(declare(head), includes("lg_3626bp01", "", "lg_3626bp01.INC") +
+                                 "#declare _3626bp01_dot_dat = object {\n\tlg_3626bp01\n" + lgeoPlacement +
+                                 "}\n#declare _3626bp01_dot_dat_clear = object {\n\tlg_3626bp01_clear\n" +
+                                 lgeoPlacement + "}\n\n");
 }
 
 TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersions)
