@@ -43,6 +43,16 @@ const LgeoElement* lgeoElementOf(const SceneWriter& writer, const PartEntry& par
     return writer.lgeo ? findLgeoElement(*writer.lgeo, part.name) : nullptr;
 }
 
+// Whether a reference to an LGEO element takes its "_clear" version: as the
+// LGEO colour list says where it knows the colour, else as the colour is.
+bool isLgeoTransparent(const SceneWriter& writer, int32_t color)
+{
+    if (std::optional<bool> listed = findLgeoTransparency(*writer.lgeo, color))
+        return *listed;
+    std::optional<ColorLook> look = writer.palette.look(color);
+    return look && look->transparent;
+}
+
 bool hasSlopeVersion(const PartEntry& child, const LgeoElement* element)
 {
     return child.hasSlope || (element && slopeVariant(*element));
@@ -389,8 +399,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
     bool transparent = false;
     bool merged = false;
     if (element) {
-        std::optional<ColorLook> look = pass.writer.palette.look(line.color);
-        transparent = look && look->transparent;
+        transparent = isLgeoTransparent(pass.writer, line.color);
         if (slopeVariant(*element)) {
             variants = 2;
             if (line.color == inheritedColor) {

@@ -709,6 +709,34 @@ TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersio
     EXPECT_FALSE(model.hasSlope);
 }
 
+// The list's T flag, not the colour's own kind, picks the "_clear" version
+// and its seam; a colour the list lacks keeps its own kind.
+TEST_F(LgeoObjects, ColourListDecidesWhichReferencesAreClear)
+{
+    bench->lgeo.colors = {{4, "lg_red", "T"}, {36, "lg_clear_red", "S"}};
+    PartEntry& brick = declared("3001.dat", 1, 1, 1, {{-40, -4, -20}, {40, 24, 20}});
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(4, brick, test::translation(0, 0, 0)).ref(36, brick, test::translation(0, 0, 0))
+        .ref(33, brick, test::translation(0, 0, 0));
+
+    const std::string clear = "\tobject {\n"
+                              "\t\t_3001_dot_dat_clear\n"
+                              "\t\tmatrix <1-0.01/80,0,0,0,1-0.01/28,0,0,0,1-0.01/40,0,0.01/2.8,0>\n"
+                              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n";
+    EXPECT_EQ(declare(model), "#declare model_dot_ldr = union {\n" + clear +
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color4 }\n"
+                                  "\t}\n"
+                                  "\tobject {\n"
+                                  "\t\t_3001_dot_dat\n"
+                                  "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n"
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color36 }\n"
+                                  "\t}\n" +
+                                  clear +
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color33 }\n"
+                                  "\t}\n"
+                                  "}\n\n");
+}
+
 TEST_F(LgeoObjects, InheritedColourReferenceToASlopeElementGivesTheModelASlopeVersion)
 {
     PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
