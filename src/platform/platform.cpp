@@ -121,11 +121,14 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-bool launchProgram(const char* program, const char* argument)
+bool launchProgram(const std::vector<std::string>& arguments)
 {
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t pid;
-    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
 }
 
 static std::string foldCase(const std::string& name)
