@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +108,38 @@ std::string sharedLdrawDir()
     if (std::filesystem::is_directory(dir + "/parts"))
         return std::filesystem::canonical(dir).string();
     return std::string();
+}
+
+static std::string sharedFolder(const char* name)
+{
+    std::string dir = std::string(QUARN_SOURCE_DIR) + "/../shared/" + name;
+    return std::filesystem::is_directory(dir) ? std::filesystem::canonical(dir).string() : std::string();
+}
+
+std::string sharedLgeoDir()
+{
+    return sharedFolder("lgeo");
+}
+
+std::string sharedOmrDir()
+{
+    return sharedFolder("omr");
+}
+
+bool isModelFile(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".dat" || extension == ".ldr" || extension == ".mpd";
+}
+
+std::string testNameOf(const std::string& prefix, const std::string& text)
+{
+    std::string name = prefix;
+    for (char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 }  // namespace test

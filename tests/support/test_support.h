@@ -55,5 +55,14 @@ private:
 
 // The real library beside the project, or an empty text when it is not there.
 std::string sharedLdrawDir();
+// The real LGEO library beside the project, or an empty text.
+std::string sharedLgeoDir();
+// The real models as their authors published them, or an empty text.
+std::string sharedOmrDir();
+
+// A file with the extension of an LDraw model (.dat, .ldr, .mpd, any case).
+bool isModelFile(const std::string& path);
+// prefix and the text with everything but letters and digits made "_": a test's name.
+std::string testNameOf(const std::string& prefix, const std::string& text);
 
 }  // namespace test
