@@ -1,5 +1,6 @@
 #include "lgeo/lgeo_lists.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>

@@ -50,7 +50,7 @@ struct LgeoSource {
     platform::PathLookup& lookup;
     int16_t debugLevel;
     FILE* out;       // standard output: the listing, "Found" lines, exhausted memory
-    FILE* messages;  // the message stream: the summary and faults of the tables
+    FILE* messages;  // the message stream: the summary, faults of the tables, skipped list lines
 };
 
 enum class LgeoLoad {
