@@ -63,8 +63,8 @@ int refuseRun(const RunOptions& options, const std::string& message)
     return 1;
 }
 
-void launchProgramOrSay(FILE* messages, const char* program, const char* argument)
+void launchProgramOrSay(FILE* messages, const std::vector<std::string>& arguments)
 {
-    if (!platform::launchProgram(program, argument))
-        std::fprintf(messages, "Could not start %s.\n", program);
+    if (!platform::launchProgram(arguments))
+        std::fprintf(messages, "Could not start %s.\n", arguments[0].c_str());
 }

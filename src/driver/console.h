@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct RunOptions;
 
@@ -14,6 +15,6 @@ void printNotices(FILE* out);
 // notices, then the message unless it is empty. Returns the exit status, 1.
 int refuseRun(const RunOptions& options, const std::string& message);
 
-// Starts program with argument, not waiting for it; when it cannot be
-// started, says so in one line on messages.
-void launchProgramOrSay(FILE* messages, const char* program, const char* argument);
+// Starts the program arguments[0] with the rest, not waiting for it; when it
+// cannot be started, says so in one line on messages.
+void launchProgramOrSay(FILE* messages, const std::vector<std::string>& arguments);

@@ -70,7 +70,29 @@ long kiloBytes(long bytes)
     return (bytes + 1023) / 1024;
 }
 
-void printSummary(const Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
+// How POV-Ray is told which scene to render.
+std::string sceneArgument(const std::string& povPath)
+{
+    return povPath;
+}
+
+// With LGEO parts the scene needs the LGEO root and its patterns folder on
+// POV-Ray's library path, spelled as on disk.
+std::vector<std::string> povrayArguments(Run& run, const std::string& povPath)
+{
+    std::vector<std::string> arguments = {"povray"};
+    if (run.options.useLgeo) {
+        const std::string& lgeoDir = run.libraries.lgeoDir;
+        arguments.push_back("+L" + lgeoDir);
+        std::string patterns = run.lookup.resolve(lgeoDir + "/patterns");
+        if (!patterns.empty() && platform::isDirectory(patterns))
+            arguments.push_back("+L" + patterns);
+    }
+    arguments.push_back(sceneArgument(povPath));
+    return arguments;
+}
+
+void printSummary(Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
                   long sceneBytes)
 {
     FILE* out = run.options.messageStream;
@@ -82,7 +104,7 @@ void printSummary(const Run& run, const PartTable& parts, const PartCounters& co
     std::fprintf(out, "POV file successfully written: %s  %ld kBytes\n", povPath.c_str(), kiloBytes(sceneBytes));
     if (run.options.launchRenderer) {
         std::fputs("Launching PovRay...\n", out);
-        launchProgramOrSay(out, "povray", povPath.c_str());
+        launchProgramOrSay(out, povrayArguments(run, povPath));
     }
 }
 
@@ -93,7 +115,7 @@ struct WrittenScene {
 
 // Header, declarations and the scene around them into out; model is the
 // model's file, none for the pseudo-model of "-pp", which has nothing to resolve.
-WrittenScene writeSceneFile(Run& run, ModelReading& reading, const LgeoTables* lgeo, FILE* out,
+WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, FILE* out,
                             const std::string& povPath, std::optional<FoundFile> model)
 {
     const RunOptions& options = run.options;
@@ -179,7 +201,7 @@ int openUpdatePage(const RunOptions& options)
                  "\nQUARN will now launch your Internet Browser with\n %s\nso you can see if there is a newer "
                  "version...\n",
                  versionCheckAddress);
-    launchProgramOrSay(out, "xdg-open", versionCheckAddress);
+    launchProgramOrSay(out, {"xdg-open", versionCheckAddress});
     return 0;
 }
 

@@ -67,6 +67,17 @@ FILE* orderedStream(int fd, FILE* before)
     return stream;
 }
 
+bool readWholeFile(const std::string& path, std::string& text)
+{
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    char buffer[65536];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, file.get()))
+        text.append(buffer, n);
+    return !std::ferror(file.get());
+}
+
 bool pathExists(const std::string& path)
 {
     struct stat st;
@@ -143,11 +154,14 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-bool launchProgram(const char* program, const char* argument)
+bool launchProgram(const std::vector<std::string>& arguments)
 {
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t pid;
-    return posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
 }
 
 static std::string foldCase(const std::string& name)

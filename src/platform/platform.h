@@ -25,6 +25,9 @@ const char* environmentVariable(const char* name);
 // in which the program wrote them. Null when it cannot be made.
 FILE* orderedStream(int fd, FILE* before);
 
+// Appends the whole file to text; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& text);
+
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
@@ -56,9 +59,9 @@ bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
 // Bytes of heap in use by the process.
 size_t heapInUse();
 
-// Starts program with one argument, without a shell and without waiting.
-// False when it could not be started.
-bool launchProgram(const char* program, const char* argument);
+// Starts the program arguments[0] with the rest as its arguments, without a
+// shell and without waiting. False when it could not be started.
+bool launchProgram(const std::vector<std::string>& arguments);
 
 // Finds the spelling on disk of a path whose components may differ in
 // letter case: the exact spelling first, else the first entry in byte order

@@ -43,6 +43,16 @@ const LgeoElement* lgeoElementOf(const SceneWriter& writer, const PartEntry& par
     return writer.lgeo ? findLgeoElement(*writer.lgeo, part.name) : nullptr;
 }
 
+// Whether a reference to an LGEO element takes its "_clear" version: as the
+// LGEO colour list says where it knows the colour, else as the colour is.
+bool isLgeoTransparent(const SceneWriter& writer, int32_t color)
+{
+    if (std::optional<bool> listed = findLgeoTransparency(*writer.lgeo, color))
+        return *listed;
+    std::optional<ColorLook> look = writer.palette.look(color);
+    return look && look->transparent;
+}
+
 bool hasSlopeVersion(const PartEntry& child, const LgeoElement* element)
 {
     return child.hasSlope || (element && slopeVariant(*element));
@@ -103,38 +113,44 @@ void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const Primi
 void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
 {
     FILE* out = writer.out;
-    const LgeoPattern* pattern = findLgeoPattern(*writer.lgeo, entry.name);
+    const LgeoPattern* pattern = findLgeoPatternOn(*writer.lgeo, element, entry.name);
     if (entry.fromParts)
         ++writer.counters.lgeoPartCount;
 
-    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n\t\t#include \"%s.inc\"\n\t#end\n", lgeoVersionOpen,
-                 element.lgeoName, element.lgeoName);
+    const char* lgeoName = element.lgeoName.c_str();
+    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n", lgeoVersionOpen, lgeoName);
+    // A file guarded by another part's name would declare nothing once that part is in.
+    if (const char* guard = element.foreignGuard.c_str(); *guard)
+        std::fprintf(out, "\t\t#ifdef (%s) #undef %s #end\n", guard, guard);
+    std::fprintf(out, "\t\t#include \"%s\"\n\t#end\n", element.includeFile.c_str());
     if (pattern)
         std::fprintf(out, "\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
     std::fprintf(out, "#end\n%s", lgeoVersionClose);
 
     ShortText identifier = partIdentifier(entry.name);
     const char* comment = firstComment(entry);
-    for (const char* suffix : {"", "_clear"}) {
-        std::fprintf(out, "#declare %s%s = ", identifier.text, suffix);
+    for (const char* version : {"", "_clear"}) {
+        std::fprintf(out, "#declare %s%s = ", identifier.text, version);
+        // Without a clear version of its own the part is clear in the plain one.
+        const char* suffix = element.hasClearVersion ? version : "";
         if (entry.fromParts)
             writeQualityBox(out, entry.box);
         std::fputs(pattern ? "union {\n" : "object {\n", out);
         writeCommentLine(out, comment);
         if (pattern) {
-            std::fprintf(out, "\tobject { %s%s }\n", element.lgeoName, suffix);
+            std::fprintf(out, "\tobject { %s%s }\n", lgeoName, suffix);
             // The minifig head's face is printed on a black pattern part.
             std::fprintf(out, "\tobject { lg_%s %s}\n", pattern->patternPart.c_str(),
                          pattern->patternPart == "3626p01" ? "texture {lg_black} " : "");
         } else {
-            std::fprintf(out, "\t%s%s\n", element.lgeoName, suffix);
+            std::fprintf(out, "\t%s%s\n", lgeoName, suffix);
         }
         std::fprintf(out, "%s%s", lgeoPlacement, entry.fromParts ? "}\n#end\n" : "}\n");
     }
     if (slopeVariant(element)) {
         std::fprintf(out, "#if (QUAL > 0)\n#declare %s_slope = object {\n", identifier.text);
         writeCommentLine(out, comment);
-        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", element.lgeoName, lgeoPlacement);
+        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", lgeoName, lgeoPlacement);
     }
     std::fputs("\n", out);
 
@@ -388,8 +404,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
     bool transparent = false;
     bool merged = false;
     if (element) {
-        std::optional<ColorLook> look = pass.writer.palette.look(line.color);
-        transparent = look && look->transparent;
+        transparent = isLgeoTransparent(pass.writer, line.color);
         if (slopeVariant(*element)) {
             variants = 2;
             if (line.color == inheritedColor) {

@@ -42,7 +42,7 @@ struct SceneWriter {
     const SceneSettings& settings;
     const Palette& palette;
     UsedColors& usedColors;
-    const LgeoTables* lgeo;  // null unless LGEO parts are used
+    LgeoTables* lgeo;  // null unless LGEO parts are used; a lookup may read an include file
     int16_t debugLevel;      // 1: the model's box corners, 2: the camera fit's figures too
 
     PartCounters counters;

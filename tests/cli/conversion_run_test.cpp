@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/cli_runner.h"
+#include "support/lgeo_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -212,6 +213,14 @@ std::string writeRecordingPovray(const test::TempDir& dir)
     return path + ".args";
 }
 
+// The started program is not waited for, so its record may come a little later.
+std::string waitForRecord(const std::string& path)
+{
+    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return test::readFile(path);
+}
+
 TEST_F(ConversionRun, PovLaunchesTheRendererOnTheWrittenScene)
 {
     work.write("car.dat", brickModel);
@@ -220,15 +229,35 @@ TEST_F(ConversionRun, PovLaunchesTheRendererOnTheWrittenScene)
     test::CliResult result = run({"-pov", "car.dat", "my scene"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_TRUE(result.standardError.ends_with("kBytes\nLaunching PovRay...\n")) << result.standardError;
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(test::readFile(record), "my scene.pov\n");
+    EXPECT_EQ(waitForRecord(record), "my scene.pov\n");
 
     test::TempDir emptyBin;
     test::CliResult missing = run({"-pov", "-o", "car.dat"}, {{"PATH", emptyBin.path()}});
     EXPECT_EQ(missing.exitStatus, 0);
     EXPECT_TRUE(missing.standardError.ends_with("Launching PovRay...\nCould not start povray.\n"))
         << missing.standardError;
+}
+
+// The scene's LGEO includes are found without an ini file: the LGEO root and
+// its patterns folder, as spelled on disk, come before the scene.
+TEST_F(ConversionRun, PovWithLgeoPutsTheLgeoFoldersOnTheLibraryPath)
+{
+    work.write("car.dat", brickModel);
+    test::TempDir bin;
+    std::string record = writeRecordingPovray(bin);
+    for (bool patterns : {true, false}) {
+        test::TempDir lgeo;
+        test::writeLgeoTables(lgeo.path(), {{{3003, 0, "lg_3003"}}, {}, {}});
+        if (patterns)
+            std::filesystem::create_directory(lgeo.file("Patterns"));
+        std::filesystem::remove(record);
+        test::CliResult result = run({"-lgeo", "-pov", "-o", "car.dat"},
+                                     {{"LGEODIR", lgeo.path()}, {"PATH", bin.path() + ":/usr/bin:/bin"}});
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        std::string expected = "+L" + lgeo.path() + "\n" + (patterns ? "+L" + lgeo.file("Patterns") + "\n" : "") +
+                               "car.pov\n";
+        EXPECT_EQ(waitForRecord(record), expected) << "patterns folder: " << patterns;
+    }
 }
 
 TEST_F(ConversionRun, ExampleModelMakesASceneThatPovRayParses)

@@ -53,10 +53,37 @@ std::string scenePath(const test::TempDir& work, const GoldenCase& golden)
     return work.file(baseName(golden) + ".pov");
 }
 
-// Converts one model with -lgeo and the options given; the scene lands in work.
-test::CliResult convert(const test::TempDir& work, const GoldenCase& golden, std::vector<std::string> options = {})
+// The stand-in library as today's LGEO ships it: the same entries as lists
+// beside its include files, one of them spelled with an upper-case extension,
+// and the pattern table.
+void writeListedLibrary(const std::string& folder)
 {
-    test::writeLgeoTables(work.file("lgeo"), standInTables);
+    std::filesystem::copy(standInLgeoDir, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::rename(folder + "/lg_3001.inc", folder + "/lg_3001.INC");
+    std::string elements = "; LDraw\tLGEO\tFlags\r\n";
+    for (const test::LgeoElementEntry& element : standInTables.elements)
+        elements += std::to_string(element.partNumber) + "\t" + element.lgeoName.substr(3) +
+                    (element.flags & 1 ? "\tLS\r\n" : "\tL\r\n");
+    std::string colors;
+    for (const test::LgeoColorEntry& color : standInTables.colors)
+        colors += std::to_string(color.color) + " " + color.texture +
+                  (color.texture.starts_with("lg_clear") ? " T\n" : " S\n");
+    test::writeFile(folder + "/lg_elements.lst", elements);
+    test::writeFile(folder + "/lg_colors.lst", colors);
+    test::writeFile(folder + "/L2P_PTRN.TAB", test::patternTableBytes(standInTables.patterns));
+}
+
+enum class LgeoKind { Tables, Lists };
+
+// Converts one model with -lgeo and the options given, the LGEO folder at
+// work/lgeo; the scene lands in work.
+test::CliResult convert(const test::TempDir& work, const GoldenCase& golden, std::vector<std::string> options = {},
+                        LgeoKind kind = LgeoKind::Tables)
+{
+    if (kind == LgeoKind::Tables)
+        test::writeLgeoTables(work.file("lgeo"), standInTables);
+    else
+        writeListedLibrary(work.file("lgeo"));
     options.insert(options.end(), {"-lgeo", modelsDir + "/" + golden.model, scenePath(work, golden)});
     return test::runCli(options, {{"LDRAWDIR", modelsDir + "/ldraw"}, {"LGEODIR", work.file("lgeo")}});
 }
@@ -75,9 +102,10 @@ bool hasLine(const std::string& text, const std::string& line)
 }
 
 // False when povray could not be started.
-bool expectRenders(const std::string& scene, const std::string& context)
+bool expectRenders(const std::string& scene, const std::string& context,
+                   const std::string& lgeoDir = standInLgeoDir)
 {
-    test::RenderResult render = test::renderScene(scene, {standInLgeoDir});
+    test::RenderResult render = test::renderScene(scene, {lgeoDir});
     if (!render.started)
         return false;
     EXPECT_EQ(render.exitStatus, 0) << context << "\n" << render.log;
@@ -104,6 +132,27 @@ TEST_P(LgeoGolden, SceneMatchesItsGoldenFile)
     EXPECT_EQ(result.standardOutput, golden.standardOutput);
     for (const std::string& line : golden.messageLines)
         EXPECT_TRUE(hasLine(result.standardError, line)) << "missing: " << line << "\n" << result.standardError;
+}
+
+// The lists give the scene of the tables; only the include file is named as
+// it is spelled on disk, which POV-Ray needs to find it.
+TEST_P(LgeoGolden, ListsGiveTheSameSceneWithIncludesAsSpelledOnDisk)
+{
+    const GoldenCase& golden = GetParam();
+    test::TempDir work;
+    test::CliResult result = convert(work, golden, {}, LgeoKind::Lists);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardOutput << result.standardError;
+
+    std::string scene = test::readSceneFile(scenePath(work, golden));
+    scene = replaceAll(replaceAll(scene, work.path(), "<work>"), sourceDir, "<source>");
+    std::string expected = test::readFile(sourceDir + "/tests/golden/lgeo/" + baseName(golden) + ".pov");
+    EXPECT_EQ(scene, replaceAll(expected, "#include \"lg_3001.inc\"", "#include \"lg_3001.INC\""));
+    EXPECT_EQ(result.standardOutput, golden.standardOutput);
+    for (const std::string& line : golden.messageLines)
+        EXPECT_TRUE(hasLine(result.standardError, line)) << "missing: " << line << "\n" << result.standardError;
+
+    if (!expectRenders(scenePath(work, golden), "lists", work.file("lgeo")))
+        GTEST_SKIP() << noPovray;
 }
 
 // Quality 0 shows bounding boxes, 1 the opaque hue of clear colours, 3 the stud logos.

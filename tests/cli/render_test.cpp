@@ -26,21 +26,6 @@ void PrintTo(const RenderModel& model, std::ostream* out)
     *out << model.model;
 }
 
-bool isModelFile(const fs::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".dat" || extension == ".ldr" || extension == ".mpd";
-}
-
-std::string testNameOf(const std::string& prefix, const fs::path& relative)
-{
-    std::string name = prefix;
-    for (char c : relative.string())
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-}
-
 // A fixture's library is the nearest "ldraw" folder beside it or above it;
 // files inside such a folder are library files, not models.
 void addFixtureModels(std::vector<RenderModel>& models)
@@ -53,14 +38,15 @@ void addFixtureModels(std::vector<RenderModel>& models)
             it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file() || !isModelFile(it->path()))
+        if (!it->is_regular_file() || !test::isModelFile(it->path().string()))
             continue;
         std::string ldrawDir;
         for (fs::path dir = it->path().parent_path(); ldrawDir.empty() && dir != root.parent_path();
              dir = dir.parent_path())
             if (fs::is_directory(dir / "ldraw"))
                 ldrawDir = (dir / "ldraw").string();
-        models.push_back({testNameOf("fixture_", fs::relative(it->path(), root)), it->path().string(), ldrawDir});
+        std::string testName = test::testNameOf("fixture_", fs::relative(it->path(), root).string());
+        models.push_back({testName, it->path().string(), ldrawDir});
     }
 }
 
@@ -74,7 +60,7 @@ void addSharedModels(std::vector<RenderModel>& models)
     }
     for (const std::string& model : shared) {
         fs::path path(model);
-        models.push_back({testNameOf(path.parent_path().filename().string() + "_", path.filename()), model, ""});
+        models.push_back({test::testNameOf(path.parent_path().filename().string() + "_", path.filename()), model, ""});
     }
 }
 

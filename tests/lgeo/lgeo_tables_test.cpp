@@ -19,20 +19,7 @@ using test::LgeoElementEntry;
 using test::LgeoPatternEntry;
 using test::LgeoTableEntries;
 
-// Tables loaded from one LGEO folder, with the listing and the messages
-// kept in memory.
-struct Loading {
-    explicit Loading(std::string lgeoDir, int16_t debugLevel = 0) : folder(std::move(lgeoDir)), debug(debugLevel) {}
-
-    LgeoLoad load() { return loadLgeoTables(tables, {folder, lookup, debug, out.file(), messages.file()}); }
-
-    std::string folder;
-    int16_t debug;
-    platform::PathLookup lookup;
-    test::MemoryFile out;       // standard output
-    test::MemoryFile messages;  // the message stream
-    LgeoTables tables;
-};
+using Loading = test::LgeoLoading;
 
 // The LGEO folder is <temp>/lgeo.
 class LgeoTablesTest : public testing::Test {
@@ -141,7 +128,7 @@ std::string shown(const char* text)
 
 std::string shown(const LgeoElement* element)
 {
-    return shown(element ? element->lgeoName : nullptr);
+    return shown(element ? element->lgeoName.c_str() : nullptr);
 }
 
 std::string shown(const LgeoPattern* pattern)
@@ -154,7 +141,7 @@ struct ElementCase {
     const char* lgeoName;  // null: none
 };
 
-void expectElements(const LgeoTables& tables, std::initializer_list<ElementCase> cases)
+void expectElements(LgeoTables& tables, std::initializer_list<ElementCase> cases)
 {
     for (const ElementCase& c : cases)
         EXPECT_EQ(shown(findLgeoElement(tables, c.name)), shown(c.lgeoName)) << c.name;

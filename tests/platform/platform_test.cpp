@@ -112,14 +112,16 @@ TEST(PathLookup, RelativePathsStartHere)
 TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
 {
     test::TempDir dir;
-    std::string script = dir.write("recorder", "#!/bin/sh\necho \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    std::string script = dir.write("recorder", "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$0.tmp\"\n"
+                                               "mv \"$0.tmp\" \"$0.args\"\n");
     chmod(script.c_str(), 0755);
-    EXPECT_TRUE(platform::launchProgram(script.c_str(), "scene file.pov"));
+    // Each argument arrives whole: no shell splits it or reads its quotes.
+    EXPECT_TRUE(platform::launchProgram({script, "+L/lib/lgeo", "scene file.pov", "it's \"$HOME\""}));
     for (int i = 0; i < 500 && !std::filesystem::exists(script + ".args"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(test::readFile(script + ".args"), "scene file.pov\n");
+    EXPECT_EQ(test::readFile(script + ".args"), "[+L/lib/lgeo]\n[scene file.pov]\n[it's \"$HOME\"]\n");
 
-    EXPECT_FALSE(platform::launchProgram(dir.file("no-such-program").c_str(), "x"));
+    EXPECT_FALSE(platform::launchProgram({dir.file("no-such-program"), "x"}));
 }
 
 // GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.

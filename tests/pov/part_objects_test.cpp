@@ -596,26 +596,18 @@ protected:
     void SetUp() override
     {
         LgeoTables tables;
-        tables.elements = {element(973, 0, "lg_973"), element(3001, 0, "lg_3001"), element(3039, 1, "lg_3039"),
-                           element(3626, 0, "lg_3626")};
+        tables.elements = {numberedElement(973, 0, "lg_973"), numberedElement(3001, 0, "lg_3001"),
+                           numberedElement(3039, 1, "lg_3039"), numberedElement(3626, 0, "lg_3626")};
         tables.patterns = {{"3626p01", "3626p01"}, {"973p01", "973p01"}};
         bench->useLgeo(tables);
     }
 
-    static LgeoElement element(int32_t number, uint8_t flags, const char* name)
+    static std::string includes(const std::string& name, const std::string& pattern = "",
+                                const std::string& file = "")
     {
-        LgeoElement e;
-        e.partNumber = number;
-        e.flags = flags;
-        std::snprintf(e.lgeoName, sizeof e.lgeoName, "%s", name);
-        return e;
-    }
-
-    static std::string includes(const std::string& name, const std::string& pattern = "")
-    {
-        return std::string(lgeoVersionOpen) + "#if (QUAL > 0)\n\t#ifndef (" + name + ")\n\t\t#include \"" + name +
-               ".inc\"\n\t#end\n" + (pattern.empty() ? "" : "\t#include \"patterns/" + pattern + ".inc\"\n") +
-               "#end\n" + lgeoVersionClose;
+        return std::string(lgeoVersionOpen) + "#if (QUAL > 0)\n\t#ifndef (" + name + ")\n\t\t#include \"" +
+               (file.empty() ? name + ".inc" : file) + "\"\n\t#end\n" +
+               (pattern.empty() ? "" : "\t#include \"patterns/" + pattern + ".inc\"\n") + "#end\n" + lgeoVersionClose;
     }
 };
 
@@ -675,6 +667,40 @@ TEST_F(LgeoObjects, PatternPartsAddTheirPatternObject)
                   lgeoPlacement + "}\n\n");
 }
 
+// POV-Ray finds include files only in the letter case they have on disk.
+TEST_F(LgeoObjects, ListedElementIsIncludedAsSpelledOnDiskAndWearsNoBorrowedPattern)
+{
+    LgeoElement listed = listedElement("3626bp01", 0, "lg_3626bp01", "lg_3626bp01.INC");
+    listed.include = IncludeCheck::Usable;
+    bench->lgeo.elements.push_back(listed);
+    bench->lgeo.patterns.push_back({"3626bp01", "3626bp01"});
+    PartEntry& head = part("3626bp01.dat");
+
+    EXPECT_EQ(declare(head), includes("lg_3626bp01", "", "lg_3626bp01.INC") +
+                                 "#declare _3626bp01_dot_dat = object {\n\tlg_3626bp01\n" + lgeoPlacement +
+                                 "}\n#declare _3626bp01_dot_dat_clear = object {\n\tlg_3626bp01_clear\n" +
+                                 lgeoPlacement + "}\n\n");
+}
+
+// Mends for faulty library files: a clear part without a clear version of its
+// own is the plain object, and a file guarded by another part's name gets
+// that name forgotten first, so that it declares its object.
+TEST_F(LgeoObjects, ElementWithoutClearVersionOrWithAForeignGuard)
+{
+    LgeoElement head = listedElement("3626bp01", 0, "lg_3626bp01", "lg_3626bp01.inc");
+    head.include = IncludeCheck::Usable;
+    head.hasClearVersion = false;
+    head.foreignGuard = "lg_3626b";
+    bench->lgeo.elements.push_back(head);
+
+    EXPECT_EQ(declare(part("3626bp01.dat")),
+              std::string(lgeoVersionOpen) +
+                  "#if (QUAL > 0)\n\t#ifndef (lg_3626bp01)\n\t\t#ifdef (lg_3626b) #undef lg_3626b #end\n"
+                  "\t\t#include \"lg_3626bp01.inc\"\n\t#end\n#end\n" +
+                  lgeoVersionClose + "#declare _3626bp01_dot_dat = object {\n\tlg_3626bp01\n" + lgeoPlacement +
+                  "}\n#declare _3626bp01_dot_dat_clear = object {\n\tlg_3626bp01\n" + lgeoPlacement + "}\n\n");
+}
+
 TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersions)
 {
     PartEntry& slope = declared("3039.dat", 1, 1, 1, {{-20, 0, -10}, {20, 24, 30}});
@@ -702,6 +728,34 @@ TEST_F(LgeoObjects, TransparentReferenceToASlopeElementMergesClearAndSlopeVersio
               "\t}\n"
               "}\n\n");
     EXPECT_FALSE(model.hasSlope);
+}
+
+// The list's T flag, not the colour's own kind, picks the "_clear" version
+// and its seam; a colour the list lacks keeps its own kind.
+TEST_F(LgeoObjects, ColourListDecidesWhichReferencesAreClear)
+{
+    bench->lgeo.colors = {{4, "lg_red", "T"}, {36, "lg_clear_red", "S"}};
+    PartEntry& brick = declared("3001.dat", 1, 1, 1, {{-40, -4, -20}, {40, 24, 20}});
+    PartEntry& model = part("model.ldr");
+    LineList(model).ref(4, brick, test::translation(0, 0, 0)).ref(36, brick, test::translation(0, 0, 0))
+        .ref(33, brick, test::translation(0, 0, 0));
+
+    const std::string clear = "\tobject {\n"
+                              "\t\t_3001_dot_dat_clear\n"
+                              "\t\tmatrix <1-0.01/80,0,0,0,1-0.01/28,0,0,0,1-0.01/40,0,0.01/2.8,0>\n"
+                              "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n";
+    EXPECT_EQ(declare(model), "#declare model_dot_ldr = union {\n" + clear +
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color4 }\n"
+                                  "\t}\n"
+                                  "\tobject {\n"
+                                  "\t\t_3001_dot_dat\n"
+                                  "\t\tmatrix <1,0,0,0,1,0,0,0,1,0,0,0>\n"
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color36 }\n"
+                                  "\t}\n" +
+                                  clear +
+                                  "\t\t#if (version >= 3.1) material #else texture #end { Color33 }\n"
+                                  "\t}\n"
+                                  "}\n\n");
 }
 
 TEST_F(LgeoObjects, InheritedColourReferenceToASlopeElementGivesTheModelASlopeVersion)

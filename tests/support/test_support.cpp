@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -111,9 +112,38 @@ std::string sharedLdrawDir()
     return std::string();
 }
 
-}  // namespace test
+static std::string sharedFolder(const char* name)
+{
+    std::string dir = std::string(QUARN_SOURCE_DIR) + "/../shared/" + name;
+    return std::filesystem::is_directory(dir) ? std::filesystem::canonical(dir).string() : std::string();
+}
 
-namespace test {
+std::string sharedLgeoDir()
+{
+    return sharedFolder("lgeo");
+}
+
+std::string sharedOmrDir()
+{
+    return sharedFolder("omr");
+}
+
+bool isModelFile(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".dat" || extension == ".ldr" || extension == ".mpd";
+}
+
+std::string testNameOf(const std::string& prefix, const std::string& text)
+{
+    std::string name = prefix;
+    for (char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 
 std::vector<std::string> sharedModels()
 {
@@ -121,15 +151,11 @@ std::vector<std::string> sharedModels()
     std::string library = sharedLdrawDir();
     if (library.empty())
         return models;
-    for (const std::string& folder : {library + "/models", std::string(QUARN_SOURCE_DIR) + "/../shared/omr"}) {
+    for (const std::string& folder : {library + "/models", sharedOmrDir()}) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            std::string extension = entry.path().extension().string();
-            for (char& c : extension)
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (entry.is_regular_file() && (extension == ".dat" || extension == ".ldr" || extension == ".mpd"))
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.is_regular_file() && isModelFile(entry.path().string()))
                 models.push_back(std::filesystem::canonical(entry.path()).string());
-        }
     }
     std::sort(models.begin(), models.end());
     return models;

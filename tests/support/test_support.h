@@ -59,5 +59,14 @@ std::string sharedLdrawDir();
 // The real models beside the project: those of the library's models/ folder
 // and those of ../shared/omr, as published; none when they are not there.
 std::vector<std::string> sharedModels();
+// The real LGEO library beside the project, or an empty text.
+std::string sharedLgeoDir();
+// The real models as their authors published them, or an empty text.
+std::string sharedOmrDir();
+
+// A file with the extension of an LDraw model (.dat, .ldr, .mpd, any case).
+bool isModelFile(const std::string& path);
+// prefix and the text with everything but letters and digits made "_": a test's name.
+std::string testNameOf(const std::string& prefix, const std::string& text);
 
 }  // namespace test
