@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/program_info.h"
 #include "driver/check_mode.h"
@@ -70,29 +73,41 @@ long kiloBytes(long bytes)
     return (bytes + 1023) / 1024;
 }
 
-// How POV-Ray is told which scene to render.
-std::string sceneArgument(const std::string& povPath)
+// Appends option with path as its value: absolute and in double quotes, so
+// that POV-Ray reads no option into blanks, a leading "+" or "-" or an "=".
+// False, said on messages, for a path with a double quote, which cannot be quoted.
+bool addPathOption(std::vector<std::string>& arguments, const char* option, const std::string& path,
+                   FILE* messages)
 {
-    return povPath;
+    if (path.find('"') != std::string::npos) {
+        std::fprintf(messages, "Cannot hand '%s' to POV-Ray: its name holds a double quote.\n", path.c_str());
+        return false;
+    }
+    arguments.push_back(option + ("\"" + platform::absolutePath(path) + "\""));
+    return true;
 }
 
 // With LGEO parts the scene needs the LGEO root and its patterns folder on
-// POV-Ray's library path, spelled as on disk.
-std::vector<std::string> povrayArguments(Run& run, const std::string& povPath)
+// POV-Ray's library path, spelled as on disk. None when a path cannot be handed over.
+std::optional<std::vector<std::string>> povrayArguments(Run& run, const std::string& povPath, FILE* messages)
 {
     std::vector<std::string> arguments = {"povray"};
     if (run.options.useLgeo) {
         const std::string& lgeoDir = run.libraries.lgeoDir;
-        arguments.push_back("+L" + lgeoDir);
+        if (!addPathOption(arguments, "+L", lgeoDir, messages))
+            return std::nullopt;
         std::string patterns = run.lookup.resolve(lgeoDir + "/patterns");
-        if (!patterns.empty() && platform::isDirectory(patterns))
-            arguments.push_back("+L" + patterns);
+        if (!patterns.empty() && platform::isDirectory(patterns) &&
+            !addPathOption(arguments, "+L", patterns, messages))
+            return std::nullopt;
     }
-    arguments.push_back(sceneArgument(povPath));
+    if (!addPathOption(arguments, "+I", povPath, messages))
+        return std::nullopt;
     return arguments;
 }
 
-void printSummary(Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
+// False when POV-Ray was to be launched and could not be handed the scene.
+bool printSummary(Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
                   long sceneBytes)
 {
     FILE* out = run.options.messageStream;
@@ -102,10 +117,13 @@ void printSummary(Run& run, const PartTable& parts, const PartCounters& counters
         std::fprintf(out, "LGEO parts: %d (%d%%)\n", counters.lgeoPartCount,
                      counters.lgeoPartCount * 100 / counters.fromPartsCount);
     std::fprintf(out, "POV file successfully written: %s  %ld kBytes\n", povPath.c_str(), kiloBytes(sceneBytes));
-    if (run.options.launchRenderer) {
-        std::fputs("Launching PovRay...\n", out);
-        launchProgramOrSay(out, povrayArguments(run, povPath));
-    }
+    if (!run.options.launchRenderer)
+        return true;
+    std::fputs("Launching PovRay...\n", out);
+    std::optional<std::vector<std::string>> arguments = povrayArguments(run, povPath, out);
+    if (arguments)
+        launchProgramOrSay(out, *arguments);
+    return arguments.has_value();
 }
 
 struct WrittenScene {
@@ -188,8 +206,7 @@ int convertModel(Run& run)
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
-    printSummary(run, reading.parts, scene.counters, povPath, sceneBytes < 0 ? 0 : sceneBytes);
-    return 0;
+    return printSummary(run, reading.parts, scene.counters, povPath, sceneBytes < 0 ? 0 : sceneBytes) ? 0 : 1;
 }
 
 // "-upd": the notices and where the browser goes, then the browser.

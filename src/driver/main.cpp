@@ -1,5 +1,6 @@
 #include <pthread.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -26,6 +27,9 @@ void* runOnLargeStack(void* data)
 
 int main(int argc, char** argv)
 {
+    // A reader that goes away ("| head -1") must not cost the scene: messages
+    // that cannot be written are dropped.
+    std::signal(SIGPIPE, SIG_IGN);
     // The walk over a model tree recurses once per nesting level of files and
     // transform blocks; a pathological file nests thousands deep.
     const size_t stackSize = size_t(1) << 30;

@@ -28,6 +28,9 @@ FILE* orderedStream(int fd, FILE* before);
 // Appends the whole file to text; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& text);
 
+// The path from the root: a relative one after the working directory.
+std::string absolutePath(const std::string& path);
+
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);

@@ -221,21 +221,87 @@ std::string waitForRecord(const std::string& path)
     return test::readFile(path);
 }
 
-TEST_F(ConversionRun, PovLaunchesTheRendererOnTheWrittenScene)
+// "quarn ... | head -1": once the reader is gone, messages are dropped, but
+// the scene is completed and the status is what it would have been.
+TEST_F(ConversionRun, ClosedMessageStreamsCostNeitherSceneNorStatus)
+{
+    work.write("car.dat", brickModel);
+    ASSERT_EQ(run({"car.dat", "whole.pov"}).exitStatus, 0);
+    for (bool stdoutFirst : {false, true}) {
+        test::CliInvocation invocation;
+        invocation.arguments = {"-o", "car.dat", "closed.pov"};
+        if (stdoutFirst)
+            invocation.arguments.insert(invocation.arguments.begin(), "-stdout");
+        invocation.environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
+        invocation.workingDirectory = work.path();
+        invocation.outputsClosed = true;
+        EXPECT_EQ(test::runCli(invocation).exitStatus, 0) << stdoutFirst;
+        std::string scene = test::readSceneFile(work.file("closed.pov"));
+        std::string whole = test::readSceneFile(work.file("whole.pov"));
+        EXPECT_EQ(scene.substr(scene.find('\n', scene.find("// Commandline"))),
+                  whole.substr(whole.find('\n', whole.find("// Commandline"))));
+    }
+}
+
+// POV-Ray reads a bare argument as its own options where it holds blanks,
+// starts with "+" or "-" or holds "=": the scene goes as one quoted +I value.
+TEST_F(ConversionRun, PovHandsTheSceneToTheRendererAsOneQuotedInputFile)
 {
     work.write("car.dat", brickModel);
     test::TempDir bin;
     std::string record = writeRecordingPovray(bin);
-    test::CliResult result = run({"-pov", "car.dat", "my scene"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(result.standardError.ends_with("kBytes\nLaunching PovRay...\n")) << result.standardError;
-    EXPECT_EQ(waitForRecord(record), "my scene.pov\n");
+    const char* const scenes[] = {"my scene", "./+Ievil", "./Pre_Scene_Command=touch x", "it's -D"};
+    for (const std::string scene : scenes) {
+        std::filesystem::remove(record);
+        test::CliResult result = run({"-pov", "car.dat", scene}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
+        EXPECT_EQ(result.exitStatus, 0) << scene;
+        EXPECT_TRUE(result.standardError.ends_with("kBytes\nLaunching PovRay...\n")) << result.standardError;
+        EXPECT_EQ(waitForRecord(record), "+I\"" + work.file(scene) + ".pov\"\n") << scene;
+    }
 
     test::TempDir emptyBin;
     test::CliResult missing = run({"-pov", "-o", "car.dat"}, {{"PATH", emptyBin.path()}});
     EXPECT_EQ(missing.exitStatus, 0);
     EXPECT_TRUE(missing.standardError.ends_with("Launching PovRay...\nCould not start povray.\n"))
         << missing.standardError;
+}
+
+// A double quote cannot be quoted for POV-Ray: the scene stays written, the
+// renderer is not started and the status says so.
+TEST_F(ConversionRun, PovDoesNotLaunchOnASceneNameWithADoubleQuote)
+{
+    work.write("car.dat", brickModel);
+    test::TempDir bin;
+    std::string record = writeRecordingPovray(bin);
+    test::CliResult result = run({"-pov", "car.dat", "say \"hi\""}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.standardError.ends_with("Launching PovRay...\nCannot hand 'say \"hi\".pov' to POV-Ray: its "
+                                               "name holds a double quote.\n"))
+        << result.standardError;
+    EXPECT_TRUE(std::filesystem::exists(work.file("say \"hi\".pov")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+// The real renderer takes the arguments Quarn hands it, blanks and an
+// apostrophe in the scene's folder and name.
+TEST_F(ConversionRun, PovRayRendersTheSceneQuarnHandsIt)
+{
+    if (std::system("povray --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "povray is not installed";
+    work.write("car.dat", brickModel);
+    std::filesystem::create_directory(work.file("Tom's models"));
+    test::TempDir bin;
+    std::string record = writeRecordingPovray(bin);
+    test::CliResult result =
+        run({"-pov", "car.dat", "Tom's models/my car"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    std::string arguments = waitForRecord(record);
+    ASSERT_FALSE(arguments.empty());
+    arguments.pop_back();
+    std::vector<std::string> command = {"povray", arguments, "+O" + work.file("car.png"), "+W16", "+H12", "-D"};
+    EXPECT_EQ(test::runProgram(command, work.path()), 0);
+    EXPECT_TRUE(std::filesystem::exists(work.file("car.png")));
 }
 
 // The scene's LGEO includes are found without an ini file: the LGEO root and
@@ -254,8 +320,9 @@ TEST_F(ConversionRun, PovWithLgeoPutsTheLgeoFoldersOnTheLibraryPath)
         test::CliResult result = run({"-lgeo", "-pov", "-o", "car.dat"},
                                      {{"LGEODIR", lgeo.path()}, {"PATH", bin.path() + ":/usr/bin:/bin"}});
         EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-        std::string expected = "+L" + lgeo.path() + "\n" + (patterns ? "+L" + lgeo.file("Patterns") + "\n" : "") +
-                               "car.pov\n";
+        std::string expected = "+L\"" + lgeo.path() + "\"\n" +
+                               (patterns ? "+L\"" + lgeo.file("Patterns") + "\"\n" : "") + "+I\"" +
+                               work.file("car.pov") + "\"\n";
         EXPECT_EQ(waitForRecord(record), expected) << "patterns folder: " << patterns;
     }
 }

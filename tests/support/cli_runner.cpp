@@ -119,9 +119,16 @@ CliResult runCli(const CliInvocation& invocation)
     close(pipes.err[1]);
     if (outputFile >= 0)
         close(outputFile);
-    bool finished = child > 0 && drain(pipes, outputFile < 0, result);
-    close(pipes.out[0]);
-    close(pipes.err[0]);
+    if (invocation.outputsClosed) {
+        close(pipes.out[0]);
+        close(pipes.err[0]);
+        pipes = {};
+    }
+    bool finished = child > 0 && (invocation.outputsClosed || drain(pipes, outputFile < 0, result));
+    if (!invocation.outputsClosed) {
+        close(pipes.out[0]);
+        close(pipes.err[0]);
+    }
     if (child < 0)
         return result;
     if (!finished)
@@ -133,6 +140,28 @@ CliResult runCli(const CliInvocation& invocation)
     if (invocation.standardOutputToFile)
         result.standardOutput = readFile(outputPath);
     return result;
+}
+
+int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        int sink = open("/dev/null", O_WRONLY);
+        if (sink < 0 || chdir(workingDirectory.c_str()) != 0)
+            _exit(127);
+        dup2(sink, STDOUT_FILENO);
+        dup2(sink, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : command)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // Replaces what follows prefix on each line where it stands, up to the line's end

@@ -17,6 +17,10 @@ struct CliInvocation {
     // Standard output into a regular file instead of a pipe, as when a user
     // redirects it to a file.
     bool standardOutputToFile = false;
+    // Standard output and error into pipes that no one reads, closed before
+    // the program starts (as "| head -1" is once it has its line): every
+    // write to them fails.
+    bool outputsClosed = false;
 };
 
 struct CliResult {
@@ -38,6 +42,10 @@ std::string exampleLibrary();
 // Standard input is /dev/null.
 CliResult runCli(const CliInvocation& invocation);
 CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory = {});
+
+// Runs command[0], found on PATH, with the rest as its arguments, without a
+// shell, in workingDirectory, its output thrown away: its exit status, or -1.
+int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory);
 
 // A written file's text with its "// Date: " line reading "// Date: <date>".
 std::string readSceneFile(const std::string& path);
