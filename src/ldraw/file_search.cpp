@@ -1,5 +1,7 @@
 #include "ldraw/file_search.h"
 
+#include <climits>
+
 namespace {
 
 struct LibraryFolder {
@@ -10,7 +12,9 @@ constexpr LibraryFolder libraryFolders[] = {
     {"/P/", LibraryPlace::P}, {"/PARTS/", LibraryPlace::Parts}, {"/MODELS/", LibraryPlace::Models}};
 constexpr const char* extensions[] = {"", ".dat", ".mpd"};
 
-constexpr size_t kMaxPathLength = 255;
+// Names read from files are held to 255 characters by the part table; a path
+// put together from a typed path or a library root only to the system's limit.
+constexpr size_t kMaxPathLength = PATH_MAX - 1;
 
 // Opens path (with "/" separators) in any letter case; a directory, a device
 // or a path that is too long is not a file.

@@ -1,6 +1,7 @@
 #include "ldraw/line_parser.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -112,6 +113,10 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
         std::snprintf(message, sizeof message, "%d arguments expected", expected);
         return takeAsComment(r, message);
     }
+    // inf, nan and what overflows a float would reach the scene as words POV-Ray refuses.
+    for (int k = 0; k < expected - 2; ++k)
+        if (!std::isfinite(fields.numbers[k]))
+            return takeAsComment(r, "Bad number");
     int32_t color = parseColorNumber(fields.color);
     if (color == -1) {
         r.diagnostics.report(0, ReportKind::Skipping, "Bad color");

@@ -23,13 +23,14 @@ static BlockKind keywordKind(std::string_view word)
     return NoBlock;
 }
 
-// Up to twelve numbers after the keyword: translation x y z, then a..i by rows.
+// Up to twelve numbers after the keyword: translation x y z, then a..i by
+// rows. A number that is not finite ends them.
 static int scanNumbers(ScanCursor cursor, Transform& m)
 {
     float* targets[12] = {&m.row[0].w, &m.row[1].w, &m.row[2].w, &m.row[0].x, &m.row[0].y, &m.row[0].z,
                           &m.row[1].x, &m.row[1].y, &m.row[1].z, &m.row[2].x, &m.row[2].y, &m.row[2].z};
     int count = 0;
-    while (count < 12 && cursor.readFloat(targets[count]))
+    while (count < 12 && cursor.readFloat(targets[count]) && std::isfinite(*targets[count]))
         ++count;
     return count;
 }

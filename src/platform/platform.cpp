@@ -90,7 +90,7 @@ std::string absolutePath(const std::string& path)
 bool pathExists(const std::string& path)
 {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool isDirectory(const std::string& path)

@@ -31,6 +31,7 @@ bool readWholeFile(const std::string& path, std::string& text);
 // The path from the root: a relative one after the working directory.
 std::string absolutePath(const std::string& path);
 
+// Any directory entry, a symbolic link that leads nowhere included.
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);

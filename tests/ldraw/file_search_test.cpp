@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ldraw/file_search.h"
 #include "support/test_support.h"
 
@@ -68,16 +70,22 @@ TEST_F(FileSearchTest, OpensTheFirstOfTheTwelvePlaces)
     EXPECT_FALSE(openPartFile(search, "gone.dat"));
 }
 
-TEST_F(FileSearchTest, PathsLongerThan255CharactersAreNotFound)
+// The 255 characters of a name hold for names read from files (the part
+// table's concern), not for the paths a search puts together.
+TEST_F(FileSearchTest, PathsUpToTheSystemLimitAreFound)
 {
-    std::string prefix = search.modelDirectory;
-    std::string fits(255 - prefix.size(), 'a');
-    std::string tooLong(256 - prefix.size(), 'b');
-    dir.write("model/" + fits, "fits");
-    dir.write("model/" + tooLong, "too long");
+    std::string folder = "model";
+    for (int i = 0; i < 3; ++i)
+        folder += "/" + std::string(200, char('a' + i));
+    dir.write(folder + "/car.dat", "deep");
+    search.modelDirectory.clear();
+    std::string deep = dir.file(folder + "/car.dat");
+    ASSERT_GT(deep.size(), 600u);
+    std::optional<FoundFile> found = openPartFile(search, deep);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(firstLine(found->file.get()), "deep");
 
-    EXPECT_TRUE(openPartFile(search, fits));
-    EXPECT_FALSE(openPartFile(search, tooLong));
+    EXPECT_FALSE(openPartFile(search, std::string(PATH_MAX, 'x')));
 }
 
 TEST_F(FileSearchTest, ModelPathAsTypedWithBackslashes)

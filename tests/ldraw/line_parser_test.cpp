@@ -331,6 +331,27 @@ TEST_F(LineParserTest, UsedColoursOfStoredLines)
 
 // Today's library has lines of more than 999 characters: a line is one
 // line however long, and line numbers count on past 65,535.
+// inf, nan and numbers beyond a float's range are no numbers of a line: the
+// line is skipped as one that cannot be read, before the first valid line
+// taken as a comment like such a line.
+TEST_F(LineParserTest, LinesWithNumbersThatAreNotFiniteFloatsAreSkipped)
+{
+    const char* const lines[] = {
+        "1 4 nan 0 0 1 0 0 0 1 0 0 0 1 3001.dat", "1 4 0 0 0 1 0 0 0 1 0 0 0 inf 3001.dat",
+        "1 4 1e400 0 0 1 0 0 0 1 0 0 0 1 3001.dat", "2 24 0 0 0 -1e39 0 0",
+        "3 16 0 0 0 1 0 0 0 NAN 0", "4 16 0 0 0 1 0 0 1 0 1 0 0 -INFINITY",
+        "5 24 0 0 0 1 0 0 0 1 0 0 0 nan",
+    };
+    for (const char* line : lines) {
+        test::ReadOutcome outcome = read(std::string("0 t\n") + line + "\n" + kTriangle, "skipped.dat");
+        EXPECT_EQ(outcome.output, "SKIPPING \"skipped.dat\" Line 2: Bad number: " + std::string(line) + "\n");
+        EXPECT_EQ(test::storedLines(entry("skipped.dat")), "0 t\n3 4\n") << line;
+        releaseLines(entry("skipped.dat"));
+    }
+    // The largest floats are numbers still; their products are the scene's concern.
+    EXPECT_EQ(read("0 t\n1 4 3e38 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n", "large.dat").output, "");
+}
+
 TEST_F(LineParserTest, LongLinesAreReadWhole)
 {
     std::string longComment = "0 " + std::string(1200, 'a');

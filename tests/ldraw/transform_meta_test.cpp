@@ -111,6 +111,10 @@ TEST(TransformMeta, EndsMalformedLinesAndPlainComments)
         {"0 ROTATE 90 x 1 0", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 ROTATE 90 x 1 0\n"},
         {"0 TRANSFORM 1 0 0 1 0 0 0 1 0 0 0", 0,
          "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 TRANSFORM 1 0 0 1 0 0 0 1 0 0 0\n"},
+        // Numbers that are not finite floats would reach the scene as words POV-Ray refuses.
+        {"0 TRANSLATE nan 0 0", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 TRANSLATE nan 0 0\n"},
+        {"0 SCALE inf", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 SCALE inf\n"},
+        {"0 ROTATE 90 0 1e39 0", 0, "SKIPPING \"blocks.dat\" Line 4: Illegal syntax: 0 ROTATE 90 0 1e39 0\n"},
         {"0 translate 1 2 3", 0, ""},
         {"0 TRANSLATED 1 2 3", 0, ""},
         {"0 END", 0, ""},
