@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// The exact float fast path below relies on float arithmetic rounding once.
+// The exact fast path below relies on double arithmetic rounding once.
 static_assert(FLT_EVAL_METHOD == 0);
 
 // isspace() of the C locale.
@@ -109,8 +109,29 @@ bool ScanCursor::readInt(int* value)
     return true;
 }
 
-// Powers of ten that a float holds exactly.
-static const float exactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// Powers of ten that a double holds exactly.
+static const double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The float nearest to mantissa * 10^exponent, through one correctly rounded
+// double: exact unless that double falls on a midpoint between two floats,
+// where rounding twice may go the wrong way. False then, or when the operands
+// are not exact.
+static bool roundThroughDouble(uint64_t mantissa, int64_t exponent, float& converted)
+{
+    if (mantissa > (uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return false;
+    double m = double(mantissa);
+    double d = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    // 1e-22 to 9e37 are normal floats: the 29 bits a float drops are these.
+    constexpr uint64_t dropped = (uint64_t(1) << 29) - 1;
+    if ((bits & dropped) == (uint64_t(1) << 28))
+        return false;
+    converted = float(d);
+    return true;
+}
 
 // A plain decimal token (sign, digits, point, exponent with digits) that ends
 // at white space, which strtof converts as sscanf would; null for anything
@@ -123,15 +144,21 @@ static const char* scanPlainDecimal(const char* start, float& converted)
     if (*q == '+' || *q == '-')
         ++q;
     uint64_t mantissa = 0;
-    int digits = 0;
-    int exponent = 0;
-    for (; isDigit(*q); ++q, ++digits)
+    bool anyDigit = isDigit(*q);
+    int significant = 0;  // digits from the first non-zero one on
+    int64_t exponent = 0;
+    for (; isDigit(*q); ++q) {
         mantissa = mantissa * 10 + uint64_t(*q - '0');
-    if (*q == '.') {
-        for (++q; isDigit(*q); ++q, ++digits, --exponent)
-            mantissa = mantissa * 10 + uint64_t(*q - '0');
+        significant += (significant != 0 || *q != '0') && significant <= 19;
     }
-    if (digits == 0)
+    if (*q == '.') {
+        anyDigit = anyDigit || isDigit(q[1]);
+        for (++q; isDigit(*q); ++q, --exponent) {
+            mantissa = mantissa * 10 + uint64_t(*q - '0');
+            significant += (significant != 0 || *q != '0') && significant <= 19;
+        }
+    }
+    if (!anyDigit)
         return nullptr;
     if (*q == 'e' || *q == 'E') {
         ++q;
@@ -140,7 +167,7 @@ static const char* scanPlainDecimal(const char* start, float& converted)
             ++q;
         if (!isDigit(*q))
             return nullptr;
-        int written = 0;
+        int64_t written = 0;
         for (; isDigit(*q); ++q)
             if (written < 100000)
                 written = written * 10 + (*q - '0');
@@ -148,17 +175,11 @@ static const char* scanPlainDecimal(const char* start, float& converted)
     }
     if (*q != '\0' && !isSpace(*q))
         return nullptr;
-    // Trailing zeros of the fraction matter only when the number does not fit as written.
-    if (mantissa >= (uint64_t(1) << 24) || exponent < -10) {
-        while (mantissa != 0 && mantissa % 10 == 0 && exponent < 0) {
-            mantissa /= 10;
-            ++exponent;
-        }
-    }
-    if (digits <= 19 && mantissa < (uint64_t(1) << 24) && exponent >= -10 && exponent <= 10) {
-        // Two exact operands and one rounding: the correctly rounded value.
-        float m = float(mantissa);
-        converted = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
+    if (significant > 19) {
+        converted = std::strtof(start, nullptr);  // more digits than the mantissa holds
+    } else if (mantissa == 0) {
+        converted = negative ? -0.0f : 0.0f;
+    } else if (roundThroughDouble(mantissa, exponent, converted)) {
         if (negative)
             converted = -converted;
     } else {

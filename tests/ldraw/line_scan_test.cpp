@@ -243,6 +243,29 @@ TEST(LineScan, GeneratedLinesScanAsSscanfScansThem)
     }
 }
 
+// A decimal that rounds to a double halfway between two floats must not be
+// rounded a second time from that double: the digits decide, as for sscanf.
+TEST(LineScan, NumbersNextToHalfwayBetweenFloatsRoundAsSscanfRoundsThem)
+{
+    std::mt19937 random(1180);
+    std::uniform_real_distribution<double> exponent(-21, 37);
+    for (int i = 0; i < 3000; ++i) {
+        float low = float(std::pow(10.0, exponent(random)));
+        float high = std::nextafter(low, HUGE_VALF);
+        double halfway = (double(low) + double(high)) / 2;
+        std::string line = "2 24";
+        for (double value : {halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, HUGE_VAL)})
+            for (int digits : {16, 17, 18, 19}) {
+                char text[40];
+                std::snprintf(text, sizeof text, " %s%.*g", i % 2 ? "-" : "", digits, value);
+                line += text;
+            }
+        expectLikeSscanf(line);
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
 TEST(LineScan, LibraryPrimitivesAndModelsScanAsSscanfScansThem)
 {
     std::string library = test::sharedLdrawDir();
