@@ -78,7 +78,7 @@ bool vertexValues(const LineRecord& line, float* values)
     Point points[4] = {};
     int count = line.type == 5 ? 4 : line.type;
     for (int i = 0; i < count; ++i) {
-        const Vec4& row = line.m.row[i];
+        const Vec3& row = line.m.row[i];
         if (!canonicalValue(row.x, points[i][0]) || !canonicalValue(row.y, points[i][1]) ||
             !canonicalValue(row.z, points[i][2]))
             return false;
@@ -94,13 +94,13 @@ bool vertexValues(const LineRecord& line, float* values)
     return true;
 }
 
-// Rows 0 to 2 of a placement, position included.
+// The placement's rows and its position.
 bool placementValues(const LineRecord& line, float* values)
 {
-    for (int i = 0; i < 3; ++i) {
-        const Vec4& row = line.m.row[i];
-        if (!canonicalValue(row.x, values[4 * i]) || !canonicalValue(row.y, values[4 * i + 1]) ||
-            !canonicalValue(row.z, values[4 * i + 2]) || !canonicalValue(row.w, values[4 * i + 3]))
+    for (int i = 0; i < 4; ++i) {
+        const Vec3& row = line.m.row[i];
+        if (!canonicalValue(row.x, values[3 * i]) || !canonicalValue(row.y, values[3 * i + 1]) ||
+            !canonicalValue(row.z, values[3 * i + 2]))
             return false;
     }
     return true;

@@ -111,12 +111,12 @@ bool sameVertex(const Vec3& a, const Vec3& b)
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-static float placementDeterminant(const Transform& m)
+static float placementDeterminant(const LineGeometry& m)
 {
-    return float(determinant3(m));
+    return float(determinant3(m.placement()));
 }
 
-static bool isZeroRow(const Vec4& row)
+static bool isZeroRow(const Vec3& row)
 {
     return row.x == 0.0f && row.y == 0.0f && row.z == 0.0f;
 }
@@ -125,7 +125,7 @@ static bool isZeroRow(const Vec4& row)
 // zero Y column leaves a thickness of nothing.
 static LineVerdict checkPlacement(const LineChecks& checks, LineRecord& line, std::string_view name)
 {
-    Vec4* row = line.m.row;
+    Vec3* row = line.m.row;
     float d = placementDeterminant(line.m);
     if (d != 0.0f)
         return LineVerdict::Keep;
@@ -160,12 +160,6 @@ static LineVerdict checkPlacement(const LineChecks& checks, LineRecord& line, st
     return LineVerdict::Keep;
 }
 
-static void markPoints(LineRecord& line, int count)
-{
-    for (int i = 0; i < count; ++i)
-        line.m.row[i].w = 1.0f;
-}
-
 static bool hasIdenticalVertices(const LineRecord& line, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -184,7 +178,7 @@ static bool dropsFace(const LineRecord& line)
 
 static LineVerdict checkTriangleCorners(const LineChecks& checks, const LineRecord& line)
 {
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     float c = collinearity(p[0], p[1], p[2]);
     if (c >= collinearityLimit)
         return LineVerdict::Keep;
@@ -195,7 +189,7 @@ static LineVerdict checkTriangleCorners(const LineChecks& checks, const LineReco
 static LineVerdict checkQuadCorners(const LineChecks& checks, LineRecord& line)
 {
     static const char* const triples[] = {"012", "013", "023", "123"};
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     for (const char* triple : triples) {
         float c = collinearity(p[triple[0] - '0'], p[triple[1] - '0'], p[triple[2] - '0']);
         if (c < collinearityLimit) {
@@ -214,26 +208,20 @@ static LineVerdict checkFace(const LineChecks& checks, LineRecord& line, int cor
 {
     if (hasIdenticalVertices(line, corners)) {
         checks.report(1, ReportKind::Warning, "Identical vertices");
-        if (dropsFace(line))
-            return LineVerdict::Drop;
-    } else if ((corners == 3 ? checkTriangleCorners(checks, line) : checkQuadCorners(checks, line)) ==
-               LineVerdict::Drop) {
-        return LineVerdict::Drop;
+        return dropsFace(line) ? LineVerdict::Drop : LineVerdict::Keep;
     }
-    markPoints(line, corners);
-    return LineVerdict::Keep;
+    return corners == 3 ? checkTriangleCorners(checks, line) : checkQuadCorners(checks, line);
 }
 
 static LineVerdict checkShape(const LineChecks& checks, LineRecord& line, std::string_view name)
 {
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     switch (line.type) {
     case 1:
         return checkPlacement(checks, line, name);
     case 2:
         if (sameVertex(p[0], p[1]))
             checks.report(1, ReportKind::Warning, "Identical vertices");
-        markPoints(line, 2);
         return LineVerdict::Keep;
     case 3:
     case 4:
@@ -243,7 +231,6 @@ static LineVerdict checkShape(const LineChecks& checks, LineRecord& line, std::s
             checks.report(1, ReportKind::Warning, "Identical vertices");
             return LineVerdict::Drop;
         }
-        markPoints(line, 4);
         return LineVerdict::Keep;
     default:
         return LineVerdict::Keep;

@@ -86,21 +86,16 @@ void takeName(FileReader& r, std::string_view name)
 
 void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
 {
-    Transform& m = r.work.m;
     r.work.type = int16_t(fields.type);
     r.work.color = color;
-    for (int k = 0; k < 4; ++k)
-        m.row[k] = {{fields.numbers[3 * k], fields.numbers[3 * k + 1], fields.numbers[3 * k + 2]}, 0};
-    if (fields.type != 1)
-        return;
-    takeName(r, fields.name);
-    // x y z a b c d e f g h i, as scanned into four rows, become the placement.
-    Transform placement;
-    placement.row[0] = {m.row[1], m.row[0].x};
-    placement.row[1] = {m.row[2], m.row[0].y};
-    placement.row[2] = {m.row[3], m.row[0].z};
-    placement.row[3] = {{0, 0, 0}, 1};
-    m = placement;
+    // x y z a b c d e f g h i: the position comes first.
+    const int first = fields.type == 1 ? 1 : 0;
+    for (int k = 0; k < 4; ++k) {
+        const float* n = &fields.numbers[3 * ((k + first) % 4)];
+        r.work.m.row[k] = {n[0], n[1], n[2]};
+    }
+    if (fields.type == 1)
+        takeName(r, fields.name);
 }
 
 Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
@@ -243,7 +238,7 @@ Outcome readComment(FileReader& r, int& blockKind)
     if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readRest(&section))
         return startSection(r, section);
 
-    BlockLine block = parseTransformMeta(r.line, r.diagnostics, r.work);
+    BlockLine block = parseTransformMeta(r.line.c_str(), r.diagnostics, r.work);
     if (block.action != BlockLine::None && r.state != MultiFile)
         r.state = Commands;
     if (block.action == BlockLine::Opens) {
@@ -263,9 +258,8 @@ Outcome readComment(FileReader& r, int& blockKind)
 void addLightSource(FileReader& r, LightSource& light)
 {
     const Palette& palette = r.context.palette;
-    const Transform& m = r.work.m;
     light.globe = false;
-    light.position = {m.row[0].w, m.row[1].w, m.row[2].w};
+    light.position = r.work.m.row[3];
     int32_t color = r.work.color;
     if (color == 16 || color == 24) {
         r.diagnostics.reportFormatted(0, ReportKind::Warning, "Sorry, cannot handle color %d, using 15", int(color));

@@ -1,6 +1,9 @@
 #include "ldraw/part_table.h"
 
+#include <algorithm>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "ldraw/diagnostics.h"
 
@@ -38,6 +41,72 @@ bool startEntry(PartEntry& entry, std::string_view name, bool internal)
 
 }  // namespace
 
+Transform LineGeometry::placement() const
+{
+    Transform t;
+    for (int i = 0; i < 3; ++i)
+        t.row[i] = {row[i], component(row[3], i)};
+    t.row[3] = {{0, 0, 0}, 1};
+    return t;
+}
+
+namespace {
+
+static_assert(sizeof(LineRecord) <= 64);
+static_assert(std::is_trivially_copyable_v<LineRecord> && std::is_trivially_destructible_v<LineRecord>);
+
+// Chunks double from the first size up to the largest, which with the
+// allocator's header fills whole pages.
+constexpr uint32_t kFirstChunk = 8;
+constexpr uint32_t kLargestChunk = 4095;
+
+}  // namespace
+
+LineList& LineList::operator=(LineList&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        chunks_ = std::move(other.chunks_);
+        size_ = std::exchange(other.size_, 0);
+        used_ = std::exchange(other.used_, 0);
+        other.chunks_.clear();
+    }
+    return *this;
+}
+
+LineRecord* LineList::at(size_t i) const
+{
+    for (const Chunk& chunk : chunks_) {
+        if (i < chunk.capacity)
+            return &chunk.lines[i];
+        i -= chunk.capacity;
+    }
+    return nullptr;
+}
+
+void LineList::push_back(const LineRecord& record)
+{
+    if (chunks_.empty() || used_ == chunks_.back().capacity) {
+        uint32_t capacity = chunks_.empty() ? kFirstChunk : std::min(2 * chunks_.back().capacity, kLargestChunk);
+        chunks_.reserve(chunks_.size() + 1);
+        auto* lines = static_cast<LineRecord*>(::operator new(capacity * sizeof(LineRecord)));
+        chunks_.push_back({lines, capacity});
+        used_ = 0;
+    }
+    new (&chunks_.back().lines[used_]) LineRecord(record);
+    ++used_;
+    ++size_;
+}
+
+void LineList::clear()
+{
+    for (const Chunk& chunk : chunks_)
+        ::operator delete(chunk.lines);
+    std::vector<Chunk>().swap(chunks_);
+    size_ = 0;
+    used_ = 0;
+}
+
 bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view text)
 {
     try {
@@ -50,8 +119,9 @@ bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view tex
         return false;
     }
     try {
-        entry.lines.push_back(record);
-        entry.lines.back().comment = uint32_t(entry.comments.size() - 1);
+        LineRecord comment = record;
+        comment.comment = uint32_t(entry.comments.size() - 1);
+        entry.lines.push_back(comment);
     } catch (const std::bad_alloc&) {
         entry.comments.pop_back();
         return false;
@@ -76,7 +146,7 @@ PartEntry* addBlock(PartEntry& owner, std::string_view name, const Diagnostics& 
 void releaseLines(PartEntry& entry)
 {
     // Swapped out, so that the memory is given back.
-    std::vector<LineRecord>().swap(entry.lines);
+    entry.lines.clear();
     std::vector<std::string>().swap(entry.comments);
     std::vector<std::unique_ptr<PartEntry>>().swap(entry.blocks);
 }

@@ -2,12 +2,15 @@
 // lines, and the internal entries of transform blocks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,18 +19,118 @@
 struct Diagnostics;
 struct PartEntry;
 
+// The twelve numbers of a line. Type 1: rows 0 to 2 are the rows (a b c),
+// (d e f), (g h i) of the placement and row 3 is its position (x y z);
+// types 2 to 5: row k is vertex k.
+struct LineGeometry {
+    Vec3 row[4];
+
+    // Rows (a b c x), (d e f y), (g h i z), (0 0 0 1).
+    Transform placement() const;
+};
+
 struct LineRecord {
-    int16_t type = 0;
+    LineGeometry m;
+    union {
+        PartEntry* part = nullptr;  // type 1: the referenced file, or the block it places
+        uint32_t comment;           // type 0: its text among the file's comments
+    };
     int32_t color = 0;
-    Transform m;
-    PartEntry* part = nullptr;  // type 1: the referenced file, or the block it places
-    uint32_t comment = 0;       // type 0: its text among the file's comments
+    int16_t type = 0;
     bool unitDeterminant = false;
+};
+
+// A file's lines in chunks that never move, so that adding a line copies
+// none and a large file holds at most one chunk it does not fill.
+class LineList {
+    struct Chunk {
+        LineRecord* lines;
+        uint32_t capacity;
+    };
+
+public:
+    template <class Record>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LineRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Record*;
+        using reference = Record&;
+
+        Iterator() = default;
+        Iterator(const Chunk* chunks, size_t chunk, uint32_t index) : chunks_(chunks), chunk_(chunk), index_(index) {}
+        Record& operator*() const { return chunks_[chunk_].lines[index_]; }
+        Record* operator->() const { return &**this; }
+        Iterator& operator++()
+        {
+            if (++index_ == chunks_[chunk_].capacity) {
+                ++chunk_;
+                index_ = 0;
+            }
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return chunk_ == other.chunk_ && index_ == other.index_; }
+
+    private:
+        const Chunk* chunks_ = nullptr;
+        size_t chunk_ = 0;
+        uint32_t index_ = 0;
+    };
+    using iterator = Iterator<LineRecord>;
+    using const_iterator = Iterator<const LineRecord>;
+
+    LineList() = default;
+    LineList(const LineList&) = delete;
+    LineList& operator=(const LineList&) = delete;
+    LineList(LineList&& other) noexcept { *this = std::move(other); }
+    LineList& operator=(LineList&& other) noexcept;
+    ~LineList() { clear(); }
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    LineRecord& operator[](size_t i) { return *at(i); }
+    const LineRecord& operator[](size_t i) const { return *at(i); }
+    LineRecord& front() { return chunks_.front().lines[0]; }
+    const LineRecord& front() const { return chunks_.front().lines[0]; }
+    LineRecord& back() { return chunks_.back().lines[used_ - 1]; }
+    const LineRecord& back() const { return chunks_.back().lines[used_ - 1]; }
+
+    iterator begin() { return {chunks_.data(), 0, 0}; }
+    iterator end() { return endAt<LineRecord>(); }
+    const_iterator begin() const { return {chunks_.data(), 0, 0}; }
+    const_iterator end() const { return endAt<const LineRecord>(); }
+
+    // Throws std::bad_alloc, and then the list is as it was.
+    void push_back(const LineRecord& record);
+    // Gives the memory back.
+    void clear();
+
+private:
+    LineRecord* at(size_t i) const;
+    template <class Record>
+    Iterator<Record> endAt() const
+    {
+        // A full last chunk ends where the next one would begin.
+        if (!chunks_.empty() && used_ == chunks_.back().capacity)
+            return {chunks_.data(), chunks_.size(), 0};
+        return {chunks_.data(), chunks_.empty() ? 0 : chunks_.size() - 1, used_};
+    }
+
+    std::vector<Chunk> chunks_;
+    size_t size_ = 0;
+    uint32_t used_ = 0;  // lines in the last chunk
 };
 
 struct PartEntry {
     std::string name;  // empty for a free slot
-    std::vector<LineRecord> lines;
+    LineList lines;
     std::vector<std::string> comments;
     // The internal entries that the lines place; they live as long as the lines.
     std::vector<std::unique_ptr<PartEntry>> blocks;

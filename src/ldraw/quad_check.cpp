@@ -9,7 +9,7 @@
 
 void reorderQuad(LineRecord& line, int i0, int i1, int i2, int i3)
 {
-    const Transform old = line.m;
+    const LineGeometry old = line.m;
     line.m.row[0] = old.row[i0];
     line.m.row[1] = old.row[i1];
     line.m.row[2] = old.row[i2];
@@ -30,7 +30,7 @@ static float crossDot(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d
 // another order of the same vertices is taken.
 static void checkVertexOrder(const LineChecks& checks, LineRecord& line)
 {
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     Vec3 e01, e02, e03, e12, e13, e23;
     subtract(e01, p[1], p[0]);
     subtract(e02, p[2], p[0]);
@@ -57,7 +57,7 @@ static void checkVertexOrder(const LineChecks& checks, LineRecord& line)
 // Six times the volume of the tetrahedron of the four vertices.
 static float quadDeterminant(const LineRecord& line)
 {
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     Transform scratch;
     for (int i = 0; i < 3; ++i)
         subtract(scratch.row[i], p[i], p[3]);
@@ -75,7 +75,7 @@ static void printQuadFigures(const Diagnostics& diagnostics, double dt, const do
 // vertex i and its two neighbours, whose doubled area is ti.
 static void checkPlaneDistances(const LineChecks& checks, const LineRecord& line)
 {
-    const Vec4* p = line.m.row;
+    const Vec3* p = line.m.row;
     float dt = quadDeterminant(line);
     Vec3 g[4];
     for (int i = 0; i < 4; ++i)

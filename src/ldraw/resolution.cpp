@@ -107,8 +107,9 @@ bool isUnitDeterminant(double d)
 void addPlacedBox(PartEntry& entry, LineRecord& line, WalkClient* extent)
 {
     const PartEntry& part = *line.part;
+    const Transform placement = line.m.placement();
     // A whole library part placed by a model or sub-model.
-    if (part.fromParts && !entry.fromParts && isUnitDeterminant(determinant3(line.m)))
+    if (part.fromParts && !entry.fromParts && isUnitDeterminant(determinant3(placement)))
         line.unitDeterminant = true;
     for (int k = 0; k < 8; ++k) {
         Vec4 corner;
@@ -117,7 +118,7 @@ void addPlacedBox(PartEntry& entry, LineRecord& line, WalkClient* extent)
         corner.z = k & 4 ? part.box.max.z : part.box.min.z;
         corner.w = 1;
         Vec4 placed;
-        transformPoint(placed, line.m, corner);
+        transformPoint(placed, placement, corner);
         extendFileBox(entry, placed, extent);
     }
 }

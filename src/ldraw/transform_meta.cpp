@@ -25,9 +25,9 @@ static BlockKind keywordKind(std::string_view word)
 
 // Up to twelve numbers after the keyword: translation x y z, then a..i by
 // rows. A number that is not finite ends them.
-static int scanNumbers(ScanCursor cursor, Transform& m)
+static int scanNumbers(ScanCursor cursor, LineGeometry& m)
 {
-    float* targets[12] = {&m.row[0].w, &m.row[1].w, &m.row[2].w, &m.row[0].x, &m.row[0].y, &m.row[0].z,
+    float* targets[12] = {&m.row[3].x, &m.row[3].y, &m.row[3].z, &m.row[0].x, &m.row[0].y, &m.row[0].z,
                           &m.row[1].x, &m.row[1].y, &m.row[1].z, &m.row[2].x, &m.row[2].y, &m.row[2].z};
     int count = 0;
     while (count < 12 && cursor.readFloat(targets[count]) && std::isfinite(*targets[count]))
@@ -35,28 +35,29 @@ static int scanNumbers(ScanCursor cursor, Transform& m)
     return count;
 }
 
-// Right-handed rotation by the angle in row 0's w about the axis held in the
-// rest of the translation and a.
-static void buildRotation(const Diagnostics& diagnostics, Transform& m)
+// Right-handed rotation by the angle in the translation's x about the axis
+// held in the rest of the translation and a.
+static void buildRotation(const Diagnostics& diagnostics, LineGeometry& m)
 {
-    float angle = float(m.row[0].w * 3.141592653589793 / 180);
+    float angle = float(m.row[3].x * 3.141592653589793 / 180);
     float cs = float(std::cos(angle));
     float sn = float(std::sin(angle));
     float t = float(1 - cs);
-    Vec3 axis{m.row[1].w, m.row[2].w, m.row[0].x};
+    Vec3 axis{m.row[3].y, m.row[3].z, m.row[0].x};
     if (normalize(axis, axis) != 0)
         diagnostics.report(0, ReportKind::Warning, "Zero vector");
     double x = axis.x, y = axis.y, z = axis.z;
-    m.row[0] = {{float(t * x * x + cs), float(t * x * y - sn * z), float(t * x * z + sn * y)}, 0};
-    m.row[1] = {{float(t * x * y + sn * z), float(t * y * y + cs), float(t * y * z - sn * x)}, 0};
-    m.row[2] = {{float(t * x * z - sn * y), float(t * y * z + sn * x), float(t * z * z + cs)}, 0};
+    m.row[0] = {float(t * x * x + cs), float(t * x * y - sn * z), float(t * x * z + sn * y)};
+    m.row[1] = {float(t * x * y + sn * z), float(t * y * y + cs), float(t * y * z - sn * x)};
+    m.row[2] = {float(t * x * z - sn * y), float(t * y * z + sn * x), float(t * z * z + cs)};
+    m.row[3] = {};
 }
 
-BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnostics, LineRecord& record)
+BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, LineRecord& record)
 {
     if (record.type != 0)
         return {};
-    ScanCursor cursor(line.c_str());
+    ScanCursor cursor(line);
     std::string_view word;
     if (!cursor.readInt(nullptr) || !cursor.readWord(&word))
         return {};
@@ -69,7 +70,7 @@ BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnos
         return {BlockLine::Closes, kind};
 
     record = LineRecord();
-    Transform& m = record.m;
+    LineGeometry& m = record.m;
     if (scanNumbers(afterKeyword, m) != numberCounts[kind - 1]) {
         diagnostics.report(0, ReportKind::Skipping, "Illegal syntax");
         return {};
@@ -82,12 +83,11 @@ BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnos
         buildRotation(diagnostics, m);
         break;
     case ScaleBlock:
-        m.row[0].x = m.row[1].y = m.row[2].z = m.row[0].w;
-        m.row[0].w = 0;
+        m.row[0].x = m.row[1].y = m.row[2].z = m.row[3].x;
+        m.row[3].x = 0;
         break;
     default:
         break;
     }
-    m.row[3].w = 1;
     return {BlockLine::Opens, kind};
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 struct Diagnostics;
 struct LineRecord;
@@ -24,5 +23,5 @@ struct BlockLine {
 };
 
 // What a comment line does to transform blocks; when it opens one,
-// record.m holds the block's matrix.
-BlockLine parseTransformMeta(const std::string& line, const Diagnostics& diagnostics, LineRecord& record);
+// record.m holds the block's placement.
+BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, LineRecord& record);

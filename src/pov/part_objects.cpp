@@ -348,7 +348,7 @@ void writeShortReference(FILE* out, const LineRecord& line, bool slope)
 {
     std::fprintf(out, "\tobject { %s%s matrix <", partIdentifier(line.part->name).text,
                  slope ? "_slope" : "");
-    writePlacement(out, line.m);
+    writePlacement(out, line.m.placement());
     if (line.color != inheritedColor)
         std::fprintf(out, " %s", materialReference(line.color, false).text);
     std::fputs(" }\n", out);
@@ -426,7 +426,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
         std::fprintf(out, "%sobject {\n%s\t%s%s\n%s\tmatrix <", indent, indent, identifier.text, suffix, indent);
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
-        writePlacement(out, line.m);
+        writePlacement(out, line.m.placement());
         if (line.color != inheritedColor)
             std::fprintf(out, "\n%s\t%s", indent, materialReference(line.color, v == 1).text);
         std::fprintf(out, "\n%s}\n", indent);

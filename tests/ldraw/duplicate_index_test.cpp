@@ -18,18 +18,13 @@ struct StoredLine {
     std::string name;
 };
 
-bool sameRow(const Vec4& a, const Vec4& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
-bool samePair(const Vec4* a, const Vec4* b)
+bool samePair(const Vec3* a, const Vec3* b)
 {
     return (sameVertex(a[0], b[0]) && sameVertex(a[1], b[1])) || (sameVertex(a[0], b[1]) && sameVertex(a[1], b[0]));
 }
 
 // Every vertex of one line matches a distinct vertex of the other.
-bool sameVertexSet(const Vec4* a, const Vec4* b, int count)
+bool sameVertexSet(const Vec3* a, const Vec3* b, int count)
 {
     int order[4] = {0, 1, 2, 3};
     do {
@@ -47,10 +42,12 @@ bool identical(const StoredLine& earlier, const PartEntry& file, const LineRecor
 {
     if (earlier.file != &file || earlier.line.type != line.type)
         return false;
-    const Vec4* a = line.m.row;
-    const Vec4* b = earlier.line.m.row;
+    const Vec3* a = line.m.row;
+    const Vec3* b = earlier.line.m.row;
     switch (line.type) {
-    case 1: return sameRow(a[0], b[0]) && sameRow(a[1], b[1]) && sameRow(a[2], b[2]) && earlier.name == name;
+    case 1:
+        return sameVertex(a[0], b[0]) && sameVertex(a[1], b[1]) && sameVertex(a[2], b[2]) &&
+               sameVertex(a[3], b[3]) && earlier.name == name;
     case 2: return samePair(a, b);
     case 3: return sameVertexSet(a, b, 3);
     case 4: return sameVertexSet(a, b, 4);
@@ -84,8 +81,8 @@ private:
         static const char* const names[] = {"a.dat", "b.dat"};
         StoredLine line{&files_[pick(2)], LineRecord(), names[pick(2)]};
         line.line.type = int16_t(1 + pick(5));
-        for (Vec4& row : line.line.m.row)
-            row = {{value(), value(), value()}, line.line.type == 1 ? value() : float(pick(2))};
+        for (Vec3& row : line.line.m.row)
+            row = {value(), value(), value()};
         return line;
     }
 
@@ -93,16 +90,13 @@ private:
     // times another file or name.
     StoredLine variant(StoredLine line)
     {
-        Vec4* rows = line.line.m.row;
+        Vec3* rows = line.line.m.row;
         int count = line.line.type == 1 ? 0 : line.line.type == 5 ? 4 : line.line.type;
         if (pick(4) != 0)
             std::shuffle(rows, rows + count, random_);
-        for (Vec4& row : line.line.m.row) {
+        for (Vec3& row : line.line.m.row)
             if (row.x == 0 && pick(2) == 0)
                 row.x = -row.x;
-            if (line.line.type != 1)
-                row.w = float(pick(2));
-        }
         if (pick(10) == 0)
             line.file = &files_[pick(2)];
         if (pick(10) == 0)

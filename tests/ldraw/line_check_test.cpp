@@ -68,13 +68,13 @@ TEST_F(LineCheck, SingularPlacementsOfFlatPrimitivesAreRepaired)
         Outcome outcome = check(placement(c.matrix), c.name);
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.output, c.output);
-        const Transform& m = outcome.line.m;
+        const LineGeometry& m = outcome.line.m;
         const float got[9] = {m.row[0].x, m.row[0].y, m.row[0].z, m.row[1].x, m.row[1].y,
                               m.row[1].z, m.row[2].x, m.row[2].y, m.row[2].z};
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(got[i], c.repaired[i]) << "element " << i;
-        EXPECT_EQ(m.row[0].w, 10);
-        EXPECT_EQ(m.row[2].w, 30);
+        EXPECT_EQ(m.row[3].x, 10);
+        EXPECT_EQ(m.row[3].z, 30);
     }
 }
 
@@ -164,9 +164,6 @@ TEST_F(LineCheck, VerticesAndColoursOfShapes)
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.output, c.output);
         EXPECT_EQ(outcome.line.color, c.color);
-        int points = c.line.type == 5 ? 4 : c.line.type;
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(outcome.line.m.row[i].w, c.result == Keep && i < points ? 1.0f : 0.0f) << "row " << i;
     }
 }
 
@@ -193,7 +190,7 @@ TEST_F(LineCheck, CommentsPassUntouched)
     EXPECT_EQ(outcome.line.color, 12345);
 }
 
-TEST_F(LineCheck, CrossedQuadrilateralIsReorderedBeforeItIsMarked)
+TEST_F(LineCheck, CrossedQuadrilateralIsReordered)
 {
     Outcome outcome = check(lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}));
     EXPECT_EQ(outcome.result, Keep);
@@ -201,7 +198,7 @@ TEST_F(LineCheck, CrossedQuadrilateralIsReorderedBeforeItIsMarked)
     EXPECT_EQ(outcome.line.m.row[2].x, 1);
     EXPECT_EQ(outcome.line.m.row[2].y, 1);
     EXPECT_EQ(outcome.line.m.row[3].x, 0);
-    EXPECT_EQ(outcome.line.m.row[3].w, 1);
+    EXPECT_EQ(outcome.line.m.row[3].y, 1);
 }
 
 class DuplicateScan : public LineCheck {

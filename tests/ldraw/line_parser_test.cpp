@@ -210,7 +210,7 @@ TEST_F(LineParserTest, TransformBlockBecomesAnInternalPart)
     EXPECT_TRUE(block.read);
     EXPECT_EQ(block.parent, &model);
     EXPECT_EQ(test::storedLines(block), "3 4\n");
-    EXPECT_EQ(placing.m.row[1].w, -24);
+    EXPECT_EQ(placing.m.row[3].y, -24);
     EXPECT_EQ(placing.m.row[0].x, 1);
     EXPECT_EQ(test::storedLines(*model.lines[4].part), "");
     EXPECT_EQ(reader.marks.transformCounter, 3);

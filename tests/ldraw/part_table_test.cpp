@@ -137,6 +137,48 @@ TEST_F(PartTableTest, AppendedLinesKeepFileOrderAndTheirComments)
     EXPECT_TRUE(file->lines.empty());
 }
 
+// Lines stay where they were put while the file grows, in file order,
+// however many chunks they take, also when the entry is moved.
+TEST_F(PartTableTest, ManyLinesStayInPlaceAndInOrder)
+{
+    PartEntry* file = add("big.dat");
+    auto triangle = [](int32_t color) {
+        LineRecord line;
+        line.type = 3;
+        line.color = color;
+        line.m.row[2].z = float(color);
+        return line;
+    };
+    ASSERT_TRUE(appendLine(*file, triangle(0), ""));
+    const LineRecord* first = &file->lines.front();
+    constexpr int32_t kLines = 20000;
+    for (int32_t i = 1; i < kLines; ++i)
+        ASSERT_TRUE(appendLine(*file, triangle(i), ""));
+    EXPECT_EQ(&file->lines.front(), first);
+    const LineRecord* middle = &file->lines[9999];
+    ASSERT_TRUE(appendLine(*file, triangle(kLines), "ignored"));
+    EXPECT_EQ(&file->lines[9999], middle);
+
+    PartEntry moved = std::move(*file);
+    ASSERT_EQ(moved.lines.size(), size_t(kLines + 1));
+    int32_t expected = 0;
+    for (const LineRecord& line : moved.lines) {
+        ASSERT_EQ(line.color, expected);
+        ASSERT_EQ(line.m.row[2].z, float(expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, kLines + 1);
+    for (size_t i : {size_t(0), size_t(7), size_t(8), size_t(4095), size_t(12345), size_t(kLines)})
+        EXPECT_EQ(moved.lines[i].color, int32_t(i));
+    EXPECT_EQ(moved.lines.back().color, kLines);
+    EXPECT_EQ(&moved.lines.front(), first);
+    EXPECT_TRUE(file->lines.empty());
+
+    releaseLines(moved);
+    EXPECT_TRUE(moved.lines.empty());
+    EXPECT_EQ(moved.lines.begin(), moved.lines.end());
+}
+
 // The model's slot gets its name as typed, also when another file of that
 // name already has a slot; lookups take the lowest slot.
 TEST_F(PartTableTest, ModelSlotSharesANameWithAnotherFile)

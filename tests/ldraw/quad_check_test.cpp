@@ -68,14 +68,13 @@ TEST(ReorderQuad, MovesWholeRows)
 {
     LineRecord line;
     for (int i = 0; i < 4; ++i)
-        line.m.row[i] = {{float(i), float(10 + i), float(20 + i)}, float(30 + i)};
+        line.m.row[i] = {float(i), float(10 + i), float(20 + i)};
     reorderQuad(line, 2, 0, 3, 1);
     const int from[4] = {2, 0, 3, 1};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(line.m.row[k].x, from[k]);
         EXPECT_EQ(line.m.row[k].y, 10 + from[k]);
         EXPECT_EQ(line.m.row[k].z, 20 + from[k]);
-        EXPECT_EQ(line.m.row[k].w, 30 + from[k]);
     }
 }
 

@@ -211,19 +211,19 @@ TEST_F(CheckResolutionTest, StandInsBoxesAndExtent)
     EXPECT_EQ(walk.completed, "plain.dat known.dat QnTransf0 m.dat ");
 }
 
-Transform rows(std::initializer_list<Vec4> given)
+LineGeometry vertices(std::initializer_list<Vec3> given)
 {
-    Transform m;
+    LineGeometry m;
     int r = 0;
-    for (const Vec4& row : given)
+    for (const Vec3& row : given)
         m.row[r++] = row;
     return m;
 }
 
 // The placement with matrix diag(sx, sy, sz) at (x, y, z).
-Transform placement(float sx, float sy, float sz, float x, float y, float z)
+LineGeometry placement(float sx, float sy, float sz, float x, float y, float z)
 {
-    return rows({{{sx, 0, 0}, x}, {{0, sy, 0}, y}, {{0, 0, sz}, z}, {{0, 0, 0}, 1}});
+    return vertices({{sx, 0, 0}, {0, sy, 0}, {0, 0, sz}, {x, y, z}});
 }
 
 class ComputeBoxTest : public testing::Test {
@@ -237,12 +237,13 @@ protected:
     }
 
     // Index of the line added; a reference to it would not last the next add.
-    size_t add(PartEntry& entry, int type, const Transform& m, PartEntry* part = nullptr)
+    size_t add(PartEntry& entry, int type, const LineGeometry& m, PartEntry* part = nullptr)
     {
         LineRecord record;
         record.type = int16_t(type);
         record.m = m;
-        record.part = part;
+        if (type == 1)
+            record.part = part;
         EXPECT_TRUE(appendLine(entry, record, ""));
         return entry.lines.size() - 1;
     }
@@ -255,9 +256,9 @@ TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
     size_t mirrored = add(model, 1, placement(-1, 1, 1, 100, 0, 0), &brick);
     size_t scaled = add(model, 1, placement(2, 2, 2, 0, 0, 0), &brick);
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
-    add(model, 5, rows({{{0, -5, 0}, 0}, {{0, -6, 0}, 0}, {{500, 500, 500}, 0}, {{-500, -500, -500}, 0}}));
-    add(model, 2, rows({{{0, 0, -30}, 0}, {{1, 1, 1}, 0}}));
-    add(model, 0, Transform());
+    add(model, 5, vertices({{0, -5, 0}, {0, -6, 0}, {500, 500, 500}, {-500, -500, -500}}));
+    add(model, 2, vertices({{0, 0, -30}, {1, 1, 1}}));
+    add(model, 0, LineGeometry());
 
     computeBox(model, nullptr);
     EXPECT_FALSE(model.empty);
@@ -268,8 +269,8 @@ TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
 
 TEST_F(ComputeBoxTest, UnitDeterminantOnlyForLibraryPartsPlacedOutsideTheLibrary)
 {
-    const Transform nearlyUnit = placement(1.005f, 1, 1, 0, 0, 0);
-    const Transform justOutside = placement(1.0101f, 1, 1, 0, 0, 0);
+    const LineGeometry nearlyUnit = placement(1.005f, 1, 1, 0, 0, 0);
+    const LineGeometry justOutside = placement(1.0101f, 1, 1, 0, 0, 0);
     PartEntry library;
     library.fromParts = true;
     size_t inLibrary = add(library, 1, nearlyUnit, &brick);
@@ -288,7 +289,7 @@ TEST_F(ComputeBoxTest, UnitDeterminantOnlyForLibraryPartsPlacedOutsideTheLibrary
 
 TEST_F(ComputeBoxTest, FileOfEmptyPlacementsAndCommentsIsEmpty)
 {
-    add(model, 0, Transform());
+    add(model, 0, LineGeometry());
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
     model.box = brick.box;
     computeBox(model, nullptr);
@@ -299,7 +300,7 @@ TEST_F(ComputeBoxTest, FileOfEmptyPlacementsAndCommentsIsEmpty)
 TEST_F(ComputeBoxTest, EveryPointOfTheBoxGoesToTheExtent)
 {
     add(model, 1, placement(1, 1, 1, 100, 0, 0), &brick);
-    add(model, 3, rows({{{0, -5, 0}, 0}, {{1, 0, 0}, 0}, {{0, 0, -3}, 0}}));
+    add(model, 3, vertices({{0, -5, 0}, {1, 0, 0}, {0, 0, -3}}));
     test::RecordingWalk extent;
     computeBox(model, &extent);
     ASSERT_EQ(extent.points.size(), 11u);

@@ -35,7 +35,7 @@ Parsed parse(const std::string& line)
     diagnostics.lineNumber = 4;
     diagnostics.line = line;
     Parsed parsed;
-    parsed.kind = signedKind(parseTransformMeta(line, diagnostics, parsed.record));
+    parsed.kind = signedKind(parseTransformMeta(line.c_str(), diagnostics, parsed.record));
     parsed.output = printed.text();
     return parsed;
 }
@@ -43,15 +43,12 @@ Parsed parse(const std::string& line)
 // Rows a b c x / d e f y / g h i z.
 using Rows = float[3][4];
 
-void expectMatrix(const Transform& m, const Rows& rows)
+void expectMatrix(const LineGeometry& geometry, const Rows& rows)
 {
+    const Transform m = geometry.placement();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(component(m.row[r], c), rows[r][c], 1e-6) << "row " << r << " column " << c;
-    EXPECT_EQ(m.row[3].x, 0);
-    EXPECT_EQ(m.row[3].y, 0);
-    EXPECT_EQ(m.row[3].z, 0);
-    EXPECT_EQ(m.row[3].w, 1);
 }
 
 struct Opening {

@@ -39,7 +39,7 @@ public:
         LineRecord record;
         record.type = 1;
         record.color = color;
-        record.m = m;
+        record.m = {{m.row[0], m.row[1], m.row[2], {m.row[0].w, m.row[1].w, m.row[2].w}}};
         record.part = &child;
         record.unitDeterminant = unitDeterminant;
         return append(record, "");

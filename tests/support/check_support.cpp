@@ -11,12 +11,12 @@ LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numb
     const float* n = numbers.begin();
     if (type == 1 && numbers.size() == 12) {
         for (int r = 0; r < 3; ++r)
-            line.m.row[r] = {{n[3 + 3 * r], n[4 + 3 * r], n[5 + 3 * r]}, n[r]};
-        line.m.row[3] = {{0, 0, 0}, 1};
+            line.m.row[r] = {n[3 + 3 * r], n[4 + 3 * r], n[5 + 3 * r]};
+        line.m.row[3] = {n[0], n[1], n[2]};
         return line;
     }
     for (size_t i = 0; i + 2 < numbers.size() && i / 3 < 4; i += 3)
-        line.m.row[i / 3] = {{n[i], n[i + 1], n[i + 2]}, 0};
+        line.m.row[i / 3] = {n[i], n[i + 1], n[i + 2]};
     return line;
 }
 
