@@ -1,57 +1,52 @@
 #include "ldraw/duplicate_index.h"
 
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "ldraw/part_table.h"
 
 namespace {
 
 // What makes two lines identical, in one canonical form: vertices that may
-// come in any order are sorted, so identical lines have equal keys.
+// come in any order are sorted, so identical lines have equal keys, and equal
+// keys have equal bytes.
 struct LineKey {
-    const PartEntry* file;
-    const std::string* name;  // type 1: the interned referenced name
-    int type;
     float values[12];
-
-    bool operator==(const LineKey& other) const
-    {
-        return file == other.file && name == other.name && type == other.type &&
-               std::memcmp(values, other.values, sizeof values) == 0;
-    }
+    const PartEntry* file;
+    uint32_t name;  // type 1: the number of the referenced name
+    int32_t type;   // 0 in a free slot
 };
+static_assert(sizeof(LineKey) == 64);  // no padding bytes to compare
 
-struct LineKeyHash {
-    size_t operator()(const LineKey& key) const
-    {
-        uint64_t h = 1469598103934665603u;
-        auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211u; };
-        mix(reinterpret_cast<uintptr_t>(key.file));
-        mix(reinterpret_cast<uintptr_t>(key.name));
-        mix(uint64_t(key.type));
-        for (float v : key.values) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            mix(bits);
-        }
-        return size_t(h ^ (h >> 29));
-    }
-};
+bool sameKey(const LineKey& a, const LineKey& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-};
+uint64_t mix(uint64_t h, uint64_t v)
+{
+    h = (h ^ v) * 0x9e3779b97f4a7c15u;
+    return h ^ (h >> 29);
+}
+
+size_t hashKey(const LineKey& key)
+{
+    uint64_t words[8];
+    std::memcpy(words, &key, sizeof words);
+    uint64_t h = 0;
+    for (uint64_t word : words)
+        h = mix(h, word);
+    return size_t(h);
+}
 
 using Point = std::array<float, 3>;
 
@@ -106,10 +101,109 @@ bool placementValues(const LineRecord& line, float* values)
     return true;
 }
 
-// False when the line can equal no line: not a line of type 1 to 5, or a NaN.
-bool makeKey(const PartEntry& file, const LineRecord& line, const std::string* name, LineKey& key)
+// Open addressing with linear probing, the tables at most half full.
+constexpr size_t kFirstSlots = 64;
+
+}  // namespace
+
+class DuplicateIndex {
+public:
+    // The number of a referenced name, from 1 on; 0 when it is not there.
+    uint32_t findName(std::string_view name) const;
+    uint32_t addName(std::string_view name);
+    bool contains(const LineKey& key) const;
+    void insert(const LineKey& key);
+
+private:
+    size_t findSlot(const LineKey& key) const;
+    void growKeys();
+    void growNames();
+
+    std::vector<LineKey> keys_;
+    size_t keyCount_ = 0;
+    std::vector<std::string> names_;
+    std::vector<uint32_t> nameSlots_;  // a name's number, 0 for a free slot
+};
+
+uint32_t DuplicateIndex::findName(std::string_view name) const
 {
-    key = LineKey{&file, name, line.type, {}};
+    if (nameSlots_.empty())
+        return 0;
+    size_t mask = nameSlots_.size() - 1;
+    size_t i = std::hash<std::string_view>()(name) & mask;
+    while (nameSlots_[i] != 0 && names_[nameSlots_[i] - 1] != name)
+        i = (i + 1) & mask;
+    return nameSlots_[i];
+}
+
+uint32_t DuplicateIndex::addName(std::string_view name)
+{
+    if (uint32_t number = findName(name))
+        return number;
+    if (2 * (names_.size() + 1) > nameSlots_.size())
+        growNames();
+    names_.emplace_back(name);
+    size_t mask = nameSlots_.size() - 1;
+    size_t i = std::hash<std::string_view>()(name) & mask;
+    while (nameSlots_[i] != 0)
+        i = (i + 1) & mask;
+    nameSlots_[i] = uint32_t(names_.size());
+    return nameSlots_[i];
+}
+
+void DuplicateIndex::growNames()
+{
+    std::vector<uint32_t> slots(std::max(kFirstSlots, 2 * nameSlots_.size()), 0);
+    size_t mask = slots.size() - 1;
+    for (uint32_t number = 1; number <= names_.size(); ++number) {
+        size_t i = std::hash<std::string_view>()(names_[number - 1]) & mask;
+        while (slots[i] != 0)
+            i = (i + 1) & mask;
+        slots[i] = number;
+    }
+    nameSlots_.swap(slots);
+}
+
+size_t DuplicateIndex::findSlot(const LineKey& key) const
+{
+    size_t mask = keys_.size() - 1;
+    size_t i = hashKey(key) & mask;
+    while (keys_[i].type != 0 && !sameKey(keys_[i], key))
+        i = (i + 1) & mask;
+    return i;
+}
+
+bool DuplicateIndex::contains(const LineKey& key) const
+{
+    return !keys_.empty() && keys_[findSlot(key)].type != 0;
+}
+
+void DuplicateIndex::insert(const LineKey& key)
+{
+    if (2 * (keyCount_ + 1) > keys_.size())
+        growKeys();
+    LineKey& slot = keys_[findSlot(key)];
+    if (slot.type == 0) {
+        slot = key;
+        ++keyCount_;
+    }
+}
+
+void DuplicateIndex::growKeys()
+{
+    std::vector<LineKey> keys(std::max(kFirstSlots, 2 * keys_.size()), LineKey{});
+    keys.swap(keys_);
+    for (const LineKey& key : keys)
+        if (key.type != 0)
+            keys_[findSlot(key)] = key;
+}
+
+namespace {
+
+// False when the line can equal no line: not a line of type 1 to 5, or a NaN.
+bool makeKey(const PartEntry& file, const LineRecord& line, uint32_t name, LineKey& key)
+{
+    key = LineKey{{}, &file, name, line.type};
     if (line.type == 1)
         return placementValues(line, key.values);
     if (line.type >= 2 && line.type <= 5)
@@ -118,14 +212,6 @@ bool makeKey(const PartEntry& file, const LineRecord& line, const std::string* n
 }
 
 }  // namespace
-
-class DuplicateIndex {
-public:
-    // Each referenced name once, so that keys compare names by address.
-    std::unordered_set<std::string, NameHash, std::equal_to<>> names;
-    // How many stored lines have each key.
-    std::unordered_map<LineKey, int, LineKeyHash> counts;
-};
 
 void DuplicateIndexDeleter::operator()(DuplicateIndex* index) const
 {
@@ -137,32 +223,26 @@ DuplicateIndexPtr createDuplicateIndex()
     return DuplicateIndexPtr(new (std::nothrow) DuplicateIndex());
 }
 
-int countIdenticalLines(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
-                        std::string_view name)
+bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
+                      std::string_view name)
 {
-    const std::string* interned = nullptr;
+    uint32_t number = 0;
     if (line.type == 1) {
-        auto found = index.names.find(name);
-        if (found == index.names.end())
-            return 0;
-        interned = &*found;
+        number = index.findName(name);
+        if (number == 0)
+            return false;  // no stored line places that name
     }
     LineKey key;
-    if (!makeKey(file, line, interned, key))
-        return 0;
-    auto found = index.counts.find(key);
-    return found == index.counts.end() ? 0 : found->second;
+    return makeKey(file, line, number, key) && index.contains(key);
 }
 
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name)
 {
     try {
-        const std::string* interned = nullptr;
-        if (line.type == 1)
-            interned = &*index.names.emplace(name).first;
+        uint32_t number = line.type == 1 ? index.addName(name) : 0;
         LineKey key;
-        if (makeKey(file, line, interned, key))
-            ++index.counts[key];
+        if (makeKey(file, line, number, key))
+            index.insert(key);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -285,7 +285,7 @@ LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_vi
         return LineVerdict::Drop;
     checkColor(checks, line);
     // Once however many twins came before: the output grows with the file, not its square.
-    if (duplicates && checks.warningLevel >= 1 && countIdenticalLines(*duplicates, file, line, name) > 0)
+    if (duplicates && checks.warningLevel >= 1 && hasIdenticalLine(*duplicates, file, line, name))
         checks.report(1, ReportKind::Warning, "Identical to a previous line");
     return LineVerdict::Keep;
 }

@@ -76,10 +76,12 @@ private:
         return pick(200) == 0 ? std::nanf("") : values[pick(4)];
     }
 
+    // Mostly two names, and enough others for the names to need room.
     StoredLine fresh()
     {
         static const char* const names[] = {"a.dat", "b.dat"};
-        StoredLine line{&files_[pick(2)], LineRecord(), names[pick(2)]};
+        std::string name = pick(4) == 0 ? "n" + std::to_string(pick(300)) + ".dat" : names[pick(2)];
+        StoredLine line{&files_[pick(2)], LineRecord(), name};
         line.line.type = int16_t(1 + pick(5));
         for (Vec3& row : line.line.m.row)
             row = {value(), value(), value()};
@@ -108,7 +110,7 @@ private:
     std::mt19937 random_{880};
 };
 
-TEST(DuplicateIndex, CountsWhatThePairwiseScanFinds)
+TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
 {
     PartEntry files[2];
     DuplicateIndexPtr index = createDuplicateIndex();
@@ -118,10 +120,10 @@ TEST(DuplicateIndex, CountsWhatThePairwiseScanFinds)
     int found = 0;
     for (int i = 0; i < 3000; ++i) {
         StoredLine line = source.next(stored);
-        int expected = 0;
+        bool expected = false;
         for (const StoredLine& earlier : stored)
-            expected += identical(earlier, *line.file, line.line, line.name);
-        ASSERT_EQ(countIdenticalLines(*index, *line.file, line.line, line.name), expected)
+            expected = expected || identical(earlier, *line.file, line.line, line.name);
+        ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line, line.name), expected)
             << "line " << i << " of type " << line.line.type;
         found += expected;
         ASSERT_TRUE(addStoredLine(*index, *line.file, line.line, line.name));
@@ -137,7 +139,7 @@ TEST(DuplicateIndex, CommentsAreNeverIdentical)
     DuplicateIndexPtr index = createDuplicateIndex();
     LineRecord comment;
     ASSERT_TRUE(addStoredLine(*index, file, comment, ""));
-    EXPECT_EQ(countIdenticalLines(*index, file, comment, ""), 0);
+    EXPECT_FALSE(hasIdenticalLine(*index, file, comment, ""));
 }
 
 }  // namespace
