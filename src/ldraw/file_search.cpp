@@ -28,7 +28,7 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
     std::string onDisk = search.lookup.resolve(path);
     if (onDisk.empty() || !platform::isRegularFile(onDisk))
         return std::nullopt;
-    platform::FileHandle file(std::fopen(onDisk.c_str(), "r"));
+    platform::FileDescriptor file = platform::openForReading(onDisk);
     if (!file)
         return std::nullopt;
     return FoundFile{std::move(file), std::move(onDisk), place};

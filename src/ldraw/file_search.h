@@ -1,8 +1,6 @@
 // Finding a referenced file next to the model or in the library.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +10,7 @@
 enum class LibraryPlace { ModelFolder, P, Parts, Models };
 
 struct FoundFile {
-    platform::FileHandle file;
+    platform::FileDescriptor file;
     std::string path;  // as opened, spelled as on disk
     LibraryPlace place = LibraryPlace::ModelFolder;
 };

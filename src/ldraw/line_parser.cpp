@@ -1,8 +1,7 @@
 #include "ldraw/line_parser.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -14,6 +13,7 @@
 #include "ldraw/duplicate_index.h"
 #include "ldraw/light_list.h"
 #include "ldraw/line_check.h"
+#include "ldraw/line_source.h"
 #include "ldraw/line_scan.h"
 #include "ldraw/part_table.h"
 #include "ldraw/reading_context.h"
@@ -46,8 +46,8 @@ struct FileReader {
     bool firstFile = true;
     DuplicateIndexPtr duplicates;
 
-    // The line being read.
-    std::string line;
+    // The line being read, trailing blanks removed; a NUL follows it.
+    std::string_view line;
     LineRecord work;
     std::string_view commentText;
     std::string name;  // type 1: the referenced name, normalised
@@ -184,7 +184,7 @@ void noteComment(FileReader& r, std::string_view command)
                                         notice.data());
         else
             diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" Line %u: %s",
-                                        diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber), r.line.c_str());
+                                        diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber), r.line.data());
     }
     if (!r.isTop)
         return;
@@ -225,7 +225,7 @@ Outcome readComment(FileReader& r, int& blockKind)
 {
     // A type number written as 0 always has a "0"; one that only wrapped to 0 may not.
     size_t zero = r.line.find('0');
-    std::string_view text = zero == std::string::npos ? std::string_view() : std::string_view(r.line).substr(zero + 1);
+    std::string_view text = zero == std::string_view::npos ? std::string_view() : r.line.substr(zero + 1);
     if (text.starts_with(' ') || text.starts_with('\t'))
         text.remove_prefix(1);
     else if (!text.empty())
@@ -238,7 +238,7 @@ Outcome readComment(FileReader& r, int& blockKind)
     if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readRest(&section))
         return startSection(r, section);
 
-    BlockLine block = parseTransformMeta(r.line.c_str(), r.diagnostics, r.work);
+    BlockLine block = parseTransformMeta(r.line.data(), r.diagnostics, r.work);
     if (block.action != BlockLine::None && r.state != MultiFile)
         r.state = Commands;
     if (block.action == BlockLine::Opens) {
@@ -345,12 +345,16 @@ bool storeLine(FileReader& r)
     return appendWorkLine(r, r.commentText);
 }
 
-// False when memory ran out.
-bool readLine(FileReader& r)
+// The line at text, size bytes with a NUL after them; false when memory ran out.
+bool readLine(FileReader& r, char* text, size_t size)
 {
     Diagnostics& diagnostics = r.diagnostics;
     ++diagnostics.lineNumber;
-    removeTrailingBlanks(r.line);
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r' || text[size - 1] == '\t' ||
+                        text[size - 1] == ' '))
+        --size;
+    text[size] = '\0';
+    r.line = std::string_view(text, size);
     diagnostics.line = r.line;
     if (r.line.empty())
         return true;
@@ -360,7 +364,7 @@ bool readLine(FileReader& r)
     ScannedLine fields;
     int count = 1;
     if (!comment) {
-        count = scanLine(r.line.c_str(), fields);
+        count = scanLine(text, fields);
         comment = count >= 1 && fields.type == 0;
     }
     int blockKind = NoBlock;
@@ -378,30 +382,10 @@ bool readLine(FileReader& r)
     return blockKind == NoBlock || openBlock(r, blockKind);
 }
 
-enum class LineRead { Read, End, OutOfMemory };
-
-// The next line, whole however long; it ends at a NUL byte, as the text a C
-// string holds.
-LineRead nextLine(FILE* file, std::string& line)
-{
-    char* text = nullptr;
-    size_t capacity = 0;
-    errno = 0;
-    ssize_t length = getline(&text, &capacity, file);
-    LineRead read = length >= 0 ? LineRead::Read : errno == ENOMEM ? LineRead::OutOfMemory : LineRead::End;
-    try {
-        if (read == LineRead::Read)
-            line.assign(text, std::strlen(text));
-    } catch (const std::bad_alloc&) {
-        read = LineRead::OutOfMemory;
-    }
-    std::free(text);
-    return read;
-}
-
 }  // namespace
 
-ReadResult readFile(ReadingContext& context, FILE* file, PartEntry& entry, const char* referencedBy, bool isTop)
+ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
+                     bool isTop)
 {
     Diagnostics& diagnostics = context.diagnostics;
     diagnostics.fileName = entry.name;
@@ -414,14 +398,16 @@ ReadResult readFile(ReadingContext& context, FILE* file, PartEntry& entry, const
         r.duplicates = createDuplicateIndex();
 
     bool complete = true;
-    for (LineRead read; complete && (read = nextLine(file, r.line)) != LineRead::End;) {
+    char* text;
+    size_t size;
+    for (LineRead read; complete && (read = lines.next(text, size)) != LineRead::End;) {
         if (read == LineRead::OutOfMemory) {
             ++diagnostics.lineNumber;
             diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
                                               unsigned(diagnostics.lineNumber));
             complete = false;
         } else {
-            complete = readLine(r);
+            complete = readLine(r, text, size);
         }
     }
     diagnostics.line = {};

@@ -1,12 +1,12 @@
 // Reading one physical LDraw file into the part table.
 #pragma once
 
-#include <cstdio>
-
+class LineSource;
 struct PartEntry;
 struct ReadingContext;
 
 enum class ReadResult { Complete, OutOfMemory };
 
-// Reads file as the physical file of entry, then closes it.
-ReadResult readFile(ReadingContext& context, FILE* file, PartEntry& entry, const char* referencedBy, bool isTop);
+// Reads the lines of the physical file of entry.
+ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
+                     bool isTop);

@@ -2,6 +2,7 @@
 
 #include "ldraw/diagnostics.h"
 #include "ldraw/line_parser.h"
+#include "ldraw/line_source.h"
 #include "ldraw/part_table.h"
 #include "ldraw/reading_context.h"
 
@@ -32,7 +33,8 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
     }
     entry.fromPrimitives = found->place == LibraryPlace::P;
     entry.fromParts = found->place == LibraryPlace::Parts;
-    ReadResult result = readFile(context, found->file.get(), entry, referencedBy, isTop);
+    BlockLines lines(found->file.get());
+    ReadResult result = readLines(context, lines, entry, referencedBy, isTop);
     found.reset();
     if (result == ReadResult::OutOfMemory) {
         settleEmpty(entry);

@@ -17,6 +17,36 @@ struct FileCloser {
 // A stream that closes itself.
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
+// A file descriptor that closes itself; empty (-1) when nothing is open.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Empty when the file cannot be opened for reading.
+FileDescriptor openForReading(const std::string& path);
+// Reads up to size bytes into buffer: how many, 0 at the end of the file or
+// on a read error.
+size_t readSome(int fd, char* buffer, size_t size);
+
 // Null when the variable is not set.
 const char* environmentVariable(const char* name);
 

@@ -40,11 +40,10 @@ struct Found {
     const char* content;
 };
 
-std::string firstLine(FILE* file)
+std::string firstLine(const platform::FileDescriptor& file)
 {
-    char text[64] = {};
-    EXPECT_TRUE(std::fgets(text, sizeof text, file));
-    return text;
+    char text[64];
+    return std::string(text, platform::readSome(file.get(), text, sizeof text));
 }
 
 TEST_F(FileSearchTest, OpensTheFirstOfTheTwelvePlaces)
@@ -63,7 +62,7 @@ TEST_F(FileSearchTest, OpensTheFirstOfTheTwelvePlaces)
         SCOPED_TRACE(c.name);
         std::optional<FoundFile> found = openPartFile(search, c.name);
         ASSERT_TRUE(found);
-        EXPECT_EQ(firstLine(found->file.get()), c.content);
+        EXPECT_EQ(firstLine(found->file), c.content);
         EXPECT_EQ(found->path, dir.file(c.path));
         EXPECT_EQ(found->place, c.place);
     }
@@ -83,7 +82,7 @@ TEST_F(FileSearchTest, PathsUpToTheSystemLimitAreFound)
     ASSERT_GT(deep.size(), 600u);
     std::optional<FoundFile> found = openPartFile(search, deep);
     ASSERT_TRUE(found);
-    EXPECT_EQ(firstLine(found->file.get()), "deep");
+    EXPECT_EQ(firstLine(found->file), "deep");
 
     EXPECT_FALSE(openPartFile(search, std::string(PATH_MAX, 'x')));
 }

@@ -1,6 +1,6 @@
 #include "support/reader_bench.h"
 
-#include <cstdio>
+#include "ldraw/line_source.h"
 
 namespace test {
 
@@ -21,10 +21,8 @@ PartEntry& ReaderBench::entry(std::string_view name)
 
 ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop)
 {
-    platform::FileHandle file(std::tmpfile());
-    std::fwrite(text.data(), 1, text.size(), file.get());
-    std::rewind(file.get());
-    ReadResult result = readFile(context, file.get(), entry, referencedBy, isTop);
+    BlockLines lines(text);
+    ReadResult result = readLines(context, lines, entry, referencedBy, isTop);
     return {result, output()};
 }
 

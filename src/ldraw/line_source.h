@@ -1,0 +1,44 @@
+// The lines of a physical file, as the reader takes them.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+enum class LineRead { Read, End, OutOfMemory };
+
+// A line is the bytes up to a '\n' or the end of the file, whole however
+// long; its text ends at its first NUL byte, as a C string's would.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line's text at text, size bytes, with a NUL after it. The reader
+    // may change those bytes; they stay valid until the next call.
+    virtual LineRead next(char*& text, size_t& size) = 0;
+};
+
+// Takes the bytes in blocks, from an open file or from a text in memory.
+class BlockLines : public LineSource {
+public:
+    // Reads descriptor up to its end (or its first read error).
+    explicit BlockLines(int descriptor);
+    // The bytes of a file that is in memory already; text must outlive this.
+    explicit BlockLines(std::string_view text);
+
+    LineRead next(char*& text, size_t& size) override;
+
+private:
+    // Appends what the source has next; false at its end.
+    bool fill();
+    // Room for at least one more byte after end_ and its NUL; false when memory ran out.
+    bool makeRoom();
+
+    int descriptor_ = -1;
+    std::string_view text_;  // what is left of the text in memory
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
+    size_t start_ = 0;    // where the next line begins
+    size_t scanned_ = 0;  // bytes from start_ on that hold no '\n'
+    size_t end_ = 0;      // end of the bytes taken
+    bool atEnd_ = false;
+};
