@@ -12,43 +12,31 @@
 #include <utility>
 #include <vector>
 
+#include "ldraw/line_check.h"
 #include "ldraw/part_table.h"
 
 namespace {
 
-// What makes two lines identical, in one canonical form: vertices that may
-// come in any order are sorted, so identical lines have equal keys, and equal
-// keys have equal bytes.
+// What a line is compared by: its file, type and name, and a hash of its
+// values that the order of interchangeable vertices does not change.
 struct LineKey {
-    float values[12];
-    const PartEntry* file;
-    uint32_t name;  // type 1: the number of the referenced name
-    int32_t type;   // 0 in a free slot
+    const LineRecord* line = nullptr;
+    const PartEntry* file = nullptr;
+    std::string_view name;  // type 1: the referenced name
+    uint64_t hash = 0;
 };
-static_assert(sizeof(LineKey) == 64);  // no padding bytes to compare
 
-bool sameKey(const LineKey& a, const LineKey& b)
+uint64_t mix(uint64_t h)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebu;
+    return h ^ (h >> 31);
 }
 
 uint64_t mix(uint64_t h, uint64_t v)
 {
-    h = (h ^ v) * 0x9e3779b97f4a7c15u;
-    return h ^ (h >> 29);
+    return mix(h ^ (v + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2)));
 }
-
-size_t hashKey(const LineKey& key)
-{
-    uint64_t words[8];
-    std::memcpy(words, &key, sizeof words);
-    uint64_t h = 0;
-    for (uint64_t word : words)
-        h = mix(h, word);
-    return size_t(h);
-}
-
-using Point = std::array<float, 3>;
 
 // -0.0 equals 0.0, so both get one form; a NaN equals nothing.
 bool canonicalValue(float v, float& out)
@@ -59,6 +47,30 @@ bool canonicalValue(float v, float& out)
     return true;
 }
 
+// The bits of a value with -0.0 as 0.0, which it equals; false for a NaN,
+// which equals nothing.
+bool canonicalBits(float v, uint32_t& bits)
+{
+    std::memcpy(&bits, &v, sizeof bits);
+    uint32_t magnitude = bits & 0x7fffffffu;
+    if (magnitude > 0x7f800000u)
+        return false;
+    if (magnitude == 0)
+        bits = 0;
+    return true;
+}
+
+bool pointHash(const Vec3& p, uint64_t& hash)
+{
+    uint32_t x, y, z;
+    if (!canonicalBits(p.x, x) || !canonicalBits(p.y, y) || !canonicalBits(p.z, z))
+        return false;
+    hash = mix((uint64_t(x) << 32 | y) ^ (uint64_t(z) * 0xc2b2ae3d27d4eb4fu));
+    return true;
+}
+
+using Point = std::array<float, 3>;
+
 void sortPoints(Point* first, int count)
 {
     for (int i = 1; i < count; ++i)
@@ -66,17 +78,18 @@ void sortPoints(Point* first, int count)
             std::swap(first[j], first[j - 1]);
 }
 
-// The vertices of a line in its key: those whose order does not count are
-// sorted among themselves (type 5: the end points, and the control points).
-bool vertexValues(const LineRecord& line, float* values)
+// The vertices of a line, those whose order does not count sorted among
+// themselves (type 5: the end points, and the control points), so that
+// identical lines have equal values.
+void sortedVertices(const LineRecord& line, float* values)
 {
     Point points[4] = {};
     int count = line.type == 5 ? 4 : line.type;
     for (int i = 0; i < count; ++i) {
         const Vec3& row = line.m.row[i];
-        if (!canonicalValue(row.x, points[i][0]) || !canonicalValue(row.y, points[i][1]) ||
-            !canonicalValue(row.z, points[i][2]))
-            return false;
+        canonicalValue(row.x, points[i][0]);
+        canonicalValue(row.y, points[i][1]);
+        canonicalValue(row.z, points[i][2]);
     }
     if (line.type == 5) {
         sortPoints(points, 2);
@@ -86,132 +99,118 @@ bool vertexValues(const LineRecord& line, float* values)
     }
     for (int i = 0; i < count; ++i)
         std::copy(points[i].begin(), points[i].end(), values + 3 * i);
-    return true;
 }
 
-// The placement's rows and its position.
-bool placementValues(const LineRecord& line, float* values)
+// False when the line can equal no line: not a line of type 1 to 5, or a NaN.
+bool makeKey(const PartEntry& file, const LineRecord& line, std::string_view name, LineKey& key)
 {
-    for (int i = 0; i < 4; ++i) {
-        const Vec3& row = line.m.row[i];
-        if (!canonicalValue(row.x, values[3 * i]) || !canonicalValue(row.y, values[3 * i + 1]) ||
-            !canonicalValue(row.z, values[3 * i + 2]))
+    if (line.type < 1 || line.type > 5)
+        return false;
+    uint64_t points[4];
+    int count = line.type == 1 || line.type == 5 ? 4 : line.type;
+    for (int i = 0; i < count; ++i)
+        if (!pointHash(line.m.row[i], points[i]))
             return false;
+    uint64_t h = mix(reinterpret_cast<uintptr_t>(&file), uint64_t(line.type));
+    if (line.type == 1) {
+        for (uint64_t point : points)
+            h = mix(h, point);
+        h = mix(h, std::hash<std::string_view>()(name));
+    } else if (line.type == 5) {
+        h = mix(mix(h, points[0] + points[1]), points[2] + points[3]);
+    } else {
+        uint64_t sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += points[i];
+        h = mix(h, sum);
     }
+    key = {&line, &file, line.type == 1 ? name : std::string_view(), h};
     return true;
 }
 
-// Open addressing with linear probing, the tables at most half full.
+// stored: a line of the key's file and type with the key's hash.
+bool sameLine(const LineKey& key, const LineRecord& stored)
+{
+    const LineRecord& line = *key.line;
+    if (line.type == 1) {
+        for (int i = 0; i < 4; ++i)
+            if (!sameVertex(line.m.row[i], stored.m.row[i]))
+                return false;
+        return stored.part->name == key.name;
+    }
+    float a[12] = {}, b[12] = {};
+    sortedVertices(line, a);
+    sortedVertices(stored, b);
+    return std::memcmp(a, b, sizeof a) == 0;
+}
+
+// Open addressing with linear probing, the table at most half full.
 constexpr size_t kFirstSlots = 64;
 
 }  // namespace
 
 class DuplicateIndex {
 public:
-    // The number of a referenced name, from 1 on; 0 when it is not there.
-    uint32_t findName(std::string_view name) const;
-    uint32_t addName(std::string_view name);
     bool contains(const LineKey& key) const;
-    void insert(const LineKey& key);
+    void insert(const LineKey& key, const LineRecord& stored);
 
 private:
+    struct Slot {
+        const LineRecord* line = nullptr;  // null for a free slot
+        const PartEntry* file = nullptr;
+        uint64_t hash = 0;
+    };
+
+    // The slot of a line identical to key's, or the free slot where it goes.
     size_t findSlot(const LineKey& key) const;
-    void growKeys();
-    void growNames();
+    void grow();
 
-    std::vector<LineKey> keys_;
-    size_t keyCount_ = 0;
-    std::vector<std::string> names_;
-    std::vector<uint32_t> nameSlots_;  // a name's number, 0 for a free slot
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };
-
-uint32_t DuplicateIndex::findName(std::string_view name) const
-{
-    if (nameSlots_.empty())
-        return 0;
-    size_t mask = nameSlots_.size() - 1;
-    size_t i = std::hash<std::string_view>()(name) & mask;
-    while (nameSlots_[i] != 0 && names_[nameSlots_[i] - 1] != name)
-        i = (i + 1) & mask;
-    return nameSlots_[i];
-}
-
-uint32_t DuplicateIndex::addName(std::string_view name)
-{
-    if (uint32_t number = findName(name))
-        return number;
-    if (2 * (names_.size() + 1) > nameSlots_.size())
-        growNames();
-    names_.emplace_back(name);
-    size_t mask = nameSlots_.size() - 1;
-    size_t i = std::hash<std::string_view>()(name) & mask;
-    while (nameSlots_[i] != 0)
-        i = (i + 1) & mask;
-    nameSlots_[i] = uint32_t(names_.size());
-    return nameSlots_[i];
-}
-
-void DuplicateIndex::growNames()
-{
-    std::vector<uint32_t> slots(std::max(kFirstSlots, 2 * nameSlots_.size()), 0);
-    size_t mask = slots.size() - 1;
-    for (uint32_t number = 1; number <= names_.size(); ++number) {
-        size_t i = std::hash<std::string_view>()(names_[number - 1]) & mask;
-        while (slots[i] != 0)
-            i = (i + 1) & mask;
-        slots[i] = number;
-    }
-    nameSlots_.swap(slots);
-}
 
 size_t DuplicateIndex::findSlot(const LineKey& key) const
 {
-    size_t mask = keys_.size() - 1;
-    size_t i = hashKey(key) & mask;
-    while (keys_[i].type != 0 && !sameKey(keys_[i], key))
-        i = (i + 1) & mask;
-    return i;
+    size_t mask = slots_.size() - 1;
+    size_t i = size_t(key.hash) & mask;
+    for (;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.line || (slot.hash == key.hash && slot.file == key.file && slot.line->type == key.line->type &&
+                           sameLine(key, *slot.line)))
+            return i;
+    }
 }
 
 bool DuplicateIndex::contains(const LineKey& key) const
 {
-    return !keys_.empty() && keys_[findSlot(key)].type != 0;
+    return !slots_.empty() && slots_[findSlot(key)].line;
 }
 
-void DuplicateIndex::insert(const LineKey& key)
+void DuplicateIndex::insert(const LineKey& key, const LineRecord& stored)
 {
-    if (2 * (keyCount_ + 1) > keys_.size())
-        growKeys();
-    LineKey& slot = keys_[findSlot(key)];
-    if (slot.type == 0) {
-        slot = key;
-        ++keyCount_;
+    if (2 * (used_ + 1) > slots_.size())
+        grow();
+    Slot& slot = slots_[findSlot(key)];
+    if (!slot.line) {
+        slot = {&stored, key.file, key.hash};
+        ++used_;
     }
 }
 
-void DuplicateIndex::growKeys()
+void DuplicateIndex::grow()
 {
-    std::vector<LineKey> keys(std::max(kFirstSlots, 2 * keys_.size()), LineKey{});
-    keys.swap(keys_);
-    for (const LineKey& key : keys)
-        if (key.type != 0)
-            keys_[findSlot(key)] = key;
+    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()));
+    slots.swap(slots_);
+    size_t mask = slots_.size() - 1;
+    for (const Slot& slot : slots) {
+        if (!slot.line)
+            continue;
+        size_t i = size_t(slot.hash) & mask;
+        while (slots_[i].line)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
-
-namespace {
-
-// False when the line can equal no line: not a line of type 1 to 5, or a NaN.
-bool makeKey(const PartEntry& file, const LineRecord& line, uint32_t name, LineKey& key)
-{
-    key = LineKey{{}, &file, name, line.type};
-    if (line.type == 1)
-        return placementValues(line, key.values);
-    if (line.type >= 2 && line.type <= 5)
-        return vertexValues(line, key.values);
-    return false;
-}
-
-}  // namespace
 
 void DuplicateIndexDeleter::operator()(DuplicateIndex* index) const
 {
@@ -226,23 +225,16 @@ DuplicateIndexPtr createDuplicateIndex()
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
                       std::string_view name)
 {
-    uint32_t number = 0;
-    if (line.type == 1) {
-        number = index.findName(name);
-        if (number == 0)
-            return false;  // no stored line places that name
-    }
     LineKey key;
-    return makeKey(file, line, number, key) && index.contains(key);
+    return makeKey(file, line, name, key) && index.contains(key);
 }
 
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name)
 {
     try {
-        uint32_t number = line.type == 1 ? index.addName(name) : 0;
         LineKey key;
-        if (makeKey(file, line, number, key))
-            index.insert(key);
+        if (makeKey(file, line, name, key))
+            index.insert(key, line);
     } catch (const std::bad_alloc&) {
         return false;
     }

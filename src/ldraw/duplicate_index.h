@@ -22,5 +22,7 @@ DuplicateIndexPtr createDuplicateIndex();
 // name of a type-1 line).
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
                       std::string_view name);
-// Records a line just stored in file; false when memory ran out.
+// Records a line just stored in file; false when memory ran out. The index
+// refers to the stored line, which must stay where it is while the index
+// lives; a type-1 line's part is the entry of that name.
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name);

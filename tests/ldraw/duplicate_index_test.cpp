@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,6 +119,8 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
     ASSERT_NE(index, nullptr);
     LineSource source(files);
     std::vector<StoredLine> stored;
+    std::deque<LineRecord> kept;  // where the index finds the stored lines
+    std::map<std::string, PartEntry> placed;
     int found = 0;
     for (int i = 0; i < 3000; ++i) {
         StoredLine line = source.next(stored);
@@ -126,7 +130,12 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
         ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line, line.name), expected)
             << "line " << i << " of type " << line.line.type;
         found += expected;
-        ASSERT_TRUE(addStoredLine(*index, *line.file, line.line, line.name));
+        kept.push_back(line.line);
+        if (line.line.type == 1) {
+            kept.back().part = &placed[line.name];
+            kept.back().part->name = line.name;
+        }
+        ASSERT_TRUE(addStoredLine(*index, *line.file, kept.back(), line.name));
         stored.push_back(line);
     }
     // The lines repeat often enough for the comparison to mean something.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -210,12 +212,19 @@ protected:
     {
         Outcome outcome = check(line, name, index.get());
         if (outcome.result == Keep) {
-            EXPECT_TRUE(addStoredLine(*index, file, outcome.line, name));
+            stored.push_back(outcome.line);
+            if (line.type == 1) {
+                stored.back().part = &placed[name];
+                stored.back().part->name = name;
+            }
+            EXPECT_TRUE(addStoredLine(*index, file, stored.back(), name));
         }
         return outcome.output;
     }
 
     DuplicateIndexPtr index = createDuplicateIndex();
+    std::deque<LineRecord> stored;
+    std::map<std::string, PartEntry> placed;
 };
 
 // A line with twins before it is reported once, however many they are, so
