@@ -1,5 +1,6 @@
 #include "ldraw/line_scan.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -30,13 +31,13 @@ static const char* skipSpace(const char* p)
 bool ScanCursor::readRest(std::string_view* rest)
 {
     const char* start = skipSpace(p_);
-    const char* end = start + std::strlen(start);
+    const char* end = end_;
     while (end > start && isSpace(end[-1]))
         --end;
     if (end == start)
         return false;
     *rest = std::string_view(start, size_t(end - start));
-    p_ = start + std::strlen(start);
+    p_ = end_;
     return true;
 }
 
@@ -66,7 +67,8 @@ static const char* sscanfInt(const char* start, int& converted)
     return std::sscanf(start, "%d%n", &converted, &used) == 1 ? start + used : nullptr;
 }
 
-static const char* sscanfFloat(const char* start, float& converted)
+// Out of line, so that the common path saves no registers for calls.
+[[gnu::noinline, gnu::cold]] static const char* sscanfFloat(const char* start, float& converted)
 {
     int used;
     return std::sscanf(start, "%f%n", &converted, &used) == 1 ? start + used : nullptr;
@@ -112,25 +114,64 @@ bool ScanCursor::readInt(int* value)
 // Powers of ten that a double holds exactly.
 static const double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^-22 to 10^22: below 10^0 the doubles nearest to the reciprocals of those.
+static const double scales[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+                                1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,
+                                1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                                1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 
-// The float nearest to mantissa * 10^exponent, through one correctly rounded
-// double: exact unless that double falls on a midpoint between two floats,
-// where rounding twice may go the wrong way. False then, or when the operands
-// are not exact.
-static bool roundThroughDouble(uint64_t mantissa, int64_t exponent, float& converted)
+// Whether d lies within units (of its last place) of a midpoint between two
+// floats. From 1e-22 to 9e37 floats are normal: they drop the low 29 bits.
+static bool nearMidpoint(double d, uint64_t units)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    constexpr uint64_t dropped = (uint64_t(1) << 29) - 1;
+    constexpr uint64_t midpoint = uint64_t(1) << 28;
+    return (bits & dropped) - (midpoint - units) <= 2 * units;
+}
+
+// The float nearest to (-)mantissa * 10^exponent, through a double. A
+// product with a reciprocal is within three units of the last place of the
+// value, a product or quotient of exact operands is the double nearest to
+// it; either gives the float nearest to the value unless a midpoint between
+// two floats is that close. False then, or when the operands are not exact.
+static bool roundThroughDouble(uint64_t mantissa, int64_t exponent, bool negative, float& converted)
 {
     if (mantissa > (uint64_t(1) << 53) || exponent < -22 || exponent > 22)
         return false;
-    double m = double(mantissa);
-    double d = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    // 1e-22 to 9e37 are normal floats: the 29 bits a float drops are these.
-    constexpr uint64_t dropped = (uint64_t(1) << 29) - 1;
-    if ((bits & dropped) == (uint64_t(1) << 28))
-        return false;
+    static const double signs[] = {1.0, -1.0};
+    double m = double(mantissa) * signs[negative];
+    double d = m * scales[exponent + 22];
+    if (nearMidpoint(d, 4)) {
+        d = exponent >= 0 ? m * exactPowersOfTen[exponent] : m / exactPowersOfTen[-exponent];
+        if (nearMidpoint(d, 0))
+            return false;
+    }
     converted = float(d);
     return true;
+}
+
+[[gnu::noinline, gnu::cold]] static float strtofOutOfLine(const char* start)
+{
+    return std::strtof(start, nullptr);
+}
+
+// The digits of [first, last), a run of digits with at most one point in
+// it, from the first that is not 0 on.
+static int64_t significantDigits(const char* first, const char* last)
+{
+    while (first != last && (*first == '0' || *first == '.'))
+        ++first;
+    return (last - first) - (std::find(first, last, '.') != last);
+}
+
+// Appends the run of digits at q to mantissa; the end of the run.
+static const char* takeDigits(const char* q, uint64_t& mantissa)
+{
+    for (; isDigit(*q); ++q)
+        mantissa = mantissa * 10 + uint64_t(*q - '0');
+    return q;
 }
 
 // A plain decimal token (sign, digits, point, exponent with digits) that ends
@@ -139,27 +180,24 @@ static bool roundThroughDouble(uint64_t mantissa, int64_t exponent, float& conve
 // text, where sscanf's stopping rules are its own.
 static const char* scanPlainDecimal(const char* start, float& converted)
 {
+    // Signs come and go from one number to the next: no branch on them.
     const char* q = start;
     bool negative = *q == '-';
-    if (*q == '+' || *q == '-')
-        ++q;
+    q += negative | (*q == '+');
+    // Up to 19 digits the mantissa holds them all; longer runs are counted
+    // again below, where their leading zeros do not count.
+    const char* digits = q;
     uint64_t mantissa = 0;
-    bool anyDigit = isDigit(*q);
-    int significant = 0;  // digits from the first non-zero one on
-    int64_t exponent = 0;
-    for (; isDigit(*q); ++q) {
-        mantissa = mantissa * 10 + uint64_t(*q - '0');
-        significant += (significant != 0 || *q != '0') && significant <= 19;
-    }
-    if (*q == '.') {
-        anyDigit = anyDigit || isDigit(q[1]);
-        for (++q; isDigit(*q); ++q, --exponent) {
-            mantissa = mantissa * 10 + uint64_t(*q - '0');
-            significant += (significant != 0 || *q != '0') && significant <= 19;
-        }
-    }
-    if (!anyDigit)
+    q = takeDigits(q, mantissa);
+    const char* point = q;
+    if (*q == '.')
+        q = takeDigits(q + 1, mantissa);
+    int64_t fractionDigits = *point == '.' ? q - point - 1 : 0;
+    int64_t digitCount = (point - digits) + fractionDigits;
+    if (digitCount == 0)
         return nullptr;
+    const char* digitsEnd = q;
+    int64_t exponent = -fractionDigits;
     if (*q == 'e' || *q == 'E') {
         ++q;
         bool negativeExponent = *q == '-';
@@ -175,16 +213,10 @@ static const char* scanPlainDecimal(const char* start, float& converted)
     }
     if (*q != '\0' && !isSpace(*q))
         return nullptr;
-    if (significant > 19) {
-        converted = std::strtof(start, nullptr);  // more digits than the mantissa holds
-    } else if (mantissa == 0) {
-        converted = negative ? -0.0f : 0.0f;
-    } else if (roundThroughDouble(mantissa, exponent, converted)) {
-        if (negative)
-            converted = -converted;
-    } else {
-        converted = std::strtof(start, nullptr);
-    }
+    // More digits than the mantissa holds, or a value that needs more care.
+    if ((digitCount > 19 && significantDigits(digits, digitsEnd) > 19) ||
+        !roundThroughDouble(mantissa, exponent, negative, converted))
+        converted = strtofOutOfLine(start);
     return q;
 }
 
@@ -194,14 +226,14 @@ bool ScanCursor::readFloat(float* value)
     if (*start == '\0')
         return false;  // most lines end before the pattern does
     float converted;
-    const char* end = scanPlainDecimal(start, converted);
-    if (!end)
-        end = sscanfFloat(start, converted);
-    if (!end)
+    const char* next = scanPlainDecimal(start, converted);
+    if (!next)
+        next = sscanfFloat(start, converted);
+    if (!next)
         return false;
     if (value)
         *value = converted;
-    p_ = end;
+    p_ = next;
     return true;
 }
 

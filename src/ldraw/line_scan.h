@@ -3,11 +3,12 @@
 // counts as glibc's sscanf on the same text; and the rest of a line.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 class ScanCursor {
 public:
-    explicit ScanCursor(const char* text) : p_(text) {}
+    explicit ScanCursor(const char* text) : p_(text), end_(text + std::strlen(text)) {}
 
     // Each conversion skips leading white space and moves past what it
     // converted; false when it fails, and then the value is left untouched.
@@ -23,6 +24,7 @@ public:
 
 private:
     const char* p_;
+    const char* end_;  // the NUL that ends the text
 };
 
 // The fields of a line of type 1 to 5: "%d %s %f %f %f %f %f %f %f %f %f
