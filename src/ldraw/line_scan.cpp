@@ -1,6 +1,7 @@
 #include "ldraw/line_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +11,17 @@
 // The exact fast path below relies on double arithmetic rounding once.
 static_assert(FLT_EVAL_METHOD == 0);
 
-// isspace() of the C locale.
+// isspace() of the C locale, one load for a character.
+static constexpr auto spaceTable = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[c] = true;
+    return table;
+}();
+
 static bool isSpace(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return spaceTable[static_cast<unsigned char>(c)];
 }
 
 static bool isDigit(char c)
@@ -178,7 +186,7 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
 // at white space, which strtof converts as sscanf would; null for anything
 // else, such as hexadecimal, inf, nan, "1e" or a number followed by other
 // text, where sscanf's stopping rules are its own.
-static const char* scanPlainDecimal(const char* start, float& converted)
+[[gnu::always_inline]] static inline const char* scanPlainDecimal(const char* start, float& converted)
 {
     // Signs come and go from one number to the next: no branch on them.
     const char* q = start;
@@ -220,21 +228,40 @@ static const char* scanPlainDecimal(const char* start, float& converted)
     return q;
 }
 
-bool ScanCursor::readFloat(float* value)
+// One "%f" at p, which moves past what it converted; false when it fails.
+[[gnu::always_inline]] static inline bool convertFloat(const char*& p, float& value)
 {
-    const char* start = skipSpace(p_);
+    const char* start = skipSpace(p);
     if (*start == '\0')
         return false;  // most lines end before the pattern does
+    const char* next = scanPlainDecimal(start, value);
+    if (!next)
+        next = sscanfFloat(start, value);
+    if (!next)
+        return false;
+    p = next;
+    return true;
+}
+
+bool ScanCursor::readFloat(float* value)
+{
     float converted;
-    const char* next = scanPlainDecimal(start, converted);
-    if (!next)
-        next = sscanfFloat(start, converted);
-    if (!next)
+    if (!convertFloat(p_, converted))
         return false;
     if (value)
         *value = converted;
-    p_ = next;
     return true;
+}
+
+int ScanCursor::readFloats(float* values, int count)
+{
+    const char* p = p_;
+    int read = 0;
+    float value;
+    while (read < count && convertFloat(p, value))
+        values[read++] = value;
+    p_ = p;
+    return read;
 }
 
 int scanLine(const char* line, ScannedLine& fields)
@@ -246,12 +273,10 @@ int scanLine(const char* line, ScannedLine& fields)
         return 0;
     if (!cursor.readWord(&fields.color))
         return 1;
-    int count = 2;
-    for (float& number : fields.numbers) {
-        if (!cursor.readFloat(&number))
-            return count;
-        ++count;
-    }
+    int numbers = cursor.readFloats(fields.numbers, 12);
+    int count = 2 + numbers;
+    if (numbers < 12)
+        return count;
     if (!cursor.readRest(&fields.name))
         return count;
     return count + 1;

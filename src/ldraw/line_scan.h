@@ -15,6 +15,9 @@ public:
     bool readInt(int* value);  // value may be null, as for "%*d"
     bool readWord(std::string_view* word);  // word may be null, as for "%*s"
     bool readFloat(float* value);
+    // Up to count conversions into values, as many "%f" in a row: how many
+    // succeeded.
+    int readFloats(float* values, int count);
     // The rest of the text without the white space around it, blanks inside
     // kept; false when nothing but white space is left.
     bool readRest(std::string_view* rest);
