@@ -7,6 +7,7 @@
 
 #include "driver/console.h"
 #include "driver/run_state.h"
+#include "ldraw/file_memory.h"
 #include "ldraw/resolution.h"
 #include "platform/platform.h"
 
@@ -47,12 +48,21 @@ ReadingSettings checkSettings(const RunOptions& options)
     return settings;
 }
 
-// The library files stay read from one checked file to the next.
+// What the check keeps of the files it read, besides the library's files that
+// stay read from one checked file to the next.
+constexpr size_t kKeptBytes = 16 << 20;
+
 class Check {
 public:
-    explicit Check(Run& run) : run_(run), settings_(checkSettings(run.options)), reading_(run, settings_), walk_(run.memory)
+    explicit Check(Run& run)
+        : run_(run), settings_(checkSettings(run.options)), reading_(run, settings_), walk_(run.memory),
+          files_(kKeptBytes)
     {
+        reading_.context.files = &files_;
     }
+
+    // The files below folder are checked later in the run.
+    void expectChecks(const std::string& folder) { files_.expectChecks(folder.back() == '/' ? folder : folder + '/'); }
 
     void checkFile(const std::string& path)
     {
@@ -113,6 +123,7 @@ private:
     ReadingSettings settings_;
     ModelReading reading_;
     CheckWalk walk_;
+    FileMemory files_;
     int32_t lastListed_ = 1;  // slot 0 holds the model
 };
 
@@ -123,15 +134,20 @@ int runCheckMode(Run& run)
     Check check(run);
     const std::string& target = run.options.modelPath;
     if (!target.empty() && platform::isDirectory(target)) {
+        check.expectChecks(target);
         check.checkDirectory(target);
     } else if (!target.empty()) {
         check.checkFile(target);
     } else {
+        std::vector<std::string> folders;
         for (const char* folder : {"/P", "/PARTS"}) {
             std::string typed = run.libraries.ldrawDir + folder;
             std::string onDisk = run.lookup.resolve(typed);
-            check.checkDirectory((onDisk.empty() ? typed : onDisk) + "/");
+            folders.push_back((onDisk.empty() ? typed : onDisk) + "/");
+            check.expectChecks(folders.back());
         }
+        for (const std::string& folder : folders)
+            check.checkDirectory(folder);
     }
     printNotices(run.options.messageStream);
     std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));

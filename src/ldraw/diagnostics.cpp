@@ -32,8 +32,10 @@ void Diagnostics::show(ReportKind kind, std::string_view text) const
 
 void Diagnostics::report(int level, ReportKind kind, std::string_view text) const
 {
-    if (level <= warningLevel)
+    if (level <= warningLevel) {
+        ++fileMessages;
         show(kind, text);
+    }
 }
 
 void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format, ...) const
@@ -44,11 +46,13 @@ void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format
     va_start(args, format);
     std::string message = formatMessage(format, args);
     va_end(args);
+    ++fileMessages;
     show(kind, message);
 }
 
 void Diagnostics::printMessage(std::string_view text) const
 {
+    ++fileMessages;
     std::fprintf(out, "%.*s\n", int(text.size()), text.data());
 }
 

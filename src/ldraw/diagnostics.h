@@ -21,6 +21,9 @@ struct Diagnostics {
     std::string fileName;  // the physical file being read
     uint32_t lineNumber = 0;
     std::string_view line;  // the line just read, trailing blanks removed
+    // How many messages report, reportFormatted and the print functions
+    // have shown: those a file's read shows at whatever level it is checked.
+    mutable uint32_t fileMessages = 0;
 
     // Shown when level <= warningLevel.
     void report(int level, ReportKind kind, std::string_view text) const;

@@ -260,12 +260,16 @@ static void checkColor(const LineChecks& checks, LineRecord& line)
 
 void LineChecks::report(int level, ReportKind kind, std::string_view text) const
 {
+    if (level <= 0 && reportsBelow)
+        *reportsBelow = true;
     if (level <= warningLevel)
         diagnostics.show(kind, text);
 }
 
 void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const
 {
+    if (level <= 0 && reportsBelow)
+        *reportsBelow = true;
     if (level > warningLevel)
         return;
     char text[200];

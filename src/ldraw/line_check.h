@@ -26,6 +26,9 @@ struct LineChecks {
     const Palette& palette;
     const Diagnostics& diagnostics;
     int16_t warningLevel;
+    // Set, when not null, by a report that a file read below the checked one
+    // gets too: one of level 0 or lower, and the quadrilateral figures.
+    bool* reportsBelow = nullptr;
 
     void report(int level, ReportKind kind, std::string_view text) const;
     void reportFormatted(int level, ReportKind kind, const char* format, ...) const

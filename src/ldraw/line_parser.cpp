@@ -1,11 +1,13 @@
 #include "ldraw/line_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "ldraw/color_definition.h"
 #include "ldraw/colors.h"
@@ -45,6 +47,8 @@ struct FileReader {
     HeaderState state = Start;
     bool firstFile = true;
     DuplicateIndexPtr duplicates;
+    SubFileEffects* effects = nullptr;  // null when nobody asks for them
+    std::unordered_set<std::string> placedNames;  // those already in effects
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
@@ -123,9 +127,17 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
     return Outcome::Keep;
 }
 
+// The read does more than a replay of its effects would.
+void doesMore(FileReader& r)
+{
+    if (r.effects)
+        r.effects->onlyRegisters = false;
+}
+
 Outcome startSection(FileReader& r, std::string_view section)
 {
     Diagnostics& diagnostics = r.diagnostics;
+    doesMore(r);
     if (r.firstFile) {
         if (r.state == Commands)
             diagnostics.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
@@ -166,10 +178,11 @@ Outcome endBlock(FileReader& r, int kind)
     return Outcome::Keep;
 }
 
+// Shown for the checked file alone, so that a read below shows nothing of it.
 void showInCheck(FileReader& r, std::string_view command)
 {
-    if (r.context.settings.checking)
-        r.diagnostics.report(0, ReportKind::Plain, command);
+    if (r.context.settings.checking && r.diagnostics.warningLevel >= 0)
+        r.diagnostics.show(ReportKind::Plain, command);
 }
 
 // The notice of a moved part, the model's author and its title.
@@ -177,6 +190,7 @@ void noteComment(FileReader& r, std::string_view command)
 {
     Diagnostics& diagnostics = r.diagnostics;
     if (command.starts_with("~Moved to ")) {
+        doesMore(r);  // the notice names the file that placed it
         std::string_view notice = command.substr(1);
         if (r.referencedBy)
             diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" referenced by \"%s\": %.*s",
@@ -239,6 +253,8 @@ Outcome readComment(FileReader& r, int& blockKind)
         return startSection(r, section);
 
     BlockLine block = parseTransformMeta(r.line.data(), r.diagnostics, r.work);
+    if (block.action != BlockLine::None)
+        doesMore(r);
     if (block.action != BlockLine::None && r.state != MultiFile)
         r.state = Commands;
     if (block.action == BlockLine::Opens) {
@@ -249,8 +265,10 @@ Outcome readComment(FileReader& r, int& blockKind)
         return endBlock(r, block.kind);
     if (r.state == Start)
         r.state = Comments;
-    if (isColorDefinition(command))
+    if (isColorDefinition(command)) {
+        doesMore(r);
         defineColor(r, command);
+    }
     noteComment(r, command);
     return Outcome::Keep;
 }
@@ -323,25 +341,37 @@ bool storeLine(FileReader& r)
     ReadingContext& context = r.context;
     LineRecord& work = r.work;
     if (isLightReference(r)) {
+        doesMore(r);
         LightSource* light = addLight(context.lights, r.diagnostics.out);
         if (!light)
             return false;
         addLightSource(r, *light);
         return true;
     }
-    const LineChecks checks{context.settings.quadLimits, context.palette, r.diagnostics, r.checkLevel};
-    if (checkLine(checks, work, r.name, *r.current, r.duplicates.get()) == LineVerdict::Drop)
+    bool reportsBelow = false;
+    const LineChecks checks{context.settings.quadLimits, context.palette, r.diagnostics, r.checkLevel,
+                            r.effects ? &reportsBelow : nullptr};
+    LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates.get());
+    if (reportsBelow)
+        doesMore(r);
+    if (verdict == LineVerdict::Drop)
         return true;
     if (work.type == 1) {
         work.part = context.parts.findOrAdd(r.name, r.diagnostics);
         if (!work.part)
             return true;
+        if (r.effects && r.placedNames.insert(r.name).second)
+            r.effects->names.append(r.name).push_back('\0');
     }
     if (!(context.settings.keptLineTypes & (1u << work.type)))
         return true;
-    if (work.type != 0 && work.color != 16 && work.color != 24 &&
-        !registerColor(context.usedColors, work.color, r.diagnostics))
-        return false;
+    if (work.type != 0 && work.color != 16 && work.color != 24) {
+        if (!registerColor(context.usedColors, work.color, r.diagnostics))
+            return false;
+        if (r.effects && std::find(r.effects->colors.begin(), r.effects->colors.end(), work.color) ==
+                             r.effects->colors.end())
+            r.effects->colors.push_back(work.color);
+    }
     return appendWorkLine(r, r.commentText);
 }
 
@@ -385,12 +415,16 @@ bool readLine(FileReader& r, char* text, size_t size)
 }  // namespace
 
 ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
-                     bool isTop)
+                     bool isTop, SubFileEffects* effects)
 {
     Diagnostics& diagnostics = context.diagnostics;
     diagnostics.fileName = entry.name;
     diagnostics.lineNumber = 0;
+    const uint32_t messagesBefore = diagnostics.fileMessages;
     FileReader r(context, referencedBy, isTop);
+    r.effects = effects;
+    if (effects)
+        *effects = SubFileEffects();
     // Files below the one being checked are checked silently.
     r.checkLevel = context.settings.checking && !isTop ? 0 : diagnostics.warningLevel;
     receiveLines(r, entry);
@@ -411,13 +445,47 @@ ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entr
         }
     }
     diagnostics.line = {};
-    if (!complete)
+    if (!complete) {
+        doesMore(r);
         return ReadResult::OutOfMemory;
+    }
     while (r.current->internal) {
         diagnostics.reportFormatted(0, ReportKind::Plain, "WARNING \"%s\": End-Of-File, %s END expected",
                                     diagnostics.fileName.c_str(), blockKeyword(r.openKind));
         leaveBlock(r);
     }
     r.current->read = true;
+    if (effects) {
+        effects->lineCount = diagnostics.lineNumber;
+        if (diagnostics.fileMessages != messagesBefore)
+            doesMore(r);
+    }
+    return ReadResult::Complete;
+}
+
+ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, PartEntry& entry)
+{
+    Diagnostics& diagnostics = context.diagnostics;
+    diagnostics.fileName = entry.name;
+    diagnostics.lineNumber = effects.lineCount;
+    releaseLines(entry);
+    for (size_t start = 0; start < effects.names.size();) {
+        size_t end = effects.names.find('\0', start);
+        std::string_view name(effects.names.data() + start, end - start);
+        start = end + 1;
+        LineRecord line;
+        line.type = 1;
+        line.color = 16;
+        line.part = context.parts.findOrAdd(name, diagnostics);
+        if (line.part && !appendLine(entry, line, {})) {
+            diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
+                                              unsigned(diagnostics.lineNumber));
+            return ReadResult::OutOfMemory;
+        }
+    }
+    for (int32_t color : effects.colors)
+        if (!registerColor(context.usedColors, color, diagnostics))
+            return ReadResult::OutOfMemory;
+    entry.read = true;
     return ReadResult::Complete;
 }

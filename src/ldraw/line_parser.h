@@ -1,12 +1,32 @@
 // Reading one physical LDraw file into the part table.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class LineSource;
 struct PartEntry;
 struct ReadingContext;
 
 enum class ReadResult { Complete, OutOfMemory };
 
-// Reads the lines of the physical file of entry.
+// What a read of a file below the one being checked does besides storing
+// lines, as any read of the file in a check tells it. When such a read only
+// registers the names its lines place and their colours, and reports
+// nothing, a check may do just that instead of reading the file again.
+struct SubFileEffects {
+    bool onlyRegisters = true;
+    std::string names;            // in order of first use, each followed by a NUL
+    std::vector<int32_t> colors;  // in order of first use
+    uint32_t lineCount = 0;
+};
+
+// Reads the lines of the physical file of entry; effects, when not null,
+// gets what the read tells of a read as a sub-file.
 ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
-                     bool isTop);
+                     bool isTop, SubFileEffects* effects = nullptr);
+// What a check's read of entry's file as a sub-file does, from the effects
+// that an earlier read told (with onlyRegisters): the names placed and the
+// colours registered, entry holding a type-1 line for each name.
+ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, PartEntry& entry);

@@ -22,7 +22,11 @@ void takeLine(char* begin, size_t length, char*& text, size_t& size)
 
 }  // namespace
 
-BlockLines::BlockLines(int descriptor) : descriptor_(descriptor) {}
+BlockLines::BlockLines(int descriptor, std::string* copy) : descriptor_(descriptor), copy_(copy)
+{
+    if (copy_)
+        copy_->clear();
+}
 
 BlockLines::BlockLines(std::string_view text) : text_(text) {}
 
@@ -66,6 +70,14 @@ bool BlockLines::fill()
     size_t taken;
     if (descriptor_ >= 0) {
         taken = platform::readSome(descriptor_, at, room);
+        if (copy_) {
+            try {
+                copy_->append(at, taken);
+            } catch (const std::bad_alloc&) {
+                std::string().swap(*copy_);
+                copy_ = nullptr;
+            }
+        }
     } else {
         taken = std::min(room, text_.size());
         std::memcpy(at, text_.data(), taken);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 enum class LineRead { Read, End, OutOfMemory };
@@ -20,8 +21,9 @@ public:
 // Takes the bytes in blocks, from an open file or from a text in memory.
 class BlockLines : public LineSource {
 public:
-    // Reads descriptor up to its end (or its first read error).
-    explicit BlockLines(int descriptor);
+    // Reads descriptor up to its end (or its first read error); copy, when
+    // not null, gets every byte read, or is emptied when memory runs out for it.
+    explicit BlockLines(int descriptor, std::string* copy = nullptr);
     // The bytes of a file that is in memory already; text must outlive this.
     explicit BlockLines(std::string_view text);
 
@@ -34,6 +36,7 @@ private:
     bool makeRoom();
 
     int descriptor_ = -1;
+    std::string* copy_ = nullptr;
     std::string_view text_;  // what is left of the text in memory
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;

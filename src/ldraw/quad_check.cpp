@@ -87,6 +87,8 @@ static void checkPlaneDistances(const LineChecks& checks, const LineRecord& line
         t[i] = float(length(normal));
     }
     if (checks.limits.listQuadDistances && dt != 0.0f) {
+        if (checks.reportsBelow)
+            *checks.reportsBelow = true;
         const double areas[4] = {t[0], t[1], t[2], t[3]};
         printQuadFigures(checks.diagnostics, dt, areas);
         if (t[0] != 0 && t[1] != 0 && t[2] != 0 && t[3] != 0) {

@@ -5,6 +5,7 @@
 
 #include "ldraw/line_check.h"
 
+class FileMemory;
 class PartTable;
 class Palette;
 struct Diagnostics;
@@ -37,4 +38,6 @@ struct ReadingContext {
     UsedColors& usedColors;
     LightList& lights;
     ReaderMarks& marks;
+    // A check's memory of the files it read; null when each file is read as found.
+    FileMemory* files = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ldraw/resolution.h"
 
 #include "ldraw/diagnostics.h"
+#include "ldraw/file_memory.h"
 #include "ldraw/line_parser.h"
 #include "ldraw/line_source.h"
 #include "ldraw/part_table.h"
@@ -15,6 +16,31 @@ void settleEmpty(PartEntry& entry)
     entry.read = true;
     entry.resolved = true;
     entry.resolving = false;
+}
+
+// A read through the check's memory of the files: a replay of what a read
+// below another did, or a read of the bytes kept, or of the file, which the
+// memory is told about.
+ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartEntry& entry, bool isTop,
+                          const char* referencedBy)
+{
+    FileMemory& memory = *context.files;
+    if (!isTop)
+        if (const SubFileEffects* effects = memory.effects(found.path))
+            return replayLines(context, *effects, entry);
+    SubFileEffects effects;
+    std::string bytes;
+    ReadResult result;
+    if (const std::string* kept = memory.bytes(found.path)) {
+        BlockLines lines(*kept);
+        result = readLines(context, lines, entry, referencedBy, isTop, &effects);
+    } else {
+        BlockLines lines(found.file.get(), &bytes);
+        result = readLines(context, lines, entry, referencedBy, isTop, &effects);
+    }
+    if (result == ReadResult::Complete)
+        memory.remember(found.path, isTop, std::move(effects), std::move(bytes));
+    return result;
 }
 
 // Reads an entry that is not in memory yet, from the file found for it or
@@ -33,8 +59,13 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
     }
     entry.fromPrimitives = found->place == LibraryPlace::P;
     entry.fromParts = found->place == LibraryPlace::Parts;
-    BlockLines lines(found->file.get());
-    ReadResult result = readLines(context, lines, entry, referencedBy, isTop);
+    ReadResult result;
+    if (context.files) {
+        result = readRemembered(context, *found, entry, isTop, referencedBy);
+    } else {
+        BlockLines lines(found->file.get());
+        result = readLines(context, lines, entry, referencedBy, isTop);
+    }
     found.reset();
     if (result == ReadResult::OutOfMemory) {
         settleEmpty(entry);

@@ -111,6 +111,46 @@ TEST_F(CheckMode, DebugListsWhatEachFileAddedToTheTable)
     EXPECT_EQ(run({"-check", "-d", "parts"}).standardOutput, expected);
 }
 
+// A file placed from the checked file's folder is read again for each file
+// that places it, and shows then what it shows that time: its faults, the
+// file that placed it, a colour defined meanwhile; and the files it places.
+TEST_F(CheckMode, FilesBelowShowTheirReportsEachTimeTheyArePlaced)
+{
+    const std::string place = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    work.write("tree/a.dat", "0 A\n" + place + "sub.dat\n" + place + "bad.dat\n" + place + "moved.dat\n" + place +
+                                 "pure.dat\n");
+    work.write("tree/b.dat", "0 B\n0 !COLOUR Sand CODE 777 VALUE #A0BCAC EDGE #333333\n" + place + "sub.dat\n" +
+                                 place + "moved.dat\n");
+    work.write("tree/c.dat", "0 C\n" + place + "pure.dat\n" + place + "sub.dat\n" + place + "bad.dat\n" + place +
+                                 "moved.dat\n");
+    work.write("tree/moved.dat", "0 ~Moved to x\n");
+    work.write("tree/pure.dat", "0 Pure\n" + place + "deep.dat\n3 4 0 0 0 1 0 0 0 1 0\n");
+    work.write("tree/sub.dat", "0 Sub\n3 777 0 0 0 1 0 0 0 1 0\n");
+    work.write("tree/bad.dat", "0 Bad\nfoo\n");
+    test::CliResult result = run({"-check", "tree"});
+    EXPECT_EQ(result.standardOutput,
+              "'tree/a.dat'\nA\n"
+              "WARNING \"sub.dat\" Line 2: Unknown color, using 7: 3 777 0 0 0 1 0 0 0 1 0\n"
+              "SKIPPING \"bad.dat\" Line 2: Bad line: foo\n"
+              "NOTABENE \"moved.dat\" referenced by \"a.dat\": Moved to x\n"
+              "Could not find deep.dat referenced by pure.dat\n"
+              "'tree/b.dat'\nB\n"
+              "NOTABENE \"moved.dat\" referenced by \"b.dat\": Moved to x\n"
+              "'tree/bad.dat'\nBad\n"
+              "SKIPPING \"bad.dat\" Line 2: Bad line: foo\n"
+              "'tree/c.dat'\nC\n"
+              "Could not find deep.dat referenced by pure.dat\n"
+              "SKIPPING \"bad.dat\" Line 2: Bad line: foo\n"
+              "NOTABENE \"moved.dat\" referenced by \"c.dat\": Moved to x\n"
+              "'tree/moved.dat'\n"
+              "NOTABENE \"moved.dat\" Line 1: 0 ~Moved to x\n~Moved to x\n"
+              "'tree/pure.dat'\nPure\n"
+              "Could not find deep.dat referenced by pure.dat\n"
+              "'tree/sub.dat'\nSub\n"
+              "7 files in tree checked.\n");
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST_F(CheckMode, LinkBackIntoTheTreeIsSkipped)
 {
     std::filesystem::create_directory_symlink("..", work.file("parts/s/back"));

@@ -329,6 +329,92 @@ TEST_F(LineParserTest, UsedColoursOfStoredLines)
     EXPECT_EQ(used[1].color, 2);
 }
 
+// A check reads a file below another without showing its title or its
+// faults of level 1, and then the file may only register what it places and
+// its colours; a read as the checked file tells the same.
+TEST(SubFileEffects, TellWhetherAReadBelowOnlyRegisters)
+{
+    const std::string place = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    struct Effect {
+        std::string text;
+        bool onlyRegisters;
+    } cases[] = {
+        {"0 Title\n0 Author: me\n" + place + "a.dat\n3 4 0 0 0 1 0 0 0 1 0\n", true},
+        {"0 t\n3 16 0 0 0 1 0 0 2 0 0\n2 16 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n3 4 0 0 0 0 1 0 1 0 0\n", true},
+        {"0comment\n", true},
+        {"0 t\nfoo\n", false},
+        {"0 t\n3 99 0 0 0 1 0 0 0 1 0\n", false},
+        {"0 t\n3 24 0 0 0 1 0 0 0 1 0\n", false},
+        {"0 t\n1 16 0 0 0 0 0 0 0 0 0 0 0 0 3001.dat\n", false},
+        {"0 !COLOUR Sand CODE 378 VALUE #A0BCAC EDGE #333333\n", false},
+        {"0 FILE a.dat\n", false},
+        {"0 TRANSLATE 1 2 3\n0 TRANSLATE END\n", false},
+        {"0 ROTATE END\n", false},
+        {"0 ~Moved to 3002\n", false},
+        {"0 t\n" + place + std::string(300, 'n') + ".dat\n", false},
+    };
+    for (const Effect& c : cases)
+        for (bool isTop : {true, false}) {
+            SCOPED_TRACE(c.text + (isTop ? " as the checked file" : " below"));
+            test::ReaderBench reader;
+            reader.enterCheckMode();
+            SubFileEffects effects;
+            reader.read(reader.entry("f.dat"), c.text, "m.dat", isTop, &effects);
+            EXPECT_EQ(effects.onlyRegisters, c.onlyRegisters);
+        }
+
+    // Comment lines without a blank after the 0 are a fault from level 3 on.
+    test::ReaderBench reader;
+    reader.enterCheckMode();
+    reader.diagnostics.warningLevel = 3;
+    SubFileEffects effects;
+    reader.read(reader.entry("f.dat"), "0comment\n", nullptr, false, &effects);
+    EXPECT_FALSE(effects.onlyRegisters);
+    // Below level 0 the checked file shows nothing, a file read below still
+    // its faults of level 0.
+    reader.diagnostics.warningLevel = -1;
+    reader.read(reader.entry("g.dat"), "0 t\n3 99 0 0 0 1 0 0 0 1 0\n", nullptr, true, &effects);
+    EXPECT_FALSE(effects.onlyRegisters);
+    // The figures of quadrilaterals are listed at any level.
+    reader.diagnostics.warningLevel = 1;
+    reader.settings.quadLimits.listQuadDistances = true;
+    EXPECT_NE(reader.read(reader.entry("h.dat"), "0 t\n4 16 0 0 0 1 0 0 1 1 0.5 0 1 0\n", nullptr, false, &effects)
+                  .output,
+              "");
+    EXPECT_FALSE(effects.onlyRegisters);
+}
+
+// A replay leaves the table, the colours and the file as the read did.
+TEST(SubFileEffects, ReplayRegistersWhatTheReadRegistered)
+{
+    const std::string place = " 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    const std::string text = "0 Title\n1 4" + place + "b.dat\n1 16" + place + "A.DAT\n3 2 0 0 0 1 0 0 0 1 0\n"
+                             "1 4" + place + "b.dat\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n1 1" + place + "c.dat\n";
+    test::ReaderBench read, replayed;
+    read.enterCheckMode();
+    replayed.enterCheckMode();
+    SubFileEffects effects;
+    PartEntry& file = read.entry("f.dat");
+    ASSERT_EQ(read.read(file, text, "m.dat", false, &effects).result, ReadResult::Complete);
+    ASSERT_TRUE(effects.onlyRegisters);
+    EXPECT_EQ(effects.lineCount, 8u);
+
+    PartEntry& again = replayed.entry("f.dat");
+    EXPECT_EQ(replayLines(replayed.context, effects, again), ReadResult::Complete);
+    EXPECT_EQ(replayed.output(), "");
+    EXPECT_TRUE(again.read);
+    ASSERT_EQ(replayed.parts.slotCount(), read.parts.slotCount());
+    for (int32_t i = 0; i < read.parts.slotCount(); ++i)
+        EXPECT_EQ(replayed.parts.slot(i).name, read.parts.slot(i).name);
+    std::string placed;
+    for (const LineRecord& line : again.lines)
+        placed += line.part->name + " ";
+    EXPECT_EQ(placed, "b.dat a.dat c.dat ");
+    ASSERT_EQ(replayed.usedColors.records.size(), read.usedColors.records.size());
+    for (size_t i = 0; i < read.usedColors.records.size(); ++i)
+        EXPECT_EQ(replayed.usedColors.records[i].color, read.usedColors.records[i].color);
+}
+
 // Today's library has lines of more than 999 characters: a line is one
 // line however long, and line numbers count on past 65,535.
 // inf, nan and numbers beyond a float's range are no numbers of a line: the

@@ -19,10 +19,11 @@ PartEntry& ReaderBench::entry(std::string_view name)
     return *found;
 }
 
-ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop)
+ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop,
+                              SubFileEffects* effects)
 {
     BlockLines lines(text);
-    ReadResult result = readLines(context, lines, entry, referencedBy, isTop);
+    ReadResult result = readLines(context, lines, entry, referencedBy, isTop, effects);
     return {result, output()};
 }
 

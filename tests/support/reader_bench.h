@@ -34,7 +34,7 @@ struct ReaderBench {
     PartEntry& entry(std::string_view name);
     // Reads text as the physical file of entry.
     ReadOutcome read(PartEntry& entry, const std::string& text, const char* referencedBy = nullptr,
-                     bool isTop = true);
+                     bool isTop = true, SubFileEffects* effects = nullptr);
     // What the reader printed since the last call.
     std::string output() { return printed.take(); }
     // Settings as a check reads: edges and optional lines kept, no comments,
