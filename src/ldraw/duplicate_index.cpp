@@ -33,11 +33,6 @@ uint64_t mix(uint64_t h)
     return h ^ (h >> 31);
 }
 
-uint64_t mix(uint64_t h, uint64_t v)
-{
-    return mix(h ^ (v + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2)));
-}
-
 // -0.0 equals 0.0, so both get one form; a NaN equals nothing.
 bool canonicalValue(float v, float& out)
 {
@@ -47,8 +42,7 @@ bool canonicalValue(float v, float& out)
     return true;
 }
 
-// The bits of a value with -0.0 as 0.0, which it equals; false for a NaN,
-// which equals nothing.
+// The bits of a value with -0.0 as 0.0; false for a NaN.
 bool canonicalBits(float v, uint32_t& bits)
 {
     std::memcpy(&bits, &v, sizeof bits);
@@ -60,12 +54,14 @@ bool canonicalBits(float v, uint32_t& bits)
     return true;
 }
 
+// Spread well enough that sums of them rarely meet; the line's hash is mixed at the end.
 bool pointHash(const Vec3& p, uint64_t& hash)
 {
     uint32_t x, y, z;
     if (!canonicalBits(p.x, x) || !canonicalBits(p.y, y) || !canonicalBits(p.z, z))
         return false;
-    hash = mix((uint64_t(x) << 32 | y) ^ (uint64_t(z) * 0xc2b2ae3d27d4eb4fu));
+    uint64_t xy = (uint64_t(x) << 32 | y) * 0x9e3779b97f4a7c15u;
+    hash = (xy ^ (xy >> 29)) + uint64_t(z) * 0xc2b2ae3d27d4eb4fu;
     return true;
 }
 
@@ -101,8 +97,9 @@ void sortedVertices(const LineRecord& line, float* values)
         std::copy(points[i].begin(), points[i].end(), values + 3 * i);
 }
 
-// False when the line can equal no line: not a line of type 1 to 5, or a NaN.
-bool makeKey(const PartEntry& file, const LineRecord& line, std::string_view name, LineKey& key)
+// The hash of a line whose key it is, and false when the line can equal no
+// line: not a line of type 1 to 5, or a NaN.
+bool hashLine(const PartEntry& file, const LineRecord& line, std::string_view name, uint64_t& hash)
 {
     if (line.type < 1 || line.type > 5)
         return false;
@@ -111,20 +108,18 @@ bool makeKey(const PartEntry& file, const LineRecord& line, std::string_view nam
     for (int i = 0; i < count; ++i)
         if (!pointHash(line.m.row[i], points[i]))
             return false;
-    uint64_t h = mix(reinterpret_cast<uintptr_t>(&file), uint64_t(line.type));
+    uint64_t h = reinterpret_cast<uintptr_t>(&file) * 0xff51afd7ed558ccdu + uint64_t(line.type);
     if (line.type == 1) {
         for (uint64_t point : points)
-            h = mix(h, point);
-        h = mix(h, std::hash<std::string_view>()(name));
+            h = (h ^ point) * 0x9e3779b97f4a7c15u;
+        h ^= std::hash<std::string_view>()(name);
     } else if (line.type == 5) {
-        h = mix(mix(h, points[0] + points[1]), points[2] + points[3]);
+        h = ((h ^ (points[0] + points[1])) * 0x9e3779b97f4a7c15u) ^ (points[2] + points[3]);
     } else {
-        uint64_t sum = 0;
         for (int i = 0; i < count; ++i)
-            sum += points[i];
-        h = mix(h, sum);
+            h += points[i];
     }
-    key = {&line, &file, line.type == 1 ? name : std::string_view(), h};
+    hash = mix(h);
     return true;
 }
 
@@ -153,21 +148,63 @@ class DuplicateIndex {
 public:
     bool contains(const LineKey& key) const;
     void insert(const LineKey& key, const LineRecord& stored);
+    void clear();
+
+    // The hash of a line as hashLine gives it, kept for the last line so that
+    // a line checked and then stored is hashed once.
+    bool hashOf(const PartEntry& file, const LineRecord& line, std::string_view name, uint64_t& hash) const;
 
 private:
+    // Slots of another generation are free, so that clearing takes no time.
     struct Slot {
-        const LineRecord* line = nullptr;  // null for a free slot
-        const PartEntry* file = nullptr;
-        uint64_t hash = 0;
+        const LineRecord* line;
+        const PartEntry* file;
+        uint64_t hash;
+        uint32_t generation;
     };
 
     // The slot of a line identical to key's, or the free slot where it goes.
     size_t findSlot(const LineKey& key) const;
+    bool isFree(const Slot& slot) const { return slot.generation != generation_; }
     void grow();
 
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    uint32_t generation_ = 1;
+
+    // The last line hashed, and its hash.
+    struct Hashed {
+        bool valid = false;
+        bool hashable = false;
+        const PartEntry* file = nullptr;
+        int16_t type = 0;
+        LineGeometry m;
+        std::string name;
+        uint64_t hash = 0;
+    };
+    mutable Hashed last_;
 };
+
+bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, std::string_view name,
+                            uint64_t& hash) const
+{
+    std::string_view placed = line.type == 1 ? name : std::string_view();
+    if (!last_.valid || last_.file != &file || last_.type != line.type ||
+        std::memcmp(&last_.m, &line.m, sizeof line.m) != 0 || last_.name != placed) {
+        last_.valid = false;
+        last_.hashable = hashLine(file, line, name, last_.hash);
+        last_.file = &file;
+        last_.type = line.type;
+        last_.m = line.m;
+        try {
+            last_.name.assign(placed);
+            last_.valid = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    hash = last_.hash;
+    return last_.hashable;
+}
 
 size_t DuplicateIndex::findSlot(const LineKey& key) const
 {
@@ -175,15 +212,15 @@ size_t DuplicateIndex::findSlot(const LineKey& key) const
     size_t i = size_t(key.hash) & mask;
     for (;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (!slot.line || (slot.hash == key.hash && slot.file == key.file && slot.line->type == key.line->type &&
-                           sameLine(key, *slot.line)))
+        if (isFree(slot) || (slot.hash == key.hash && slot.file == key.file && slot.line->type == key.line->type &&
+                             sameLine(key, *slot.line)))
             return i;
     }
 }
 
 bool DuplicateIndex::contains(const LineKey& key) const
 {
-    return !slots_.empty() && slots_[findSlot(key)].line;
+    return !slots_.empty() && !isFree(slots_[findSlot(key)]);
 }
 
 void DuplicateIndex::insert(const LineKey& key, const LineRecord& stored)
@@ -191,22 +228,33 @@ void DuplicateIndex::insert(const LineKey& key, const LineRecord& stored)
     if (2 * (used_ + 1) > slots_.size())
         grow();
     Slot& slot = slots_[findSlot(key)];
-    if (!slot.line) {
-        slot = {&stored, key.file, key.hash};
+    if (isFree(slot)) {
+        slot = {&stored, key.file, key.hash, generation_};
         ++used_;
+    }
+}
+
+void DuplicateIndex::clear()
+{
+    used_ = 0;
+    last_.valid = false;
+    if (++generation_ == 0) {
+        // After four billion files, a slot's generation could come round again.
+        std::fill(slots_.begin(), slots_.end(), Slot{nullptr, nullptr, 0, 0});
+        generation_ = 1;
     }
 }
 
 void DuplicateIndex::grow()
 {
-    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()));
+    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()), Slot{nullptr, nullptr, 0, 0});
     slots.swap(slots_);
     size_t mask = slots_.size() - 1;
     for (const Slot& slot : slots) {
-        if (!slot.line)
+        if (isFree(slot))
             continue;
         size_t i = size_t(slot.hash) & mask;
-        while (slots_[i].line)
+        while (!isFree(slots_[i]))
             i = (i + 1) & mask;
         slots_[i] = slot;
     }
@@ -222,19 +270,26 @@ DuplicateIndexPtr createDuplicateIndex()
     return DuplicateIndexPtr(new (std::nothrow) DuplicateIndex());
 }
 
+void clearDuplicateIndex(DuplicateIndex& index)
+{
+    index.clear();
+}
+
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
                       std::string_view name)
 {
-    LineKey key;
-    return makeKey(file, line, name, key) && index.contains(key);
+    uint64_t hash;
+    if (!index.hashOf(file, line, name, hash))
+        return false;
+    return index.contains(LineKey{&line, &file, line.type == 1 ? name : std::string_view(), hash});
 }
 
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name)
 {
     try {
-        LineKey key;
-        if (makeKey(file, line, name, key))
-            index.insert(key, line);
+        uint64_t hash;
+        if (index.hashOf(file, line, name, hash))
+            index.insert(LineKey{&line, &file, line.type == 1 ? name : std::string_view(), hash}, line);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -15,9 +15,11 @@ struct DuplicateIndexDeleter {
 };
 using DuplicateIndexPtr = std::unique_ptr<DuplicateIndex, DuplicateIndexDeleter>;
 
-// The reader keeps one index per physical file while the duplicate scan runs.
-// Null when memory ran out.
+// The reader keeps one index, emptied for each physical file while the
+// duplicate scan runs. Null when memory ran out.
 DuplicateIndexPtr createDuplicateIndex();
+// Forgets every line, keeping the room they took.
+void clearDuplicateIndex(DuplicateIndex& index);
 // Whether a line stored in file is identical to line (name: the referenced
 // name of a type-1 line).
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,

@@ -46,7 +46,7 @@ struct FileReader {
     int openKind = NoBlock;
     HeaderState state = Start;
     bool firstFile = true;
-    DuplicateIndexPtr duplicates;
+    DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
     SubFileEffects* effects = nullptr;  // null when nobody asks for them
     std::unordered_set<std::string> placedNames;  // those already in effects
 
@@ -351,7 +351,7 @@ bool storeLine(FileReader& r)
     bool reportsBelow = false;
     const LineChecks checks{context.settings.quadLimits, context.palette, r.diagnostics, r.checkLevel,
                             r.effects ? &reportsBelow : nullptr};
-    LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates.get());
+    LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates);
     if (reportsBelow)
         doesMore(r);
     if (verdict == LineVerdict::Drop)
@@ -428,8 +428,14 @@ ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entr
     // Files below the one being checked are checked silently.
     r.checkLevel = context.settings.checking && !isTop ? 0 : diagnostics.warningLevel;
     receiveLines(r, entry);
-    if (r.checkLevel >= 1)
-        r.duplicates = createDuplicateIndex();
+    if (r.checkLevel >= 1) {
+        DuplicateIndexPtr& index = context.marks.duplicates;
+        if (!index)
+            index = createDuplicateIndex();
+        if (index)
+            clearDuplicateIndex(*index);
+        r.duplicates = index.get();
+    }
 
     bool complete = true;
     char* text;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ldraw/duplicate_index.h"
 #include "ldraw/line_check.h"
 
 class FileMemory;
@@ -22,11 +23,13 @@ struct ReadingSettings {
     QuadLimits quadLimits;
 };
 
-// Outlives one file: the marks are cleared per model, the counter never.
+// Outlives one file: the marks are cleared per model, the counter never; the
+// duplicate index is emptied for each file and keeps its room.
 struct ReaderMarks {
     int16_t transformCounter = 0;
     bool titleSeen = false;
     bool authorSeen = false;
+    DuplicateIndexPtr duplicates;
 };
 
 struct ReadingContext {

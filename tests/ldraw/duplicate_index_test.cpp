@@ -142,6 +142,26 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
     EXPECT_GT(found, 1000);
 }
 
+// The index serves one physical file after another.
+TEST(DuplicateIndex, ClearingForgetsEveryLine)
+{
+    PartEntry file;
+    DuplicateIndexPtr index = createDuplicateIndex();
+    std::deque<LineRecord> kept;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 1000; ++i) {
+            LineRecord edge;
+            edge.type = 2;
+            edge.m.row[1].x = float(i);
+            ASSERT_FALSE(hasIdenticalLine(*index, file, edge, "")) << "round " << round << " line " << i;
+            kept.push_back(edge);
+            ASSERT_TRUE(addStoredLine(*index, file, kept.back(), ""));
+            ASSERT_TRUE(hasIdenticalLine(*index, file, edge, ""));
+        }
+        clearDuplicateIndex(*index);
+    }
+}
+
 TEST(DuplicateIndex, CommentsAreNeverIdentical)
 {
     PartEntry file;
