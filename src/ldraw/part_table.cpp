@@ -179,6 +179,14 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         freeSlots_.insert(number);
         return nullptr;
     }
+    try {
+        registered_.push_back(number);
+    } catch (const std::bad_alloc&) {
+        diagnostics.printMessage("Out of memory for more parts");
+        slot(number) = PartEntry();
+        freeSlots_.insert(number);
+        return nullptr;
+    }
     index(number);
     return &slot(number);
 }
@@ -205,11 +213,21 @@ bool PartTable::setModelName(std::string_view name)
 
 void PartTable::releaseModelFiles()
 {
-    for (int32_t i = 0; i < slotCount(); ++i) {
+    // A slot that held a library file at the last release still does: such a
+    // file is never read again.
+    std::sort(registered_.begin(), registered_.end());
+    registered_.erase(std::unique(registered_.begin(), registered_.end()), registered_.end());
+    auto releaseModelFile = [this](int32_t i) {
         const PartEntry& entry = slot(i);
         if (!entry.name.empty() && !entry.fromParts && !entry.fromPrimitives)
             release(i);
-    }
+    };
+    if (!slots_.empty())
+        releaseModelFile(0);
+    for (int32_t i : registered_)
+        if (i != 0)
+            releaseModelFile(i);
+    std::vector<int32_t>().swap(registered_);
 }
 
 void PartTable::index(int32_t number)
@@ -220,6 +238,8 @@ void PartTable::index(int32_t number)
     if (it != index_.end()) {
         if (it->second < number)
             return;
+        // Only the model's slot 0 shares a name with another slot, and takes its lookups.
+        shadowed_ = it->second;
         index_.erase(it);
     }
     index_.emplace(slot(number).name, number);
@@ -229,15 +249,17 @@ void PartTable::unindex(int32_t number)
 {
     const std::string& name = slot(number).name;
     auto it = index_.find(name);
-    if (it == index_.end() || it->second != number)
+    if (it == index_.end() || it->second != number) {
+        if (number == shadowed_)
+            shadowed_ = -1;
         return;
+    }
     index_.erase(it);
-    // Another slot may hold the same name (the model's slot 0 can); it takes over.
-    for (int32_t i = number + 1; i < slotCount(); ++i)
-        if (slot(i).name == name) {
-            index_.emplace(slot(i).name, i);
-            break;
-        }
+    // The slot whose name the model's slot took takes it back.
+    if (number == 0 && shadowed_ > 0 && slot(shadowed_).name == name)
+        index_.emplace(slot(shadowed_).name, shadowed_);
+    if (number == 0)
+        shadowed_ = -1;
 }
 
 void PartTable::release(int32_t number)

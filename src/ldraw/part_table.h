@@ -202,6 +202,10 @@ private:
     // The lowest slot holding each name, so that a lookup scans nothing.
     std::unordered_map<std::string_view, int32_t> index_;
     std::set<int32_t> freeSlots_;
+    // The slots given out since the last release of the model's files.
+    std::vector<int32_t> registered_;
+    // The slot whose name the model's slot 0 holds too, or -1.
+    int32_t shadowed_ = -1;
 };
 
 // Lower case, "/" becomes "\".
