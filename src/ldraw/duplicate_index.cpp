@@ -141,6 +141,7 @@ bool sameLine(const LineKey& key, const LineRecord& stored)
 
 // Open addressing with linear probing, the table at most half full.
 constexpr size_t kFirstSlots = 64;
+constexpr size_t kKeptSlots = 4096;
 
 }  // namespace
 
@@ -238,6 +239,12 @@ void DuplicateIndex::clear()
 {
     used_ = 0;
     last_.valid = false;
+    // The room a large file took would scatter a small file's lines over
+    // more memory than the caches hold.
+    if (slots_.size() > kKeptSlots) {
+        std::vector<Slot>().swap(slots_);
+        return;
+    }
     if (++generation_ == 0) {
         // After four billion files, a slot's generation could come round again.
         std::fill(slots_.begin(), slots_.end(), Slot{nullptr, nullptr, 0, 0});

@@ -8,6 +8,40 @@ void FileMemory::expectChecks(std::string folder)
     expected_.push_back(std::move(folder));
 }
 
+namespace {
+
+std::string searchKey(const FileSearch& search, std::string_view name)
+{
+    std::string key = search.modelDirectory;
+    key.push_back('\0');
+    key.append(name);
+    return key;
+}
+
+}  // namespace
+
+std::optional<FoundFile> FileMemory::foundBefore(const FileSearch& search, std::string_view name, bool isTop) const
+{
+    auto found = searches_.find(searchKey(search, name));
+    if (found == searches_.end())
+        return std::nullopt;
+    FoundFile file{{}, found->second.path, found->second.place};
+    if (!bytes(file.path) && (isTop || !effects(file.path))) {
+        file.file = platform::openForReading(file.path);
+        if (!file.file)
+            return std::nullopt;
+    }
+    return file;
+}
+
+void FileMemory::rememberFound(const FileSearch& search, std::string_view name, const FoundFile& found)
+{
+    try {
+        searches_.insert_or_assign(searchKey(search, name), Found{found.path, found.place});
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 const SubFileEffects* FileMemory::effects(const std::string& path) const
 {
     auto found = files_.find(path);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "ldraw/file_search.h"
 #include "ldraw/line_parser.h"
 
 // Files read below another are released when the next checked file begins
@@ -14,7 +17,9 @@
 // is also read as a model when its turn comes. A read below another that only
 // places sub-files and registers colours is replayed from its effects; the
 // bytes of any other file, and of a file still to be checked as a model, are
-// kept to be read again from memory, up to a limit.
+// kept to be read again from memory, up to a limit. The files stay as they
+// are during the run, as the folders' listings do: a search found once is
+// not made again.
 class FileMemory {
 public:
     explicit FileMemory(size_t byteLimit) : byteLimit_(byteLimit) {}
@@ -22,6 +27,12 @@ public:
     // The files below folder (a path with its trailing "/") will be checked
     // as models, in the course of the run.
     void expectChecks(std::string folder);
+    // The file that a search for name from the model's folder found before,
+    // open unless the memory holds what reading it as a model (isTop) or
+    // below another needs; none when there was no such search, or when the
+    // file cannot be opened now.
+    std::optional<FoundFile> foundBefore(const FileSearch& search, std::string_view name, bool isTop) const;
+    void rememberFound(const FileSearch& search, std::string_view name, const FoundFile& found);
     // The effects of reading the file below another, when a replay of them is
     // all such a read does; null otherwise.
     const SubFileEffects* effects(const std::string& path) const;
@@ -43,6 +54,12 @@ private:
 
     bool toBeChecked(const std::string& path, const File& file) const;
 
+    struct Found {
+        std::string path;
+        LibraryPlace place;
+    };
+    // By the model's folder and the name, with a NUL between them.
+    std::unordered_map<std::string, Found> searches_;
     std::unordered_map<std::string, File> files_;
     std::vector<std::string> expected_;
     size_t byteLimit_;

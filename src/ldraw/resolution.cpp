@@ -48,8 +48,13 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
 bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop, const char* referencedBy,
               std::optional<FoundFile>& found)
 {
-    if (!found)
+    if (!found && context.files)
+        found = context.files->foundBefore(context.search, entry.name, isTop);
+    if (!found) {
         found = openPartFile(context.search, entry.name);
+        if (found && context.files)
+            context.files->rememberFound(context.search, entry.name, *found);
+    }
     if (!found) {
         context.diagnostics.printMessageFormatted("Could not find %s referenced by %s", entry.name.c_str(),
                                                   referencedBy ? referencedBy : "*");

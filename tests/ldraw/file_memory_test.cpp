@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ldraw/file_memory.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -61,6 +62,34 @@ TEST(FileMemory, LaterReadsThatOnlyRegisterAreReplayed)
     EXPECT_NE(memory.effects("m/sub.dat"), nullptr);
     EXPECT_EQ(memory.bytes("m/sub.dat"), nullptr);
     EXPECT_EQ(memory.keptBytes(), 0u);
+}
+
+// A search made before is not made again; the file is opened only when the
+// memory cannot stand in for reading it.
+TEST(FileMemory, SearchesAreMadeOnce)
+{
+    test::TempDir dir;
+    dir.write("model/sub.dat", "0 Sub\n");
+    platform::PathLookup lookup;
+    FileSearch search{dir.file("lib"), dir.file("model/"), lookup};
+    FileMemory memory(1000);
+    EXPECT_FALSE(memory.foundBefore(search, "sub.dat", false));
+
+    std::optional<FoundFile> found = openPartFile(search, "sub.dat");
+    ASSERT_TRUE(found);
+    memory.rememberFound(search, "sub.dat", *found);
+    std::optional<FoundFile> again = memory.foundBefore(search, "sub.dat", false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->path, found->path);
+    EXPECT_EQ(again->place, LibraryPlace::ModelFolder);
+    EXPECT_TRUE(again->file);
+
+    memory.remember(found->path, false, onlyRegistering(""), "");
+    EXPECT_FALSE(memory.foundBefore(search, "sub.dat", false)->file);
+    EXPECT_TRUE(memory.foundBefore(search, "sub.dat", true)->file);
+    // Another folder's search is another search.
+    search.modelDirectory = dir.file("other/");
+    EXPECT_FALSE(memory.foundBefore(search, "sub.dat", false));
 }
 
 TEST(FileMemory, KeepsNoMoreBytesThanItsLimit)
