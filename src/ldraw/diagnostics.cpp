@@ -1,7 +1,9 @@
 #include "ldraw/diagnostics.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -22,12 +24,24 @@ __attribute__((format(printf, 1, 0))) std::string formatMessage(const char* form
 
 void Diagnostics::show(ReportKind kind, std::string_view text) const
 {
-    if (kind == ReportKind::Plain) {
-        std::fprintf(out, "%.*s\n", int(text.size()), text.data());
-        return;
+    // As printf wrote "%s \"%s\" Line %u: %.*s: %.*s\n": the texts hold no NUL.
+    std::string message;
+    message.reserve(fileName.size() + text.size() + line.size() + 40);
+    if (kind != ReportKind::Plain) {
+        message += kind == ReportKind::Warning ? "WARNING \"" : "SKIPPING \"";
+        message += fileName;
+        message += "\" Line ";
+        char number[16];
+        message.append(number, std::to_chars(number, number + sizeof number, unsigned(lineNumber)).ptr);
+        message += ": ";
+        message += text;
+        message += ": ";
+        message += line;
+    } else {
+        message += text;
     }
-    std::fprintf(out, "%s \"%s\" Line %u: %.*s: %.*s\n", kind == ReportKind::Warning ? "WARNING" : "SKIPPING",
-                 fileName.c_str(), unsigned(lineNumber), int(text.size()), text.data(), int(line.size()), line.data());
+    message += '\n';
+    std::fwrite(message.data(), 1, message.size(), out);
 }
 
 void Diagnostics::report(int level, ReportKind kind, std::string_view text) const

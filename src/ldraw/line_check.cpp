@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
+#include "base/number_text.h"
 #include "ldraw/colors.h"
 #include "ldraw/duplicate_index.h"
 #include "ldraw/part_table.h"
@@ -182,7 +184,7 @@ static LineVerdict checkTriangleCorners(const LineChecks& checks, const LineReco
     float c = collinearity(p[0], p[1], p[2]);
     if (c >= collinearityLimit)
         return LineVerdict::Keep;
-    checks.reportFormatted(1, ReportKind::Warning, "Collinear vertices (%g)", double(c));
+    checks.reportNumber(1, ReportKind::Warning, {"Collinear vertices ("}, double(c), ")");
     return dropsFace(line) ? LineVerdict::Drop : LineVerdict::Keep;
 }
 
@@ -193,7 +195,7 @@ static LineVerdict checkQuadCorners(const LineChecks& checks, LineRecord& line)
     for (const char* triple : triples) {
         float c = collinearity(p[triple[0] - '0'], p[triple[1] - '0'], p[triple[2] - '0']);
         if (c < collinearityLimit) {
-            checks.reportFormatted(1, ReportKind::Warning, "Collinear vertices %s (%g)", triple, double(c));
+            checks.reportNumber(1, ReportKind::Warning, {"Collinear vertices ", triple, " ("}, double(c), ")");
             if (dropsFace(line))
                 return LineVerdict::Drop;
         }
@@ -264,6 +266,25 @@ void LineChecks::report(int level, ReportKind kind, std::string_view text) const
         *reportsBelow = true;
     if (level <= warningLevel)
         diagnostics.show(kind, text);
+}
+
+void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<std::string_view> before,
+                              double value, std::string_view after) const
+{
+    if (level <= 0 && reportsBelow)
+        *reportsBelow = true;
+    if (level > warningLevel)
+        return;
+    // As printf's "%g" writes it, within the 199 characters of a formatted report.
+    char number[kGeneralTextMax];
+    std::string text;
+    for (std::string_view piece : before)
+        text += piece;
+    text.append(number, writeGeneral(number, value));
+    text += after;
+    if (text.size() > 199)
+        text.resize(199);
+    diagnostics.show(kind, text);
 }
 
 void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "base/vector.h"
@@ -33,6 +34,9 @@ struct LineChecks {
     void report(int level, ReportKind kind, std::string_view text) const;
     void reportFormatted(int level, ReportKind kind, const char* format, ...) const
         __attribute__((format(printf, 4, 5)));
+    // The pieces before, value as "%g" writes it, after: without the cost of printf.
+    void reportNumber(int level, ReportKind kind, std::initializer_list<std::string_view> before, double value,
+                      std::string_view after) const;
 };
 
 enum class LineVerdict { Keep, Drop };
