@@ -11,15 +11,6 @@ namespace {
 // Most files fit in one block; a longer line makes the buffer grow.
 constexpr size_t kBlock = 64 * 1024;
 
-// The text of the line at begin: up to its first NUL, which it gets when it had none.
-void takeLine(char* begin, size_t length, char*& text, size_t& size)
-{
-    const void* nul = std::memchr(begin, '\0', length);
-    size = nul ? size_t(static_cast<const char*>(nul) - begin) : length;
-    begin[size] = '\0';
-    text = begin;
-}
-
 }  // namespace
 
 BlockLines::BlockLines(int descriptor, std::string* copy) : descriptor_(descriptor), copy_(copy)
@@ -33,14 +24,11 @@ BlockLines::BlockLines(std::string_view text) : text_(text) {}
 LineRead BlockLines::next(char*& text, size_t& size)
 {
     for (;;) {
-        char* begin = buffer_.get() + start_;
         size_t available = end_ - start_;
         if (available > scanned_) {
+            const char* begin = buffer_.get() + start_;
             if (const void* newline = std::memchr(begin + scanned_, '\n', available - scanned_)) {
-                size_t length = size_t(static_cast<const char*>(newline) - begin);
-                start_ += length + 1;
-                scanned_ = 0;
-                takeLine(begin, length, text, size);
+                takeLine(size_t(static_cast<const char*>(newline) - begin), 1, text, size);
                 return LineRead::Read;
             }
             scanned_ = available;
@@ -48,9 +36,7 @@ LineRead BlockLines::next(char*& text, size_t& size)
         if (atEnd_) {
             if (available == 0)
                 return LineRead::End;
-            start_ = end_;
-            scanned_ = 0;
-            takeLine(begin, available, text, size);  // makeRoom left a byte for the NUL
+            takeLine(available, 0, text, size);  // makeRoom left a byte for the NUL
             return LineRead::Read;
         }
         if (descriptor_ < 0 && text_.empty()) {
@@ -60,6 +46,20 @@ LineRead BlockLines::next(char*& text, size_t& size)
         if (!makeRoom())
             return LineRead::OutOfMemory;
         atEnd_ = !fill();
+    }
+}
+
+void BlockLines::takeLine(size_t length, size_t newline, char*& text, size_t& size)
+{
+    text = buffer_.get() + start_;
+    size = nul_ < start_ + length ? nul_ - start_ : length;
+    text[size] = '\0';
+    start_ += length + newline;
+    scanned_ = 0;
+    // Most files hold no NUL: the next one is looked for only past the one taken.
+    if (nul_ < start_) {
+        const void* next = std::memchr(buffer_.get() + start_, '\0', end_ - start_);
+        nul_ = next ? size_t(static_cast<const char*>(next) - buffer_.get()) : kNone;
     }
 }
 
@@ -83,6 +83,9 @@ bool BlockLines::fill()
         std::memcpy(at, text_.data(), taken);
         text_.remove_prefix(taken);
     }
+    if (nul_ == kNone)
+        if (const void* nul = std::memchr(at, '\0', taken))
+            nul_ = size_t(static_cast<const char*>(nul) - buffer_.get());
     end_ += taken;
     return taken != 0;
 }
@@ -93,6 +96,8 @@ bool BlockLines::makeRoom()
     size_t kept = end_ - start_;
     if (start_ != 0) {
         std::memmove(buffer_.get(), buffer_.get() + start_, kept);
+        if (nul_ != kNone)
+            nul_ -= start_;
         start_ = 0;
         end_ = kept;
     }

@@ -34,6 +34,10 @@ private:
     bool fill();
     // Room for at least one more byte after end_ and its NUL; false when memory ran out.
     bool makeRoom();
+    // The line of length bytes at start_, followed by newline bytes.
+    void takeLine(size_t length, size_t newline, char*& text, size_t& size);
+
+    static constexpr size_t kNone = size_t(-1);
 
     int descriptor_ = -1;
     std::string* copy_ = nullptr;
@@ -43,5 +47,6 @@ private:
     size_t start_ = 0;    // where the next line begins
     size_t scanned_ = 0;  // bytes from start_ on that hold no '\n'
     size_t end_ = 0;      // end of the bytes taken
+    size_t nul_ = kNone;  // the first NUL byte from start_ on, if any
     bool atEnd_ = false;
 };
