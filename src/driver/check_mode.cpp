@@ -25,9 +25,14 @@ public:
     StandIn standIn(const PartEntry&) override { return {}; }
     bool measures() const override { return false; }
     void extentPoint(const Vec3&) override {}
+    void fileRead(PartEntry&) override { grown_ = true; }
     bool fileComplete(PartEntry&) override
     {
-        sampleMemory(memory_);
+        // Between two files complete with no read between them, lines were
+        // only let go of: the heap cannot be larger at the second.
+        if (grown_)
+            sampleMemory(memory_);
+        grown_ = false;
         return true;
     }
     void fileUnread(PartEntry&, UnreadReason reason) override
@@ -38,6 +43,7 @@ public:
 
 private:
     MemoryStats& memory_;
+    bool grown_ = false;
 };
 
 ReadingSettings checkSettings(const RunOptions& options)

@@ -77,6 +77,7 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
         client.fileUnread(entry, UnreadReason::OutOfMemory);
         return false;
     }
+    client.fileRead(entry);
     return true;
 }
 

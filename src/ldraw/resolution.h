@@ -34,6 +34,9 @@ public:
     virtual bool measures() const = 0;
     // A point of the model itself or of its transform blocks.
     virtual void extentPoint(const Vec3& point) = 0;
+    // The file's lines have just been read; only then does the memory a walk
+    // holds grow.
+    virtual void fileRead(PartEntry&) {}
     // The file and all its sub-files are resolved; true when its lines are
     // needed no more.
     virtual bool fileComplete(PartEntry& entry) = 0;
