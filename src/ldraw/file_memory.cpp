@@ -25,7 +25,7 @@ std::optional<FoundFile> FileMemory::foundBefore(const FileSearch& search, std::
     auto found = searches_.find(searchKey(search, name));
     if (found == searches_.end())
         return std::nullopt;
-    FoundFile file{{}, found->second.path, found->second.place};
+    FoundFile file{{}, found->second.path, found->second.place, found->second.size};
     if (!bytes(file.path) && (isTop || !effects(file.path))) {
         file.file = platform::openForReading(file.path);
         if (!file.file)
@@ -37,7 +37,7 @@ std::optional<FoundFile> FileMemory::foundBefore(const FileSearch& search, std::
 void FileMemory::rememberFound(const FileSearch& search, std::string_view name, const FoundFile& found)
 {
     try {
-        searches_.insert_or_assign(searchKey(search, name), Found{found.path, found.place});
+        searches_.insert_or_assign(searchKey(search, name), Found{found.path, found.place, found.size});
     } catch (const std::bad_alloc&) {
     }
 }
@@ -80,7 +80,8 @@ void FileMemory::remember(const std::string& path, bool isTop, SubFileEffects&& 
             keptBytes_ -= file.bytes.size();
             std::string().swap(file.bytes);
         } else if (file.bytes.empty() && !bytes.empty() && keptBytes_ + bytes.size() <= byteLimit_) {
-            bytes.shrink_to_fit();
+            if (bytes.capacity() > bytes.size())
+                bytes.shrink_to_fit();
             keptBytes_ += bytes.size();
             file.bytes = std::move(bytes);
         }

@@ -57,6 +57,7 @@ private:
     struct Found {
         std::string path;
         LibraryPlace place;
+        uint64_t size;
     };
     // By the model's folder and the name, with a NUL between them.
     std::unordered_map<std::string, Found> searches_;

@@ -26,12 +26,13 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
     if (path.size() > kMaxPathLength)
         return std::nullopt;
     std::string onDisk = search.lookup.resolve(path);
-    if (onDisk.empty() || !platform::isRegularFile(onDisk))
+    uint64_t size;
+    if (onDisk.empty() || !platform::isRegularFile(onDisk, size))
         return std::nullopt;
     platform::FileDescriptor file = platform::openForReading(onDisk);
     if (!file)
         return std::nullopt;
-    return FoundFile{std::move(file), std::move(onDisk), place};
+    return FoundFile{std::move(file), std::move(onDisk), place, size};
 }
 
 // One extension over the model's folder and the three library folders.

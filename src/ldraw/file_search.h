@@ -1,6 +1,7 @@
 // Finding a referenced file next to the model or in the library.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ struct FoundFile {
     platform::FileDescriptor file;
     std::string path;  // as opened, spelled as on disk
     LibraryPlace place = LibraryPlace::ModelFolder;
+    uint64_t size = 0;  // when it was found
 };
 
 struct FileSearch {

@@ -35,6 +35,10 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
         BlockLines lines(*kept);
         result = readLines(context, lines, entry, referencedBy, isTop, &effects);
     } else {
+        try {
+            bytes.reserve(found.size);  // as the file was when found; the copy grows if it grew since
+        } catch (const std::bad_alloc&) {
+        }
         BlockLines lines(found.file.get(), &bytes);
         result = readLines(context, lines, entry, referencedBy, isTop, &effects);
     }

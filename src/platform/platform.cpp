@@ -137,8 +137,17 @@ bool isDirectory(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
+    uint64_t size;
+    return isRegularFile(path, size);
+}
+
+bool isRegularFile(const std::string& path, uint64_t& size)
+{
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    size = uint64_t(st.st_size);
+    return true;
 }
 
 bool fileIdentity(const std::string& path, FileIdentity& identity)

@@ -65,6 +65,8 @@ std::string absolutePath(const std::string& path);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
+// isRegularFile, and then the file's size.
+bool isRegularFile(const std::string& path, uint64_t& size);
 
 // Which file a path names, so that two paths can be told to be the same file.
 struct FileIdentity {
