@@ -260,9 +260,22 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
 
 std::string PathLookup::resolve(const std::string& path)
 {
-    std::string resolved;
-    size_t start = 0;
-    if (!path.empty() && path[0] == '/') {
+    // The folder part of a path (through its last "/") is resolved once.
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return resolveFrom(std::string(), 0, path);
+    auto found = folders_.find(std::string_view(path.data(), slash + 1));
+    if (found == folders_.end())
+        found = folders_.emplace(path.substr(0, slash + 1), resolveFrom(std::string(), 0, path.substr(0, slash + 1)))
+                    .first;
+    if (found->second.empty())
+        return std::string();
+    return resolveFrom(found->second, slash + 1, path);
+}
+
+std::string PathLookup::resolveFrom(std::string resolved, size_t start, const std::string& path)
+{
+    if (start == 0 && !path.empty() && path[0] == '/') {
         resolved = "/";
         start = 1;
     }

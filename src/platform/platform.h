@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -116,7 +118,16 @@ private:
         std::unordered_map<std::string, std::string> folded;  // lower case -> first name
     };
     const Listing& listing(const std::string& directory);
+    // resolved: what path resolves to before start.
+    std::string resolveFrom(std::string resolved, size_t start, const std::string& path);
+
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     std::unordered_map<std::string, Listing> listings_;
+    // Folders through their last "/", and what they resolve to (empty when they do not).
+    std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> folders_;
 };
 
 }  // namespace platform

@@ -87,12 +87,19 @@ TEST(PathLookup, ExactSpellingFirstThenFirstCaseFoldedMatch)
     dir.write("P/stud.dat", "");
     platform::PathLookup lookup;
     const std::string root = dir.path();
-    EXPECT_EQ(lookup.resolve(root + "/parts/3001.dat"), root + "/parts/3001.dat");
-    EXPECT_EQ(lookup.resolve(root + "/PARTS/s/3001s01.dat"), root + "/Parts/S/3001S01.DAT");
-    EXPECT_EQ(lookup.resolve(root + "/p/STUD.DAT"), root + "/P/stud.dat");
-    EXPECT_EQ(lookup.resolve(root + "/P/"), root + "/P/");
-    EXPECT_EQ(lookup.resolve(root + "/parts/3002.dat"), "");
-    EXPECT_EQ(lookup.resolve(root + "/nowhere/3001.dat"), "");
+    // A second round finds the folders resolved already.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(lookup.resolve(root + "/parts/3001.dat"), root + "/parts/3001.dat");
+        EXPECT_EQ(lookup.resolve(root + "/PARTS/s/3001s01.dat"), root + "/Parts/S/3001S01.DAT");
+        EXPECT_EQ(lookup.resolve(root + "/p/STUD.DAT"), root + "/P/stud.dat");
+        EXPECT_EQ(lookup.resolve(root + "/P/"), root + "/P/");
+        EXPECT_EQ(lookup.resolve(root + "/p/"), root + "/P/");
+        EXPECT_EQ(lookup.resolve(root + "/parts/3002.dat"), "");
+        EXPECT_EQ(lookup.resolve(root + "/nowhere/3001.dat"), "");
+        EXPECT_EQ(lookup.resolve(root + "/nowhere/"), "");
+        EXPECT_EQ(lookup.resolve("/"), "/");
+    }
 }
 
 TEST(PathLookup, RelativePathsStartHere)
@@ -104,9 +111,11 @@ TEST(PathLookup, RelativePathsStartHere)
     platform::PathLookup lookup;
     std::string found = lookup.resolve("models/car.dat");
     std::string foundDotted = lookup.resolve("./models/../Models/car.dat");
+    std::string folder = lookup.resolve("models");
     ASSERT_EQ(chdir(saved.c_str()), 0);
     EXPECT_EQ(found, "Models/Car.DAT");
     EXPECT_EQ(foundDotted, "./Models/../Models/Car.DAT");
+    EXPECT_EQ(folder, "Models");
 }
 
 TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
