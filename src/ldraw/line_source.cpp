@@ -13,7 +13,8 @@ constexpr size_t kBlock = 64 * 1024;
 
 }  // namespace
 
-BlockLines::BlockLines(int descriptor, std::string* copy) : descriptor_(descriptor), copy_(copy)
+BlockLines::BlockLines(int descriptor, std::string* copy, uint64_t size)
+    : descriptor_(descriptor), copy_(copy), size_(size)
 {
     if (copy_)
         copy_->clear();
@@ -45,7 +46,10 @@ LineRead BlockLines::next(char*& text, size_t& size)
         }
         if (!makeRoom())
             return LineRead::OutOfMemory;
-        atEnd_ = !fill();
+        size_t room = capacity_ - end_ - 1;
+        size_t taken = fill();
+        // A regular file's read comes short only at its end.
+        atEnd_ = taken == 0 || (taken < room && read_ == size_);
     }
 }
 
@@ -63,13 +67,14 @@ void BlockLines::takeLine(size_t length, size_t newline, char*& text, size_t& si
     }
 }
 
-bool BlockLines::fill()
+size_t BlockLines::fill()
 {
     char* at = buffer_.get() + end_;
     size_t room = capacity_ - end_ - 1;
     size_t taken;
     if (descriptor_ >= 0) {
         taken = platform::readSome(descriptor_, at, room);
+        read_ += taken;
         if (copy_) {
             try {
                 copy_->append(at, taken);
@@ -87,7 +92,7 @@ bool BlockLines::fill()
         if (const void* nul = std::memchr(at, '\0', taken))
             nul_ = size_t(static_cast<const char*>(nul) - buffer_.get());
     end_ += taken;
-    return taken != 0;
+    return taken;
 }
 
 bool BlockLines::makeRoom()

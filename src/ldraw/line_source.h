@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,16 +23,20 @@ public:
 class BlockLines : public LineSource {
 public:
     // Reads descriptor up to its end (or its first read error); copy, when
-    // not null, gets every byte read, or is emptied when memory runs out for it.
-    explicit BlockLines(int descriptor, std::string* copy = nullptr);
+    // not null, gets every byte read, or is emptied when memory runs out for
+    // it. size: what the file held when it was found, if known: a read that
+    // comes short of its room there is the last.
+    explicit BlockLines(int descriptor, std::string* copy = nullptr, uint64_t size = kUnknownSize);
+
+    static constexpr uint64_t kUnknownSize = uint64_t(-1);
     // The bytes of a file that is in memory already; text must outlive this.
     explicit BlockLines(std::string_view text);
 
     LineRead next(char*& text, size_t& size) override;
 
 private:
-    // Appends what the source has next; false at its end.
-    bool fill();
+    // Appends what the source has next: how many bytes, 0 at its end.
+    size_t fill();
     // Room for at least one more byte after end_ and its NUL; false when memory ran out.
     bool makeRoom();
     // The line of length bytes at start_, followed by newline bytes.
@@ -41,6 +46,8 @@ private:
 
     int descriptor_ = -1;
     std::string* copy_ = nullptr;
+    uint64_t size_ = kUnknownSize;
+    uint64_t read_ = 0;  // bytes read from the descriptor
     std::string_view text_;  // what is left of the text in memory
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;

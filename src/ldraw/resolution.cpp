@@ -39,7 +39,7 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
             bytes.reserve(found.size);  // as the file was when found; the copy grows if it grew since
         } catch (const std::bad_alloc&) {
         }
-        BlockLines lines(found.file.get(), &bytes);
+        BlockLines lines(found.file.get(), &bytes, found.size);
         result = readLines(context, lines, entry, referencedBy, isTop, &effects);
     }
     if (result == ReadResult::Complete)
@@ -72,7 +72,7 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
     if (context.files) {
         result = readRemembered(context, *found, entry, isTop, referencedBy);
     } else {
-        BlockLines lines(found->file.get());
+        BlockLines lines(found->file.get(), nullptr, found->size);
         result = readLines(context, lines, entry, referencedBy, isTop);
     }
     found.reset();

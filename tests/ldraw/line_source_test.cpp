@@ -231,6 +231,13 @@ TEST(BlockLines, SplitsAsGetlineDoes)
         FileOf file(bytes);
         BlockLines fromFile(file.descriptor());
         EXPECT_EQ(linesOf(fromFile), expected);
+        // The size the search saw ends the reading early; a file that grew
+        // or shrank since is read to its end all the same.
+        for (uint64_t size : {uint64_t(bytes.size()), uint64_t(bytes.size() / 2), uint64_t(bytes.size() + 10)}) {
+            FileOf sized(bytes);
+            BlockLines fromSized(sized.descriptor(), nullptr, size);
+            EXPECT_EQ(linesOf(fromSized), expected) << size;
+        }
     }
 }
 
