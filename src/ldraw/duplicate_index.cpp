@@ -156,12 +156,19 @@ public:
     bool hashOf(const PartEntry& file, const LineRecord& line, std::string_view name, uint64_t& hash) const;
 
 private:
-    // Slots of another generation are free, so that clearing takes no time.
-    struct Slot {
+    // The lines stored, in the order they came.
+    struct Stored {
         const LineRecord* line;
         const PartEntry* file;
         uint64_t hash;
+    };
+    // Small, so that the table of a file of thousands of lines stays within
+    // the caches; slots of another generation are free, so that clearing
+    // takes no time.
+    struct Slot {
+        uint32_t tag;  // the hash's high half
         uint32_t generation;
+        uint32_t stored;
     };
 
     // The slot of a line identical to key's, or the free slot where it goes.
@@ -170,7 +177,7 @@ private:
     void grow();
 
     std::vector<Slot> slots_;
-    size_t used_ = 0;
+    std::vector<Stored> stored_;
     uint32_t generation_ = 1;
 
     // The last line hashed, and its hash.
@@ -210,12 +217,17 @@ bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, std::
 size_t DuplicateIndex::findSlot(const LineKey& key) const
 {
     size_t mask = slots_.size() - 1;
-    size_t i = size_t(key.hash) & mask;
-    for (;; i = (i + 1) & mask) {
+    uint32_t tag = uint32_t(key.hash >> 32);
+    for (size_t i = size_t(key.hash) & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (isFree(slot) || (slot.hash == key.hash && slot.file == key.file && slot.line->type == key.line->type &&
-                             sameLine(key, *slot.line)))
+        if (isFree(slot))
             return i;
+        if (slot.tag == tag) {
+            const Stored& stored = stored_[slot.stored];
+            if (stored.hash == key.hash && stored.file == key.file && stored.line->type == key.line->type &&
+                sameLine(key, *stored.line))
+                return i;
+        }
     }
 }
 
@@ -226,41 +238,43 @@ bool DuplicateIndex::contains(const LineKey& key) const
 
 void DuplicateIndex::insert(const LineKey& key, const LineRecord& stored)
 {
-    if (2 * (used_ + 1) > slots_.size())
+    if (2 * (stored_.size() + 1) > slots_.size())
         grow();
     Slot& slot = slots_[findSlot(key)];
     if (isFree(slot)) {
-        slot = {&stored, key.file, key.hash, generation_};
-        ++used_;
+        stored_.push_back({&stored, key.file, key.hash});
+        slot = {uint32_t(key.hash >> 32), generation_, uint32_t(stored_.size() - 1)};
     }
 }
 
 void DuplicateIndex::clear()
 {
-    used_ = 0;
     last_.valid = false;
     // The room a large file took would scatter a small file's lines over
     // more memory than the caches hold.
     if (slots_.size() > kKeptSlots) {
         std::vector<Slot>().swap(slots_);
+        std::vector<Stored>().swap(stored_);
         return;
     }
+    stored_.clear();
     if (++generation_ == 0) {
         // After four billion files, a slot's generation could come round again.
-        std::fill(slots_.begin(), slots_.end(), Slot{nullptr, nullptr, 0, 0});
+        std::fill(slots_.begin(), slots_.end(), Slot{0, 0, 0});
         generation_ = 1;
     }
 }
 
 void DuplicateIndex::grow()
 {
-    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()), Slot{nullptr, nullptr, 0, 0});
+    stored_.reserve(std::max(kFirstSlots, 2 * slots_.size()) / 2);
+    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()), Slot{0, 0, 0});
     slots.swap(slots_);
     size_t mask = slots_.size() - 1;
     for (const Slot& slot : slots) {
         if (isFree(slot))
             continue;
-        size_t i = size_t(slot.hash) & mask;
+        size_t i = size_t(stored_[slot.stored].hash) & mask;
         while (!isFree(slots_[i]))
             i = (i + 1) & mask;
         slots_[i] = slot;
