@@ -113,7 +113,8 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
         return takeAsComment(r, message);
     }
     // inf, nan and what overflows a float would reach the scene as words POV-Ray refuses.
-    for (int k = 0; k < expected - 2; ++k)
+    const int numbers = fields.type == 1 ? 12 : expected - 2;  // a placement's name follows its numbers
+    for (int k = 0; k < numbers; ++k)
         if (!std::isfinite(fields.numbers[k]))
             return takeAsComment(r, "Bad number");
     int32_t color = parseColorNumber(fields.color);
