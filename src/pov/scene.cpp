@@ -104,6 +104,13 @@ void writeWarnings(const SceneWriter& writer, const PartTable& parts)
     }
 }
 
+// POV-Ray refuses "inf" and "nan": a scene that needed them is no scene.
+SceneStatus markOverflow(SceneWriter& writer, const char* what)
+{
+    std::fprintf(writer.messages, "%s overflows: its numbers are too large for the scene.\n", what);
+    return markFailedScene(writer, SceneStatus::Failed);
+}
+
 }  // namespace
 
 SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& lights, bool resolved)
@@ -119,6 +126,8 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     midpoint(writer.modelCenter, model.box.min, model.box.max);
     long frameLevelObjects = model.frameLevelObjects;
     writeModelObject(writer, model);
+    if (!isFinite(model.box) || out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The model's extent");
     if (settings.floorType != 0) {
         writeFloor(settings, out, model);
         ++frameLevelObjects;
@@ -128,11 +137,18 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     out.put("}\n");
     if (!writeCamera(writer, model))
         return SceneStatus::Stopped;
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The camera position");
     if (lights.lights.empty() || settings.alwaysDefaultLights)
         if (!addDefaultLights(lights, writer.console))
             return markFailedScene(writer, SceneStatus::Failed);
     writeLights(writer, lights);
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "A light's position");
     writeStatistics(writer, parts, frameLevelObjects);
+    // The size of a box of finite corners may overflow all the same.
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The model's extent");
     writeWarnings(writer, parts);
     return SceneStatus::Written;
 }
