@@ -114,7 +114,9 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
         return takeAsComment(r, message);
     }
     // inf, nan and what overflows a float would reach the scene as words POV-Ray refuses.
-    for (int k = 0; k < expected - 2; ++k)
+    // A placement's fields end with its file's name, not a number.
+    const int numbers = expected - 2 - (fields.type == 1 ? 1 : 0);
+    for (int k = 0; k < numbers; ++k)
         if (!std::isfinite(fields.numbers[k]))
             return takeAsComment(r, "Bad number");
     int32_t color = parseColorNumber(fields.color);
