@@ -171,7 +171,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (null < 0 || dup2(null, STDIN_FILENO) < 0)
         fault("cannot read standard input from /dev/null");
     close(null);
+    // As main has it.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     return 0;
 }
 
