@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +61,24 @@ void removeOnExit()
 {
     std::error_code ignored;
     fs::remove_all(harness->scratch, ignored);
+}
+
+const char scratchPrefix[] = "quarn-fuzz-";
+
+// A process that crashed, as every input of a minimisation does, could not
+// remove its scratch folder ("quarn-fuzz-<pid>-XXXXXX"); a later start does.
+void removeFoldersOfEndedProcesses(const std::string& parent)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(scratchPrefix))
+            continue;
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + std::strlen(scratchPrefix), &end, 10);
+        if (pid > 0 && *end == '-' && kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
 }
 
 struct Arguments {
@@ -151,7 +170,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const char* library = variable("QUARN_FUZZ_LIBRARY");
     const std::string libraryDir = library ? library : QUARN_FUZZ_LIBRARY;
 
-    std::string scratch = std::string(variable("TMPDIR") ? variable("TMPDIR") : "/tmp") + "/quarn-fuzz-XXXXXX";
+    const std::string parent = variable("TMPDIR") ? variable("TMPDIR") : "/tmp";
+    removeFoldersOfEndedProcesses(parent);
+    std::string scratch = parent + "/" + scratchPrefix + std::to_string(getpid()) + "-XXXXXX";
     if (!mkdtemp(scratch.data()))
         fault("cannot make a scratch folder " + scratch);
     harness->scratch = scratch;
