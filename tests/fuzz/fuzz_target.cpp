@@ -6,6 +6,7 @@
 // POV-Ray refuses (unless QUARN_FUZZ_ALLOW_NONFINITE is set and not empty).
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
