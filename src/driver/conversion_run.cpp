@@ -265,8 +265,9 @@ int runQuarn(Run& run, int argc, char** argv)
     run.argv = argv;
     RunOptions& options = run.options;
     // Its lines keep their place among those of standard output in a shared file or pipe.
-    if (FILE* messages = platform::orderedStream(STDERR_FILENO, stdout))
-        options.messageStream = messages;
+    run.messages.reset(platform::orderedStream(STDERR_FILENO, stdout));
+    if (run.messages)
+        options.messageStream = run.messages.get();
     CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights);
     switch (commandLine.outcome) {
     case CommandLine::Accepted:
