@@ -54,7 +54,7 @@ files_read() {
         while read -r path; do
             path=$(printf '%b' "$path")
             case $path in
-                "$model" | "$root"/*) [ -f "$path" ] && printf '%s\n' "$path" ;;
+                "$model" | "$root"/*) if [ -f "$path" ]; then printf '%s\n' "$path"; fi ;;
             esac
         done | awk '!seen[$0]++'
 }

@@ -1,6 +1,7 @@
 #include "base/vector.h"
 
 #include <cmath>
+#include <initializer_list>
 
 float component(const Vec4& v, int i)
 {
@@ -19,6 +20,15 @@ void setComponent(Vec4& v, int i, float value)
     case 1: v.y = value; break;
     case 2: v.z = value; break;
     default: v.w = value; break;
+    }
+}
+
+void setComponent(Vec3& v, int i, float value)
+{
+    switch (i) {
+    case 0: v.x = value; break;
+    case 1: v.y = value; break;
+    default: v.z = value; break;
     }
 }
 
@@ -128,4 +138,12 @@ void extendBox(const Vec3& p, BoundingBox& box)
     if (p.y > box.max.y) box.max.y = p.y;
     if (p.z < box.min.z) box.min.z = p.z;
     if (p.z > box.max.z) box.max.z = p.z;
+}
+
+bool isFinite(const BoundingBox& box)
+{
+    for (const Vec3* corner : {&box.min, &box.max})
+        if (!std::isfinite(corner->x) || !std::isfinite(corner->y) || !std::isfinite(corner->z))
+            return false;
+    return true;
 }

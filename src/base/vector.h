@@ -27,6 +27,8 @@ struct BoundingBox {
 // Component i (0 = x, 1 = y, 2 = z, 3 = w) of a row.
 float component(const Vec4& v, int i);
 void setComponent(Vec4& v, int i, float value);
+// Component i (0 = x, 1 = y, 2 = z) of a point.
+void setComponent(Vec3& v, int i, float value);
 float component(const Vec3& v, int i);
 
 void copyVec(Vec3& dst, const Vec3& src);
@@ -44,3 +46,5 @@ double determinant3(const Transform& t);
 void transformPoint(Vec4& dst, const Transform& t, const Vec4& p);
 void globeDirection(float latitude, float longitude, Vec3& dst);
 void extendBox(const Vec3& p, BoundingBox& box);
+// Neither corner holds an infinity or a NaN.
+bool isFinite(const BoundingBox& box);

@@ -21,6 +21,7 @@
 #include "pov/preamble.h"
 #include "pov/primitives.h"
 #include "pov/scene.h"
+#include "pov/scene_output.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ struct WrittenScene {
 
 // Header, declarations and the scene around them into out; model is the
 // model's file, none for the pseudo-model of "-pp", which has nothing to resolve.
-WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, FILE* out,
+WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, SceneOutput& out,
                             const std::string& povPath, std::optional<FoundFile> model)
 {
     const RunOptions& options = run.options;
@@ -186,19 +187,24 @@ int convertModel(Run& run)
         return refuseRun(options, "File '" + povPath + "' already exists, use option -o to overwrite");
     if (isModelFile(modelFound, povPath))
         return refuseRun(options, "'" + povPath + "' is the model file itself, choose another POV file name");
-    platform::FileHandle out(std::fopen(povPath.c_str(), "w"));
-    if (!out)
-        return refuseRun(options, "Could not open '" + povPath + "' for writing: " + std::strerror(errno));
+    platform::ReplacingFile file;
+    if (int error = file.open(povPath); error != 0)
+        return refuseRun(options, "Could not open '" + povPath + "' for writing: " + std::strerror(error));
     std::fprintf(options.messageStream, "Processing %s\n", modelFound.c_str());
 
-    WrittenScene scene = writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out.get(), povPath,
-                                        std::move(model));
+    SceneOutput out(file.fd());
+    WrittenScene scene =
+        writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out, povPath, std::move(model));
+    // Only a scene that reached its file whole takes the place of the old one.
+    int writeError = out.flush() ? file.commit() : out.error();
+    if (writeError != 0) {
+        std::fprintf(options.messageStream, "Could not write '%s': %s\n", povPath.c_str(), std::strerror(writeError));
+        return 1;
+    }
     if (scene.status == SceneStatus::Stopped)
         return 1;
     if (scene.status == SceneStatus::EmptyModel)
         std::fputs("Empty model.\n", options.messageStream);
-    long sceneBytes = std::ftell(out.get());
-    out.reset();
 
     printNotices(options.messageStream);
     printMemoryUsage(run);
@@ -206,7 +212,7 @@ int convertModel(Run& run)
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
-    return printSummary(run, reading.parts, scene.counters, povPath, sceneBytes < 0 ? 0 : sceneBytes) ? 0 : 1;
+    return printSummary(run, reading.parts, scene.counters, povPath, out.position()) ? 0 : 1;
 }
 
 // "-upd": the notices and where the browser goes, then the browser.
@@ -259,8 +265,9 @@ int runQuarn(Run& run, int argc, char** argv)
     run.argv = argv;
     RunOptions& options = run.options;
     // Its lines keep their place among those of standard output in a shared file or pipe.
-    if (FILE* messages = platform::orderedStream(STDERR_FILENO, stdout))
-        options.messageStream = messages;
+    run.messages.reset(platform::orderedStream(STDERR_FILENO, stdout));
+    if (run.messages)
+        options.messageStream = run.messages.get();
     CommandLine commandLine = parseCommandLine(argc, argv, options, run.lights);
     switch (commandLine.outcome) {
     case CommandLine::Accepted:

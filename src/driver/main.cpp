@@ -28,8 +28,10 @@ void* runOnLargeStack(void* data)
 int main(int argc, char** argv)
 {
     // A reader that goes away ("| head -1") must not cost the scene: messages
-    // that cannot be written are dropped.
+    // that cannot be written are dropped. A write beyond the file-size limit
+    // fails as one to a full disk does, and is reported.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     // The walk over a model tree recurses once per nesting level of files and
     // transform blocks; a pathological file nests thousands deep.
     const size_t stackSize = size_t(1) << 30;

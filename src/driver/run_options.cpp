@@ -12,15 +12,42 @@ const char unknownOption[] = "Unknown option '%s'";
 const char badArgument[] = "Bad argument '%s'";
 const char badArguments[] = "Bad arguments '%s'";
 
-// The numbers of a "%f,%f,%f" list: how many were read, -1 (EOF) for none.
+// inf, nan and what overflows a float would reach the scene as words POV-Ray refuses.
+bool allFinite(const float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+// The numbers of a "%f,%f,%f" list: how many were read, -1 (EOF) for none,
+// 0 when one of them is not finite.
 int readTriple(const char* text, Vec3& v)
 {
-    return std::sscanf(text, "%f,%f,%f", &v.x, &v.y, &v.z);
+    float values[3];
+    int count = std::sscanf(text, "%f,%f,%f", &values[0], &values[1], &values[2]);
+    if (!allFinite(values, count))
+        return 0;
+    for (int i = 0; i < count; ++i)
+        setComponent(v, i, values[i]);
+    return count;
 }
 
 bool readFloat(const char* text, float& value)
 {
-    return std::sscanf(text, "%f", &value) == 1;
+    float read;
+    if (std::sscanf(text, "%f", &read) != 1 || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+// POV-Ray takes angles below 180 degrees; below a thousandth of a degree the
+// camera fit, in single precision, no longer finds the model. 0 is the default.
+bool isCameraAngle(float angle)
+{
+    return angle == 0 || (angle >= 0.001f && angle < 180);
 }
 
 // The low 8 bits of the integer part of component * 255, as 32-bit integer
@@ -131,7 +158,7 @@ private:
         CameraSettings& camera = options_.scene.camera;
         switch (argument[2]) {
         case 'a':
-            if (!readFloat(argument + 3, camera.angle))
+            if (!readFloat(argument + 3, camera.angle) || !isCameraAngle(camera.angle))
                 return refuse(badArgument, argument);
             return true;
         case 'c':
@@ -208,15 +235,21 @@ private:
         options_.colorFilePath = path;
     }
 
-    void parseFloor(const char* argument)
+    bool parseFloor(const char* argument)
     {
         SceneSettings& scene = options_.scene;
         const char* rest = argument + 2;
         scene.floorType = 'g';
         if (*rest >= 'a' && *rest <= 'z')
             scene.floorType = *rest++;
-        if (readFloat(rest, scene.floorY))
-            scene.floorYGiven = true;
+        float y;
+        if (std::sscanf(rest, "%f", &y) != 1)
+            return true;
+        if (!std::isfinite(y))
+            return refuse(badArgument, argument);
+        scene.floorY = y;
+        scene.floorYGiven = true;
+        return true;
     }
 
     // "-lc" and "-lg": position, then either an RGB triple or a colour number.
@@ -229,8 +262,13 @@ private:
         }
         light->globe = globe;
         const char* rest = argument + 3;
-        int count = std::sscanf(rest, "%f,%f,%f,%f,%f,%f", &light->position.x, &light->position.y,
-                                &light->position.z, &light->rgb.x, &light->rgb.y, &light->rgb.z);
+        float values[6];
+        int count = std::sscanf(rest, "%f,%f,%f,%f,%f,%f", &values[0], &values[1], &values[2], &values[3],
+                                &values[4], &values[5]);
+        if (!allFinite(values, count))
+            return refuse(badArguments, argument);
+        for (int i = 0; i < count; ++i)
+            setComponent(i < 3 ? light->position : light->rgb, i % 3, values[i]);
         if (count == 6)
             return true;
         if (count == 3) {
@@ -340,8 +378,7 @@ private:
             options_.scene.excludeNonPov = true;
             return true;
         case 'f':
-            parseFloor(argument);
-            return true;
+            return parseFloor(argument);
         case 'l':
             return parseLights(argument);
         case 'm':

@@ -14,6 +14,9 @@
 #include "platform/platform.h"
 
 struct Run {
+    // The message stream the run opened, closed with the run, so that runs
+    // in one process do not each leave one open.
+    platform::FileHandle messages;
     RunOptions options;
     Palette palette;
     LightList lights;  // the command line's first

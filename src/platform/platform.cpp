@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,26 @@ const char* environmentVariable(const char* name)
     return std::getenv(name);
 }
 
+int writeAll(int fd, const char* data, size_t size)
+{
+    for (size_t written = 0; written < size;) {
+        ssize_t n = write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        written += size_t(n);
+    }
+    return 0;
+}
+
+bool seekTo(int fd, long position)
+{
+    return lseek(fd, off_t(position), SEEK_SET) == off_t(position);
+}
+
 namespace {
 
 struct OrderedStream {
@@ -70,16 +91,7 @@ ssize_t writeOrdered(void* cookie, const char* data, size_t size)
 {
     auto* stream = static_cast<OrderedStream*>(cookie);
     std::fflush(stream->before);
-    size_t written = 0;
-    while (written < size) {
-        ssize_t n = write(stream->fd, data + written, size - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return written > 0 ? ssize_t(written) : -1;
-        written += size_t(n);
-    }
-    return ssize_t(written);
+    return writeAll(stream->fd, data, size) == 0 ? ssize_t(size) : -1;
 }
 
 int closeOrdered(void* cookie)
@@ -225,6 +237,92 @@ bool launchProgram(const std::vector<std::string>& arguments)
     bool started = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ) == 0;
     posix_spawnattr_destroy(&attributes);
     return started;
+}
+
+namespace {
+
+// The file a path leads to through symbolic links; the path itself when it
+// is no link or names nothing yet.
+std::string followLinks(std::string path, int& error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string destination(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        ssize_t length = readlink(path.c_str(), destination.data(), destination.size());
+        if (length < 0) {
+            error = errno;
+            return path;
+        }
+        destination.resize(size_t(length));
+        size_t slash = path.rfind('/');
+        path = destination.starts_with('/') || slash == std::string::npos
+                   ? destination
+                   : path.substr(0, slash + 1) + destination;
+    }
+    error = ELOOP;
+    return path;
+}
+
+mode_t creationMode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+}
+
+int ReplacingFile::open(const std::string& path)
+{
+    int error = 0;
+    target_ = followLinks(path, error);
+    if (error != 0)
+        return error;
+    struct stat st;
+    bool exists = stat(target_.c_str(), &st) == 0;
+    if (!exists || S_ISREG(st.st_mode)) {
+        size_t slash = target_.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+        std::string pattern = folder + "." + name + ".quarn-XXXXXX";
+        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ >= 0) {
+            temporary_ = pattern;
+            if (exists) {
+                // Only root may give the file back to its owner; for another owner no set-id bits.
+                bool sameOwner = fchown(fd_, st.st_uid, st.st_gid) == 0;
+                fchmod(fd_, st.st_mode & (sameOwner ? 07777 : 0777));
+            } else {
+                fchmod(fd_, creationMode());
+            }
+            return 0;
+        }
+    }
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ >= 0 ? 0 : errno;
+}
+
+int ReplacingFile::commit()
+{
+    int error = close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    if (temporary_.empty())
+        return error;
+    if (error == 0 && rename(temporary_.c_str(), target_.c_str()) != 0)
+        error = errno;
+    if (error == 0)
+        temporary_.clear();
+    return error;
 }
 
 static std::string foldCase(const std::string& name)

@@ -52,6 +52,12 @@ size_t readSome(int fd, char* buffer, size_t size);
 // Null when the variable is not set.
 const char* environmentVariable(const char* name);
 
+// Writes all size bytes, resuming after interruptions and short writes; 0,
+// or the reason of the failure.
+int writeAll(int fd, const char* data, size_t size);
+// Moves the file's offset to position; false for a file that cannot seek.
+bool seekTo(int fd, long position);
+
 // A line-buffered stream to descriptor fd that flushes before ahead of each
 // of its lines: two streams that share a file or a pipe then keep the order
 // in which the program wrote them. Null when it cannot be made.
@@ -93,6 +99,32 @@ struct DirectoryEntry {
 // Entries in byte order of their names, without those beginning with ".";
 // false when the directory cannot be read.
 bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
+
+// A file written beside the one it replaces and put in its place once
+// complete and closed, so that a failed or killed run leaves the old file as
+// it was. Symbolic links are followed: the file they lead to is replaced and
+// keeps its mode. A file that is not a regular one (a device, a FIFO) is
+// written directly, never replaced, and so is one whose folder takes no new
+// file.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    // An uncommitted file leaves the old one in place.
+    ~ReplacingFile();
+
+    // 0, or the reason the file cannot be written.
+    int open(const std::string& path);
+    int fd() const { return fd_; }
+    // Closes the file and puts it in place: 0, or the reason of the failure.
+    int commit();
+
+private:
+    int fd_ = -1;
+    std::string target_;     // the file written in the end, links followed
+    std::string temporary_;  // empty when the target is written directly
+};
 
 // Bytes of heap in use by the process.
 size_t heapInUse();

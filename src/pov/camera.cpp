@@ -179,21 +179,31 @@ bool solveApexes(const CameraState& camera, Vec3& p, Vec3& q)
     return true;
 }
 
+// A debug line: label and the point.
+void writeComment(SceneOutput& out, const char* label, const Vec3& point)
+{
+    out.put(label);
+    out.vector(point);
+    out.put('\n');
+}
+
 void writeDebugMarks(const SceneWriter& writer, const BoundingBox& box)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const CameraState& camera = writer.camera;
     if (writer.debugLevel > 1) {
         for (const Vec3& normal : camera.frustumNormals)
-            std::fprintf(out, "// Normal %s\n", vectorText(normal).text);
-        std::fprintf(out, "//Dir1 %s\n", vectorText(camera.viewDirection).text);
+            writeComment(out, "// Normal ", normal);
+        writeComment(out, "//Dir1 ", camera.viewDirection);
     }
     if (writer.debugLevel == 0)
         return;
     for (int i = 0; i < 8; ++i) {
         Vec3 corner{(i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
                     (i & 4) ? box.max.z : box.min.z};
-        std::fprintf(out, "sphere { %s,10 texture { pigment { color rgb <1,0,0> } } }\n", vectorText(corner).text);
+        out.put("sphere { ");
+        out.vector(corner);
+        out.put(",10 texture { pigment { color rgb <1,0,0> } } }\n");
     }
 }
 
@@ -212,7 +222,7 @@ bool fitCamera(SceneWriter& writer, const BoundingBox& modelBox)
     bool pIsFurtherBack = dot(apart, d) > 0;
     camera.cameraLocation = pIsFurtherBack ? p : q;
     if (writer.debugLevel > 1)
-        std::fprintf(writer.out, "//OTHER location %s\n", vectorText(pIsFurtherBack ? q : p).text);
+        writeComment(writer.out, "//OTHER location ", pIsFurtherBack ? q : p);
 
     Vec3 toCenter;
     subtract(toCenter, writer.modelCenter, camera.cameraLocation);
@@ -222,34 +232,42 @@ bool fitCamera(SceneWriter& writer, const BoundingBox& modelBox)
 
 void writeCameraBlock(const SceneWriter& writer)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const CameraSettings& settings = writer.settings.camera;
     const CameraState& camera = writer.camera;
-    std::fprintf(out, "\n// Camera");
-    if (settings.isGlobe)
-        std::fprintf(out, " (Latitude,Longitude,Radius = %g,%g,%g)", double(camera.latitude),
-                     double(settings.position.y), double(settings.position.z));
+    out.put("\n// Camera");
+    if (settings.isGlobe) {
+        out.put(" (Latitude,Longitude,Radius = ");
+        out.components(Vec3{camera.latitude, settings.position.y, settings.position.z});
+        out.put(')');
+    }
 
     Vec3 v, a, b;
     subtract(v, camera.cameraLocation, camera.cameraLookAt);
     float pct = camera.cameraMode == 3 && camera.cameraRadius < 0 ? -camera.cameraRadius : 0;
-    std::fprintf(out,
-                 "\ncamera {\n\t#declare PCT = %g; // Percentage further away\n"
-                 "\t#declare STEREO = 0; // Normal view\n"
-                 "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
-                 "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
-                 "\tlocation vaxis_rotate(%s",
-                 double(pct), vectorText(camera.cameraLocation).text);
-    std::fprintf(out, " + PCT/100.0*%s,\n", vectorText(v).text);
+    out.put("\ncamera {\n\t#declare PCT = ");
+    out.number(pct);
+    out.put("; // Percentage further away\n"
+            "\t#declare STEREO = 0; // Normal view\n"
+            "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
+            "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
+            "\tlocation vaxis_rotate(");
+    out.vector(camera.cameraLocation);
+    out.put(" + PCT/100.0*");
+    out.vector(v);
+    out.put(",\n");
     cross(a, v, kSky);
     cross(b, a, v);
-    std::fprintf(out, "\t                      %s,STEREO)\n", vectorText(b).text);
+    out.put("\t                      ");
+    out.vector(b);
+    out.put(",STEREO)\n");
 
     const char* label = settings.lookAtGiven && camera.cameraMode != 3 ? "-cla" : "calculated";
-    std::fprintf(out,
-                 "\tsky      -y\n\tright    -4/3*x\n\tlook_at  %s // %s\n\tangle    %g\n"
-                 "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n",
-                 vectorText(camera.cameraLookAt).text, label, double(camera.angle));
+    out.put("\tsky      -y\n\tright    -4/3*x\n\tlook_at  ");
+    out.vector(camera.cameraLookAt);
+    out.format(" // %s\n\tangle    ", label);
+    out.number(camera.angle);
+    out.put("\n\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // A globe light stands around the model's centre; a radius that is not
 // positive is a percentage further away than the camera.
-void writeGlobePosition(FILE* out, const LightSource& light, const Vec3& modelCenter, float cameraDistance)
+void writeGlobePosition(SceneOutput& out, const LightSource& light, const Vec3& modelCenter, float cameraDistance)
 {
     float latitude = light.position.x;
     float longitude = light.position.y;
@@ -20,26 +20,29 @@ void writeGlobePosition(FILE* out, const LightSource& light, const Vec3& modelCe
     Vec3 direction, position;
     globeDirection(latitude, longitude, direction);
     addScaled(position, modelCenter, -radius, direction);
-    std::fprintf(out, "%s  // Latitude,Longitude,Radius: %g,%g,%g", vectorText(position).text, double(latitude),
-                 double(longitude), double(radius));
+    out.vector(position);
+    out.put("  // Latitude,Longitude,Radius: ");
+    out.components(Vec3{latitude, longitude, radius});
 }
 
 }  // namespace
 
 void writeLights(const SceneWriter& writer, const LightList& lights)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     Vec3 sight;
     subtract(sight, writer.camera.cameraLookAt, writer.camera.cameraLocation);
     float cameraDistance = float(length(sight));
-    std::fprintf(out, "\n// Lights:\n");
+    out.put("\n// Lights:\n");
     for (const LightSource& light : lights.lights) {
-        std::fprintf(out, "light_source {\n\t");
+        out.put("light_source {\n\t");
         if (light.globe)
             writeGlobePosition(out, light, writer.modelCenter, cameraDistance);
         else
-            std::fprintf(out, "%s", vectorText(light.position).text);
-        std::fprintf(out, "\n\tcolor rgb %s\n}\n", vectorText(light.rgb).text);
+            out.vector(light.position);
+        out.put("\n\tcolor rgb ");
+        out.vector(light.rgb);
+        out.put("\n}\n");
     }
-    std::fprintf(out, "\n");
+    out.put('\n');
 }

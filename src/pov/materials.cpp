@@ -14,10 +14,9 @@ const char* const transparentInterior = "#if (QUAL > 1) interior { ior 1.25 } #e
 
 // The finish of the plain and rubber bodies; reflection, phong and its size
 // at the higher qualities.
-void writeShinyFinish(FILE* out, const char* highQualityFinish)
+void writeShinyFinish(SceneOutput& out, const char* highQualityFinish)
 {
-    std::fprintf(out,
-                 "\tfinish { ambient AMB diffuse DIF }\n"
+    out.format("\tfinish { ambient AMB diffuse DIF }\n"
                  "\t#if (QUAL > 1)\n"
                  "\t\tfinish { %s }\n"
                  "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
@@ -32,10 +31,9 @@ struct MetalFinish {
     const char* reflection;
 };
 
-void writeMetalFinish(FILE* out, const MetalFinish& metal)
+void writeMetalFinish(SceneOutput& out, const MetalFinish& metal)
 {
-    std::fprintf(out,
-                 "\tfinish {\n"
+    out.format("\tfinish {\n"
                  "\t\tambient 0.25\n"
                  "\t\tdiffuse 0.6\n"
                  "\t\t#if (QUAL > 1)\n"
@@ -55,74 +53,87 @@ constexpr MetalFinish metalFinish{"3", "0.60", "1/40", "0.35"};
 constexpr MetalFinish matteMetallicFinish{"2", "0.30", "1/10", "0.08"};
 
 // "rgb <r,g,b>", or "rgbf <r,g,b,filter>" for a transparent colour.
-std::string colorText(const Vec3& rgb, const ColorLook& look)
+void writeColor(SceneOutput& out, const Vec3& rgb, const ColorLook& look)
 {
-    char text[200];
-    if (look.transparent)
-        std::snprintf(text, sizeof text, "rgbf <%g,%g,%g,%g>", double(rgb.x), double(rgb.y), double(rgb.z),
-                      double(look.filter));
-    else
-        std::snprintf(text, sizeof text, "rgb %s", vectorText(rgb).text);
-    return text;
+    if (!look.transparent) {
+        out.put("rgb ");
+        out.vector(rgb);
+        return;
+    }
+    out.put("rgbf <");
+    out.components(rgb);
+    out.put(',');
+    out.number(look.filter);
+    out.put('>');
 }
 
 // The pigment of a transparent colour filters only at the higher qualities.
-void writePigment(FILE* out, const ColorLook& look, const char* rgb)
+void writePigment(SceneOutput& out, const ColorLook& look)
 {
-    if (look.transparent)
-        std::fprintf(out, "\tpigment { rgb %s #if (QUAL > 1) filter %g #end }\n", rgb, double(look.filter));
-    else
-        std::fprintf(out, "\tpigment { rgb %s }\n", rgb);
+    out.put("\tpigment { rgb ");
+    out.vector(look.rgb);
+    if (look.transparent) {
+        out.put(" #if (QUAL > 1) filter ");
+        out.number(look.filter);
+        out.put(" #end");
+    }
+    out.put(" }\n");
 }
 
 // Grains of the second colour, in the fraction of the surface the colour
 // gives them, at the higher qualities.
-void writeGrainPigment(FILE* out, const ColorLook& look)
+void writeGrainPigment(SceneOutput& out, const ColorLook& look)
 {
-    const std::string ground = colorText(look.rgb, look);
-    const std::string grain = colorText(look.grainRgb, look);
     const double edge = 1.0 - double(look.grainFraction);
-    std::fprintf(out,
-                 "\tpigment {\n"
-                 "\t\t#if (QUAL > 1)\n"
-                 "\t\t\tcrackle solid\n"
-                 "\t\t\tcolor_map { [0 %s] [%g %s] [%g %s] [1 %s] }\n"
-                 "\t\t\tscale %g\n"
-                 "\t\t#else\n"
-                 "\t\t\t%s\n"
-                 "\t\t#end\n"
-                 "\t}\n",
-                 ground.c_str(), edge, ground.c_str(), edge, grain.c_str(), grain.c_str(), double(look.grainSize),
-                 ground.c_str());
+    out.put("\tpigment {\n"
+            "\t\t#if (QUAL > 1)\n"
+            "\t\t\tcrackle solid\n"
+            "\t\t\tcolor_map { [0 ");
+    writeColor(out, look.rgb, look);
+    out.put("] [");
+    out.number(edge);
+    out.put(' ');
+    writeColor(out, look.rgb, look);
+    out.put("] [");
+    out.number(edge);
+    out.put(' ');
+    writeColor(out, look.grainRgb, look);
+    out.put("] [1 ");
+    writeColor(out, look.grainRgb, look);
+    out.put("] }\n\t\t\tscale ");
+    out.number(look.grainSize);
+    out.put("\n\t\t#else\n\t\t\t");
+    writeColor(out, look.rgb, look);
+    out.put("\n\t\t#end\n\t}\n");
 }
 
 // The pigment, finish and bumps of one look; returns the text that goes
 // before the closing "} #end" of the material form.
-const char* writeSurface(FILE* out, const ColorLook& look, const char* rgb)
+const char* writeSurface(SceneOutput& out, const ColorLook& look)
 {
     switch (look.finish) {
     case Finish::Rubber:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         writeShinyFinish(out, "phong 0.1 phong_size 10 reflection 0");
         break;
     case Finish::BuiltinMetal:
-        std::fputs("\tpigment { rgb <0.9,0.9,0.9> }\n", out);
+        out.put("\tpigment { rgb <0.9,0.9,0.9> }\n");
         writeMetalFinish(out, chromeFinish);
         break;
     case Finish::Chrome:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         writeMetalFinish(out, chromeFinish);
         break;
     case Finish::Metal:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         writeMetalFinish(out, metalFinish);
         break;
     case Finish::MatteMetallic:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         writeMetalFinish(out, matteMetallicFinish);
         break;
     case Finish::Pearlescent:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         writeShinyFinish(out, "phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2");
         break;
     case Finish::Glitter:
@@ -131,22 +142,24 @@ const char* writeSurface(FILE* out, const ColorLook& look, const char* rgb)
         writeShinyFinish(out, "phong 0.8 phong_size 60 reflection 0.1");
         break;
     case Finish::Plain:
-        writePigment(out, look, rgb);
+        writePigment(out, look);
         if (look.transparent) {
-            std::fputs("\tfinish { ambient AMB diffuse DIF }\n"
+            out.put("\tfinish { ambient AMB diffuse DIF }\n"
                        "\t#if (QUAL > 1)\n"
                        "\t\tfinish { phong 0.5 phong_size 40 reflection 0.2 }\n"
                        "\t\t#if (version >= 3.1) #else finish { refraction 1 ior 1.25 } #end\n"
                        "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
-                       "\t#end\n",
-                       out);
+                       "\t#end\n");
         } else {
             writeShinyFinish(out, "phong 0.5 phong_size 40 reflection 0.08");
         }
         break;
     }
-    if (look.luminance > 0)
-        std::fprintf(out, "\t#if (version >= 3.7) finish { emission %g } #end\n", double(look.luminance));
+    if (look.luminance > 0) {
+        out.put("\t#if (version >= 3.7) finish { emission ");
+        out.number(look.luminance);
+        out.put(" } #end\n");
+    }
     return look.transparent ? transparentInterior : "";
 }
 
@@ -158,11 +171,12 @@ bool hasOwnSurface(const ColorLook& look)
 }
 
 // A colour that lg_color.inc lacks still gets a look of its RGB value.
-void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
+void writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transparent)
 {
+    out.put("\tpigment { rgb ");
+    out.vector(rgb);
     if (transparent) {
-        std::fprintf(out,
-                     "\tpigment { rgb %s #if (QUAL > 1) filter 0.9 #end }\n"
+        out.put(" #if (QUAL > 1) filter 0.9 #end }\n"
                      "\tfinish {\n"
                      "\t\tambient 0.3\n"
                      "\t\tdiffuse 0.6\n"
@@ -173,28 +187,24 @@ void writeLgeoFallbackBody(FILE* out, const char* rgb, bool transparent)
                      "\t\t\tphong 0.3\n"
                      "\t\t\tphong_size 60\n"
                      "\t\t#end\n"
-                     "\t}\n",
-                     rgb);
+                     "\t}\n");
     } else {
-        std::fprintf(out,
-                     "\tpigment { rgb %s }\n"
+        out.put(" }\n"
                      "\tfinish {\n"
                      "\t\tambient 0.1\n"
                      "\t\t#if (QUAL > 1)\n"
                      "\t\t\tphong 0.3\n"
                      "\t\t\tphong_size 20\n"
                      "\t\t#end\n"
-                     "\t}\n",
-                     rgb);
+                     "\t}\n");
     }
 }
 
 // LGEO's texture of the colour, else the look of the colour's definition,
 // else a look of its RGB in the manner of LGEO's textures.
-const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorLook& look, const char* rgb,
-                          bool slope)
+const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorLook& look, bool slope)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const char* interior = "";
     const LgeoTables& tables = *writer.lgeo;
     const char* texture = findLgeoColor(tables, color);
@@ -202,22 +212,22 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
         // Below quality 2 a transparent colour shows as the opaque one of its hue.
         const char* opaque = color >= 32 && color <= 63 ? findLgeoColor(tables, color - 32) : nullptr;
         if (opaque)
-            std::fprintf(out, "\t#if (QUAL > 1) %s #else %s #end\n", texture, opaque);
+            out.format("\t#if (QUAL > 1) %s #else %s #end\n", texture, opaque);
         else
-            std::fprintf(out, "\t%s\n", texture);
+            out.format("\t%s\n", texture);
     } else {
         if (color < 512) {
-            std::fputs("\t// Color not in lg_color.inc; however use same texture\n", out);
+            out.put("\t// Color not in lg_color.inc; however use same texture\n");
             if (!slope)
                 std::fprintf(writer.console, "Color %ld not defined in lg_color.inc\n", long(color));
         }
         if (writer.palette.defines(color) && hasOwnSurface(look))
-            interior = writeSurface(out, look, rgb);
+            interior = writeSurface(out, look);
         else
-            writeLgeoFallbackBody(out, rgb, look.transparent);
+            writeLgeoFallbackBody(out, look.rgb, look.transparent);
     }
     if (slope)
-        std::fputs("\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n", out);
+        out.put("\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n");
     return interior;
 }
 
@@ -225,23 +235,22 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
 
 void writeMaterial(SceneWriter& writer, int32_t color)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     // A colour that denotes none still gets a material of middle grey.
     ColorLook look = writer.palette.look(color).value_or(ColorLook());
-    ShortText rgb = vectorText(look.rgb);
     ShortText identifier = colorIdentifier(color);
 
-    std::fprintf(out, "#ifndef (%s)\n", identifier.text);
+    out.format("#ifndef (%s)\n", identifier.text);
     int variants = writer.lgeo ? 2 : 1;
     for (int v = 0; v < variants; ++v) {
         bool slope = v == 1;
-        std::fprintf(out, "#declare %s%s = #if (version >= 3.1) material { #end texture {\n", identifier.text,
+        out.format("#declare %s%s = #if (version >= 3.1) material { #end texture {\n", identifier.text,
                      slope ? "_slope" : "");
         const char* interior =
-            writer.lgeo ? writeLgeoBody(writer, color, look, rgb.text, slope) : writeSurface(out, look, rgb.text);
-        std::fprintf(out, "} #if (version >= 3.1) %s} #end\n", interior);
+            writer.lgeo ? writeLgeoBody(writer, color, look, slope) : writeSurface(out, look);
+        out.format("} #if (version >= 3.1) %s} #end\n", interior);
     }
-    std::fputs("#end\n\n", out);
+    out.put("#end\n\n");
 }
 
 void declarePendingMaterials(SceneWriter& writer)

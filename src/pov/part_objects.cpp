@@ -77,34 +77,42 @@ void addFrameLevelObjects(PartEntry& entry, int32_t count)
     entry.frameLevelObjects = int32_t(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
-void writeQualityBox(FILE* out, const BoundingBox& box)
+void writeQualityBox(SceneOutput& out, const BoundingBox& box)
 {
-    std::fprintf(out, "#if (QUAL = 0) box { %s, %s } #else ", vectorText(box.min).text, vectorText(box.max).text);
+    out.put("#if (QUAL = 0) box { ");
+    out.vector(box.min);
+    out.put(", ");
+    out.vector(box.max);
+    out.put(" } #else ");
 }
 
-void writeCommentLine(FILE* out, const char* comment)
+void writeCommentLine(SceneOutput& out, const char* comment)
 {
-    if (comment)
-        std::fprintf(out, "// %s\n", comment);
+    if (!comment)
+        return;
+    out.put("// ");
+    out.put(comment);
+    out.put('\n');
 }
 
 // The POV-Ray matrix of a placement: its columns, position last.
-void writePlacement(FILE* out, const Transform& m)
+void writePlacement(SceneOutput& out, const Transform& m)
 {
-    for (int j = 0; j < 4; ++j)
-        std::fprintf(out, "%g,%g,%g%c", double(component(m.row[0], j)), double(component(m.row[1], j)),
-                     double(component(m.row[2], j)), j < 3 ? ',' : '>');
+    for (int j = 0; j < 4; ++j) {
+        out.components(Vec3{component(m.row[0], j), component(m.row[1], j), component(m.row[2], j)});
+        out.put(j < 3 ? ',' : '>');
+    }
 }
 
 void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
 {
-    FILE* out = writer.out;
-    std::fprintf(out, "#declare %s = ", partIdentifier(entry.name).text);
+    SceneOutput& out = writer.out;
+    out.format("#declare %s = ", partIdentifier(entry.name).text);
     const char* lgeoStud = writer.lgeo ? lgeoStudText(equivalent.name.c_str()) : nullptr;
     if (lgeoStud)
-        std::fprintf(out, "object {\n\t%s\n%s}\n\n", lgeoStud, lgeoPlacement);
+        out.format("object {\n\t%s\n%s}\n\n", lgeoStud, lgeoPlacement);
     else
-        std::fprintf(out, "%s\n\n", equivalent.povText.c_str());
+        out.format("%s\n\n", equivalent.povText.c_str());
     entry.objectCount = 1;
     entry.nonStudObjectCount = entry.isStud ? 0 : 1;
     entry.frameLevelObjects = equivalent.povObjectCount;
@@ -112,47 +120,47 @@ void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const Primi
 
 void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const LgeoPattern* pattern = findLgeoPatternOn(*writer.lgeo, element, entry.name);
     if (entry.fromParts)
         ++writer.counters.lgeoPartCount;
 
     const char* lgeoName = element.lgeoName.c_str();
-    std::fprintf(out, "%s#if (QUAL > 0)\n\t#ifndef (%s)\n", lgeoVersionOpen, lgeoName);
+    out.format("%s#if (QUAL > 0)\n\t#ifndef (%s)\n", lgeoVersionOpen, lgeoName);
     // A file guarded by another part's name would declare nothing once that part is in.
     if (const char* guard = element.foreignGuard.c_str(); *guard)
-        std::fprintf(out, "\t\t#ifdef (%s) #undef %s #end\n", guard, guard);
-    std::fprintf(out, "\t\t#include \"%s\"\n\t#end\n", element.includeFile.c_str());
+        out.format("\t\t#ifdef (%s) #undef %s #end\n", guard, guard);
+    out.format("\t\t#include \"%s\"\n\t#end\n", element.includeFile.c_str());
     if (pattern)
-        std::fprintf(out, "\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
-    std::fprintf(out, "#end\n%s", lgeoVersionClose);
+        out.format("\t#include \"patterns/%s.inc\"\n", pattern->patternInclude.c_str());
+    out.format("#end\n%s", lgeoVersionClose);
 
     ShortText identifier = partIdentifier(entry.name);
     const char* comment = firstComment(entry);
     for (const char* version : {"", "_clear"}) {
-        std::fprintf(out, "#declare %s%s = ", identifier.text, version);
+        out.format("#declare %s%s = ", identifier.text, version);
         // Without a clear version of its own the part is clear in the plain one.
         const char* suffix = element.hasClearVersion ? version : "";
         if (entry.fromParts)
             writeQualityBox(out, entry.box);
-        std::fputs(pattern ? "union {\n" : "object {\n", out);
+        out.put(pattern ? "union {\n" : "object {\n");
         writeCommentLine(out, comment);
         if (pattern) {
-            std::fprintf(out, "\tobject { %s%s }\n", lgeoName, suffix);
+            out.format("\tobject { %s%s }\n", lgeoName, suffix);
             // The minifig head's face is printed on a black pattern part.
-            std::fprintf(out, "\tobject { lg_%s %s}\n", pattern->patternPart.c_str(),
+            out.format("\tobject { lg_%s %s}\n", pattern->patternPart.c_str(),
                          pattern->patternPart == "3626p01" ? "texture {lg_black} " : "");
         } else {
-            std::fprintf(out, "\t%s%s\n", lgeoName, suffix);
+            out.format("\t%s%s\n", lgeoName, suffix);
         }
-        std::fprintf(out, "%s%s", lgeoPlacement, entry.fromParts ? "}\n#end\n" : "}\n");
+        out.format("%s%s", lgeoPlacement, entry.fromParts ? "}\n#end\n" : "}\n");
     }
     if (slopeVariant(element)) {
-        std::fprintf(out, "#if (QUAL > 0)\n#declare %s_slope = object {\n", identifier.text);
+        out.format("#if (QUAL > 0)\n#declare %s_slope = object {\n", identifier.text);
         writeCommentLine(out, comment);
-        std::fprintf(out, "\t%s_slope\n%s}\n#end\n", lgeoName, lgeoPlacement);
+        out.format("\t%s_slope\n%s}\n#end\n", lgeoName, lgeoPlacement);
     }
-    std::fputs("\n", out);
+    out.put("\n");
 
     entry.objectCount = 1;
     entry.nonStudObjectCount = 1;
@@ -243,7 +251,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
 // "_slope" version (pass 1).
 struct Pass {
     SceneWriter& writer;
-    FILE* out;
+    SceneOutput& out;
     PartEntry& entry;
     int number;
     ObjectCounts counts;
@@ -265,8 +273,8 @@ void closeMesh(Pass& pass)
     if (!pass.meshOpen)
         return;
     if (pass.meshColor != inheritedColor)
-        std::fprintf(pass.out, "\t\t%s\n", materialReference(pass.meshColor, false).text);
-    std::fputs("\t}\n", pass.out);
+        pass.out.format("\t\t%s\n", materialReference(pass.meshColor, false).text);
+    pass.out.put("\t}\n");
     pass.meshOpen = false;
 }
 
@@ -274,26 +282,26 @@ void closeStuds(Pass& pass)
 {
     if (!pass.studsOpen)
         return;
-    std::fputs("\t#end\n", pass.out);
+    pass.out.put("\t#end\n");
     pass.studsOpen = false;
 }
 
 void writePassHead(Pass& pass)
 {
     if (pass.number == 1) {
-        std::fputs("#if (QUAL > 0)\n", pass.out);
+        pass.out.put("#if (QUAL > 0)\n");
         pass.counts = {pass.slopeReferences, pass.slopeReferences};
     }
-    std::fprintf(pass.out, "#declare %s%s = ", partIdentifier(pass.entry.name.c_str()).text,
+    pass.out.format("#declare %s%s = ", partIdentifier(pass.entry.name.c_str()).text,
                  pass.number == 1 ? "_slope" : "");
     if (pass.number == 0 && pass.entry.fromParts)
         writeQualityBox(pass.out, pass.entry.box);
     if (pass.counts.objects == 1)
-        std::fputs("object {\n", pass.out);
+        pass.out.put("object {\n");
     else if (pass.counts.nonStudObjects == 1)
-        std::fputs("#if (STUDS) union #else object #end {\n", pass.out);
+        pass.out.put("#if (STUDS) union #else object #end {\n");
     else
-        std::fputs("union {\n", pass.out);
+        pass.out.put("union {\n");
 }
 
 void writePassEnd(Pass& pass)
@@ -301,10 +309,10 @@ void writePassEnd(Pass& pass)
     closeStuds(pass);
     closeMesh(pass);
     if (pass.steps > 0) {
-        std::fputs("#end // if clock\n", pass.out);
+        pass.out.put("#end // if clock\n");
         std::fprintf(pass.writer.messages, "Number of steps: %d\n", pass.steps + 1);
     }
-    std::fputs(pass.entry.fromParts || pass.number == 1 ? "}\n#end\n\n" : "}\n\n", pass.out);
+    pass.out.put(pass.entry.fromParts || pass.number == 1 ? "}\n#end\n\n" : "}\n\n");
 }
 
 const char* metaDirective(int metaCommand)
@@ -330,33 +338,34 @@ void writeComment(Pass& pass, const std::string& text)
     }
     if (step) {
         if (pass.steps > 0)
-            std::fputs("#end\n", pass.out);
+            pass.out.put("#end\n");
         ++pass.steps;
-        std::fprintf(pass.out, "// STEP\n#if (clock > %d)\n", pass.steps);
+        pass.out.format("// STEP\n#if (clock > %d)\n", pass.steps);
     } else if (k >= 0) {
         if (!pass.writer.settings.excludeNonPov)
-            std::fprintf(pass.out, "// %s\n#%s\n", text.c_str(), metaDirective(k));
+            pass.out.format("// %s\n#%s\n", text.c_str(), metaDirective(k));
         pass.blockState = nextBlockState(pass.blockState, k);
     } else if (pass.blockState == insideIfPov) {
-        std::fprintf(pass.out, "%s\n", text.c_str());  // POV-Ray code
+        pass.out.put(text);  // POV-Ray code
+        pass.out.put('\n');
     } else if (!leftOutByBlock(pass)) {
-        std::fprintf(pass.out, "// %s\n", text.c_str());
+        writeCommentLine(pass.out, text.c_str());
     }
 }
 
-void writeShortReference(FILE* out, const LineRecord& line, bool slope)
+void writeShortReference(SceneOutput& out, const LineRecord& line, bool slope)
 {
-    std::fprintf(out, "\tobject { %s%s matrix <", partIdentifier(line.part->name).text,
+    out.format("\tobject { %s%s matrix <", partIdentifier(line.part->name).text,
                  slope ? "_slope" : "");
     writePlacement(out, line.m.placement());
     if (line.color != inheritedColor)
-        std::fprintf(out, " %s", materialReference(line.color, false).text);
-    std::fputs(" }\n", out);
+        out.format(" %s", materialReference(line.color, false).text);
+    out.put(" }\n");
 }
 
 // Scales the child about the centre of its box so that its extent along each
 // axis shrinks by shrink.
-void writeSeam(FILE* out, const char* shrink, const BoundingBox& box, const char* indent)
+void writeSeam(SceneOutput& out, const char* shrink, const BoundingBox& box, const char* indent)
 {
     Vec3 center, size;
     midpoint(center, box.min, box.max);
@@ -364,21 +373,25 @@ void writeSeam(FILE* out, const char* shrink, const BoundingBox& box, const char
     for (int j = 0; j < 3; ++j) {
         float s = component(size, j);
         if (s == 0)
-            std::fputs("1", out);
-        else
-            std::fprintf(out, "1-%s/%g", shrink, double(s));
+            out.put("1");
+        else {
+            out.format("1-%s/", shrink);
+            out.number(s);
+        }
         if (j < 2)
-            std::fputs(",0,0,0,", out);
+            out.put(",0,0,0,");
     }
     for (int j = 0; j < 3; ++j) {
         float s = component(size, j);
         float c = component(center, j);
         if (s == 0 || c == 0)
-            std::fputs(",0", out);
-        else
-            std::fprintf(out, ",%s/%g", shrink, double(s / c));
+            out.put(",0");
+        else {
+            out.format(",%s/", shrink);
+            out.number(s / c);
+        }
     }
-    std::fprintf(out, ">\n%s\tmatrix <", indent);
+    out.format(">\n%s\tmatrix <", indent);
 }
 
 // A colour-16 reference to a slope version makes the whole entry slope-capable;
@@ -393,7 +406,7 @@ void takeSlopeReference(Pass& pass, int& variants)
 void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* element)
 {
     const PartEntry& child = *line.part;
-    FILE* out = pass.out;
+    SceneOutput& out = pass.out;
     int level = 1;
     int variants = 1;
     if (child.hasSlope) {
@@ -410,7 +423,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
             if (line.color == inheritedColor) {
                 takeSlopeReference(pass, variants);
             } else if (transparent) {
-                std::fputs("\t#if (QUAL > 0) merge #else object #end {\n", out);
+                out.put("\t#if (QUAL > 0) merge #else object #end {\n");
                 level = 2;
                 merged = true;
             }
@@ -420,21 +433,21 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
     ShortText identifier = partIdentifier(child.name);
     for (int v = 0; v < variants; ++v) {
         if (v == 1)
-            std::fprintf(out, "%s#if (QUAL > 0)\n", indentText(level++));
+            out.format("%s#if (QUAL > 0)\n", indentText(level++));
         const char* suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
         const char* indent = indentText(level);
-        std::fprintf(out, "%sobject {\n%s\t%s%s\n%s\tmatrix <", indent, indent, identifier.text, suffix, indent);
+        out.format("%sobject {\n%s\t%s%s\n%s\tmatrix <", indent, indent, identifier.text, suffix, indent);
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m.placement());
         if (line.color != inheritedColor)
-            std::fprintf(out, "\n%s\t%s", indent, materialReference(line.color, v == 1).text);
-        std::fprintf(out, "\n%s}\n", indent);
+            out.format("\n%s\t%s", indent, materialReference(line.color, v == 1).text);
+        out.format("\n%s}\n", indent);
         if (v == 1)
-            std::fprintf(out, "%s#end\n", indentText(--level));
+            out.format("%s#end\n", indentText(--level));
     }
     if (merged)
-        std::fputs("\t}\n", out);
+        out.put("\t}\n");
 }
 
 void writeReference(Pass& pass, const LineRecord& line)
@@ -456,14 +469,14 @@ void writeReference(Pass& pass, const LineRecord& line)
     if (pass.counts.nonStudObjects != 0) {
         bool stud = child.isStud || child.nonStudObjectCount == 0;
         if (stud && !pass.studsOpen) {
-            std::fputs("\t#if (STUDS)\n", pass.out);
+            pass.out.put("\t#if (STUDS)\n");
             pass.studsOpen = true;
         } else if (!stud) {
             closeStuds(pass);
         }
     }
     if (pass.studsOpen)
-        std::fputs("\t", pass.out);
+        pass.out.put("\t");
     if (element || line.unitDeterminant || child.hasSlope)
         writeFullReference(pass, line, element);
     else
@@ -479,7 +492,7 @@ void writeFace(Pass& pass, const LineRecord& line)
         closeMesh(pass);
     if (!pass.meshOpen) {
         addFrameLevelObjects(pass.entry, 1);
-        std::fputs("\tmesh {\n", pass.out);
+        pass.out.put("\tmesh {\n");
         pass.meshOpen = true;
         pass.meshColor = line.color;
     }
@@ -553,12 +566,15 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     writeDeclarationPasses(writer, entry, counts);
 }
 
-void writeTriangle(FILE* out, const LineRecord& line, int first)
+void writeTriangle(SceneOutput& out, const LineRecord& line, int first)
 {
-    std::fputs("\t\ttriangle {", out);
-    for (int i = 0; i < 3; ++i)
-        std::fprintf(out, " %s%c", vectorText(line.m.row[(first + i) % 4]).text, i < 2 ? ',' : ' ');
-    std::fputs("}\n", out);
+    out.put("\t\ttriangle {");
+    for (int i = 0; i < 3; ++i) {
+        out.put(' ');
+        out.vector(line.m.row[(first + i) % 4]);
+        out.put(i < 2 ? ',' : ' ');
+    }
+    out.put("}\n");
 }
 
 int metaCommandIndex(std::string_view text)

@@ -1,10 +1,10 @@
 // The header comments and the declarations every scene begins with.
 #pragma once
 
-#include <cstdio>
 #include <ctime>
 #include <string>
 
+class SceneOutput;
 struct SceneWriter;
 
 // What the header records of how the scene was made.
@@ -23,4 +23,4 @@ void writeHeader(SceneWriter& writer, const SceneOrigin& origin);
 void writePreamble(SceneWriter& writer);
 
 // The date in the fixed form "Sun Jan 20 18:03:07 2001\n", with English names.
-void writeDate(FILE* out, const std::tm& when);
+void writeDate(SceneOutput& out, const std::tm& when);

@@ -16,31 +16,29 @@ constexpr long kLogoObjectsPerStud = 26;
 
 void writeModelObject(const SceneWriter& writer, const PartEntry& model)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     int32_t color = writer.settings.defaultColor;
     ShortText identifier = partIdentifier(model.name);
-    std::fprintf(out, "\nobject { %s %s }\n", identifier.text, materialReference(color, false).text);
+    out.format("\nobject { %s %s }\n", identifier.text, materialReference(color, false).text);
     if (model.hasSlope)
-        std::fprintf(out, "#if (QUAL > 0)\n\tobject { %s_slope %s }\n#end\n", identifier.text,
+        out.format("#if (QUAL > 0)\n\tobject { %s_slope %s }\n#end\n", identifier.text,
                      materialReference(color, true).text);
-    std::fprintf(out, "\n\n");
+    out.format("\n\n");
 }
 
 // The model's underside (largest y, since -y is up) unless a height was given.
-void writeFloor(const SceneSettings& options, FILE* out, const PartEntry& model)
+void writeFloor(const SceneSettings& options, SceneOutput& out, const PartEntry& model)
 {
     double height = options.floorYGiven ? options.floorY : model.box.max.y;
+    out.put("// Floor:\nobject {\n\tplane { y, ");
+    out.number(height);
     if (options.floorType == 'c')
-        std::fprintf(out,
-                     "// Floor:\nobject {\n\tplane { y, %g hollow }\n"
-                     "\ttexture { pigment { checker color rgb <0.9,0.1,0.1> color rgb <0.8,0.8,0.8> scale 20 } }\n"
-                     "}\n\n",
-                     height);
+        out.put(" hollow }\n"
+                "\ttexture { pigment { checker color rgb <0.9,0.1,0.1> color rgb <0.8,0.8,0.8> scale 20 } }\n"
+                "}\n\n");
     else
-        std::fprintf(out,
-                     "// Floor:\nobject {\n\tplane { y, %g hollow }\n\ttexture {\n"
-                     "\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n}\n\n",
-                     height);
+        out.put(" hollow }\n\ttexture {\n"
+                "\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n}\n\n");
 }
 
 // False when memory ran out ("Out of memory for more lights" is printed).
@@ -60,45 +58,57 @@ bool addDefaultLights(LightList& lights, FILE* console)
 
 void writeStatistics(const SceneWriter& writer, const PartTable& parts, long frameLevelObjects)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const PartEntry& model = parts.model();
     const PartCounters& counters = writer.counters;
-    std::fprintf(out, "// Number of processed parts: %d\n", int(parts.slotCount()));
-    std::fprintf(out, "// From PARTS: %d\n", counters.fromPartsCount);
+    out.format("// Number of processed parts: %d\n", int(parts.slotCount()));
+    out.format("// From PARTS: %d\n", counters.fromPartsCount);
     if (writer.lgeo) {
         if (counters.fromPartsCount != 0)
-            std::fprintf(out, "// LGEO parts: %d (%d%%)\n", counters.lgeoPartCount,
+            out.format("// LGEO parts: %d (%d%%)\n", counters.lgeoPartCount,
                          counters.lgeoPartCount * 100 / counters.fromPartsCount);
     } else {
-        std::fprintf(out, "// Frame Level Objects: %ld\n", frameLevelObjects);
+        out.format("// Frame Level Objects: %ld\n", frameLevelObjects);
         if (writer.settings.substitutePrimitives)
             frameLevelObjects -= kLogoObjectsPerStud * model.studCount;
-        std::fprintf(out, "// Frame Level Objects: %ld (QUAL<3)\n", frameLevelObjects);
+        out.format("// Frame Level Objects: %ld (QUAL<3)\n", frameLevelObjects);
     }
-    std::fprintf(out, "// stud.dat: %u\n", unsigned(model.studCount));
-    std::fprintf(out, "// BoundingBox: %s", vectorText(model.box.min).text);
-    std::fprintf(out, " %s\n", vectorText(model.box.max).text);
-    std::fprintf(out, "// Center: %s\n", vectorText(writer.modelCenter).text);
+    out.format("// stud.dat: %u\n", unsigned(model.studCount));
+    out.put("// BoundingBox: ");
+    out.vector(model.box.min);
+    out.put(' ');
+    out.vector(model.box.max);
+    out.put("\n// Center: ");
+    out.vector(writer.modelCenter);
     Vec3 size;
     subtract(size, model.box.max, model.box.min);
-    std::fprintf(out, "// Size: %s\n", vectorText(size).text);
+    out.put("\n// Size: ");
+    out.vector(size);
+    out.put('\n');
 }
 
 void writeWarnings(const SceneWriter& writer, const PartTable& parts)
 {
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     for (int32_t slot = 0; slot < parts.slotCount(); ++slot) {
         const PartEntry& entry = parts.slot(slot);
         if (entry.name.empty())
             continue;
         const char* name = entry.name.c_str();
         if (!entry.read)
-            std::fprintf(out, "// WARNING: %s not read\n", name);
+            out.format("// WARNING: %s not read\n", name);
         if (!entry.resolved)
-            std::fprintf(out, "// WARNING: %s not resolved\n", name);
+            out.format("// WARNING: %s not resolved\n", name);
         if (!writer.lgeo && !entry.written)
-            std::fprintf(out, "// WARNING: %s not written to POV file\n", name);
+            out.format("// WARNING: %s not written to POV file\n", name);
     }
+}
+
+// POV-Ray refuses "inf" and "nan": a scene that needed them is no scene.
+SceneStatus markOverflow(SceneWriter& writer, const char* what)
+{
+    std::fprintf(writer.messages, "%s overflows: its numbers are too large for the scene.\n", what);
+    return markFailedScene(writer, SceneStatus::Failed);
 }
 
 }  // namespace
@@ -111,41 +121,52 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     if (model.objectCount == 0)
         return markFailedScene(writer, SceneStatus::EmptyModel);
 
-    FILE* out = writer.out;
+    SceneOutput& out = writer.out;
     const SceneSettings& settings = writer.settings;
     midpoint(writer.modelCenter, model.box.min, model.box.max);
     long frameLevelObjects = model.frameLevelObjects;
     writeModelObject(writer, model);
+    if (!isFinite(model.box) || out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The model's extent");
     if (settings.floorType != 0) {
         writeFloor(settings, out, model);
         ++frameLevelObjects;
     }
-    std::fprintf(out, "// Background:\nbackground { color rgb %s}\n", vectorText(settings.backgroundColor).text);
+    out.put("// Background:\nbackground { color rgb ");
+    out.vector(settings.backgroundColor);
+    out.put("}\n");
     if (!writeCamera(writer, model))
         return SceneStatus::Stopped;
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The camera position");
     if (lights.lights.empty() || settings.alwaysDefaultLights)
         if (!addDefaultLights(lights, writer.console))
             return markFailedScene(writer, SceneStatus::Failed);
     writeLights(writer, lights);
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "A light's position");
     writeStatistics(writer, parts, frameLevelObjects);
+    // The size of a box of finite corners may overflow all the same.
+    if (out.holdsNonFiniteNumber())
+        return markOverflow(writer, "The model's extent");
     writeWarnings(writer, parts);
     return SceneStatus::Written;
 }
 
 SceneStatus markFailedScene(SceneWriter& writer, SceneStatus status)
 {
-    FILE* out = writer.out;
-    long end = std::ftell(out);
-    if (end < 0 || std::fseek(out, writer.sceneTextStart, SEEK_SET) != 0) {
-        std::fprintf(writer.messages, "Could not move back in '%s' to mark the failed scene.\n", writer.scenePath);
+    SceneOutput& out = writer.out;
+    long end = out.position();
+    if (!out.moveTo(writer.sceneTextStart)) {
+        // A failed write is reported by the run; only a file that cannot seek is news here.
+        if (out.error() == 0)
+            std::fprintf(writer.messages, "Could not move back in '%s' to mark the failed scene.\n",
+                         writer.scenePath);
         return SceneStatus::Failed;
     }
     const char* message = status == SceneStatus::EmptyModel ? "Empty model" : "Error occurred";
-    long position;
-    do {
-        if (std::fprintf(out, "// %-74s!\n", message) < 0)
-            break;
-        position = std::ftell(out);
-    } while (position >= 0 && position < end);
+    do
+        out.format("// %-74s!\n", message);
+    while (out.error() == 0 && out.position() < end);
     return status;
 }

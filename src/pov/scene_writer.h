@@ -7,6 +7,7 @@
 
 #include "base/vector.h"
 #include "pov/camera.h"
+#include "pov/scene_output.h"
 
 class Palette;
 struct LgeoTables;
@@ -35,7 +36,7 @@ struct PartCounters {
 };
 
 struct SceneWriter {
-    FILE* out;       // the scene file
+    SceneOutput& out;  // the scene file
     const char* scenePath;
     FILE* messages;  // the message stream
     FILE* console;   // standard output, for notices about parts and colours

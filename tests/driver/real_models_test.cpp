@@ -17,6 +17,7 @@
 #include "ldraw/line_scan.h"
 #include "support/large_stack.h"
 #include "support/reader_bench.h"
+#include "support/scene_bench.h"
 
 namespace fs = std::filesystem;
 
@@ -62,9 +63,10 @@ ModelRun convertModel(const std::string& library, const std::string& path, std::
 {
     ModelRun converted = readerOf(library);
     test::ReaderBench& reader = *converted.reader;
-    test::MemoryFile scene, messages;
+    test::MemoryScene scene;
+    test::MemoryFile messages;
     SceneSettings settings;
-    SceneWriter writer{scene.file(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
+    SceneWriter writer{scene.output(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
                        reader.usedColors, nullptr, 0, {}, {}, {}, 0};
     prepareCamera(writer.camera, settings.camera);
     MemoryStats memory;

@@ -147,7 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(r.options.scene.camera.lookAtGiven);
                      }},
         AcceptedCase{{"-cla0,0,0", "-cc100,-100,100"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.camera.lookAtGiven); }},
-        AcceptedCase{{"-ca30.5"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.camera.angle, 30.5f); }}));
+        AcceptedCase{{"-ca30.5"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.camera.angle, 30.5f); }},
+        // 0 is the default angle; the smallest and largest POV-Ray and the camera fit take.
+        AcceptedCase{{"-ca0"}, [](const Parsed& r) { EXPECT_EQ(r.options.scene.camera.angle, 0); }},
+        AcceptedCase{{"-ca0.001"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.camera.angle, 0.001f); }},
+        AcceptedCase{{"-ca179.99"},
+                     [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.scene.camera.angle, 179.99f); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     FloorAndQuality, AcceptedArguments,
@@ -282,6 +287,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Arguments are taken in order: the first refused one speaks.
         RefusedCase{{"-q", "-cx"}, "Bad argument '-q'"},
         RefusedCase{{"-cx", "-stdout"}, "Unknown option '-cx'"}));
+
+// inf, nan and numbers beyond a float would reach the scene as words POV-Ray
+// refuses; so would a camera angle POV-Ray or the camera fit cannot take.
+INSTANTIATE_TEST_SUITE_P(
+    NumbersTheSceneCannotHold, RefusedOptions,
+    testing::Values(RefusedCase{{"-ccnan,nan,nan"}, "Bad arguments '-ccnan,nan,nan'"},
+                    RefusedCase{{"-cc1e400,0,0"}, "Bad arguments '-cc1e400,0,0'"},
+                    RefusedCase{{"-cg30,45,nan"}, "Bad arguments '-cg30,45,nan'"},
+                    RefusedCase{{"-cginf,45"}, "Bad arguments '-cginf,45'"},
+                    RefusedCase{{"-clanan,0,0"}, "Bad arguments '-clanan,0,0'"},
+                    RefusedCase{{"-swinf"}, "Bad argument '-swinf'"},
+                    RefusedCase{{"-f1e400"}, "Bad argument '-f1e400'"},
+                    RefusedCase{{"-fcnan"}, "Bad argument '-fcnan'"},
+                    RefusedCase{{"-lg10,20,nan"}, "Bad arguments '-lg10,20,nan'"},
+                    RefusedCase{{"-lc1e400,0,0"}, "Bad arguments '-lc1e400,0,0'"},
+                    RefusedCase{{"-lc0,0,0,1,inf,0"}, "Bad arguments '-lc0,0,0,1,inf,0'"},
+                    RefusedCase{{"-bnan,0,0"}, "Unknown option '-bnan,0,0'"},
+                    RefusedCase{{"-c1,inf,0"}, "Unknown option '-c1,inf,0'"},
+                    RefusedCase{{"-check", "-detnan"}, "Bad argument '-detnan'"},
+                    RefusedCase{{"-check", "-distinf"}, "Bad argument '-distinf'"},
+                    RefusedCase{{"-canan"}, "Bad argument '-canan'"},
+                    RefusedCase{{"-ca180"}, "Bad argument '-ca180'"},
+                    RefusedCase{{"-ca-5"}, "Bad argument '-ca-5'"},
+                    RefusedCase{{"-ca1e-30"}, "Bad argument '-ca1e-30'"},
+                    RefusedCase{{"-ca0.0009"}, "Bad argument '-ca0.0009'"}));
 
 TEST(ParseCommandLine, UpdateCheckStopsAtOnce)
 {

@@ -9,6 +9,7 @@
 #include "pov/scene_writer.h"
 #include "support/lgeo_fixture.h"
 #include "support/reader_bench.h"
+#include "support/scene_bench.h"
 
 namespace {
 
@@ -52,11 +53,12 @@ protected:
     test::TempDir dir;
     test::ReaderBench reader;
     SceneSettings settings;
-    test::MemoryFile scene, messages;
+    test::MemoryScene scene;
+    test::MemoryFile messages;
     MemoryStats memory;
     LgeoTables lgeo;
     // Standard output is the reader's, as in the program.
-    SceneWriter writer{scene.file(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
+    SceneWriter writer{scene.output(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
                        reader.usedColors, nullptr, 0, {}, {}, {}, 0};
     std::string output;
 };

@@ -1,12 +1,18 @@
-// The operating-system layer: paths, listings, letter case, identity, programs.
+// The operating-system layer: paths, listings, letter case, identity,
+// programs, and files that replace others only once complete.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -131,6 +137,118 @@ TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
     EXPECT_EQ(test::readFile(script + ".args"), "[+L/lib/lgeo]\n[scene file.pov]\n[it's \"$HOME\"]\n");
 
     EXPECT_FALSE(platform::launchProgram({dir.file("no-such-program"), "x"}));
+}
+
+// The files of a folder, as names.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void writeText(platform::ReplacingFile& file, const std::string& text)
+{
+    ASSERT_EQ(platform::writeAll(file.fd(), text.data(), text.size()), 0);
+}
+
+TEST(ReplacingFile, TakesThePlaceOfTheOldFileOnlyWhenCommitted)
+{
+    test::TempDir dir;
+    std::string path = dir.write("scene.pov", "old\n");
+    chmod(path.c_str(), 0604);
+    {
+        platform::ReplacingFile file;
+        ASSERT_EQ(file.open(path), 0);
+        writeText(file, "half");
+        EXPECT_EQ(test::readFile(path), "old\n");
+    }
+    EXPECT_EQ(test::readFile(path), "old\n");
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+
+    platform::ReplacingFile file;
+    ASSERT_EQ(file.open(path), 0);
+    writeText(file, "new\n");
+    EXPECT_EQ(file.commit(), 0);
+    EXPECT_EQ(test::readFile(path), "new\n");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+}
+
+TEST(ReplacingFile, NewFileTakesTheModeTheUmaskAllows)
+{
+    test::TempDir dir;
+    mode_t mask = umask(027);
+    platform::ReplacingFile file;
+    ASSERT_EQ(file.open(dir.file("new.pov")), 0);
+    writeText(file, "x");
+    EXPECT_EQ(file.commit(), 0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("new.pov").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Links are followed, also chains of them and one that leads to a file yet
+// to be made; the links stay links.
+TEST(ReplacingFile, LinksLeadToTheFileThatIsReplaced)
+{
+    test::TempDir dir;
+    std::string real = dir.write("real/scene.pov", "old\n");
+    std::filesystem::create_symlink("real/scene.pov", dir.file("first.pov"));
+    std::filesystem::create_symlink(dir.file("first.pov"), dir.file("second.pov"));
+    std::filesystem::create_symlink("real/later.pov", dir.file("dangling.pov"));
+    for (const char* link : {"second.pov", "dangling.pov"}) {
+        platform::ReplacingFile file;
+        ASSERT_EQ(file.open(dir.file(link)), 0) << link;
+        writeText(file, link);
+        EXPECT_EQ(file.commit(), 0) << link;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
+        EXPECT_EQ(test::readFile(dir.file(link)), link);
+    }
+    EXPECT_EQ(test::readFile(real), "second.pov");
+    EXPECT_EQ(filesIn(dir.file("real")), (std::vector<std::string>{"later.pov", "scene.pov"}));
+}
+
+// A device or a FIFO is written directly, never replaced by a file.
+TEST(ReplacingFile, FileThatIsNoRegularOneIsWrittenDirectly)
+{
+    test::TempDir dir;
+    std::string fifo = dir.file("scene.pov");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Held open for reading and writing, the FIFO takes a writer without blocking.
+    int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    platform::ReplacingFile file;
+    ASSERT_EQ(file.open(fifo), 0);
+    writeText(file, "through");
+    EXPECT_EQ(file.commit(), 0);
+    char text[16] = {};
+    EXPECT_EQ(read(reader, text, sizeof text), 7);
+    EXPECT_STREQ(text, "through");
+    close(reader);
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    std::filesystem::create_symlink("/dev/full", dir.file("full.pov"));
+    platform::ReplacingFile full;
+    ASSERT_EQ(full.open(dir.file("full.pov")), 0);
+    EXPECT_EQ(platform::writeAll(full.fd(), "x", 1), ENOSPC);
+    EXPECT_EQ(full.commit(), 0);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("full.pov")));
+}
+
+TEST(ReplacingFile, FolderThatCannotBeWrittenIsTheReason)
+{
+    test::TempDir dir;
+    platform::ReplacingFile file;
+    EXPECT_EQ(file.open(dir.file("no/such/folder/scene.pov")), ENOENT);
 }
 
 // GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.

@@ -60,20 +60,19 @@ void defineEveryFinish(Palette& palette)
 // finish of its own), each with a slope variant.
 const int32_t lgeoColors[] = {1, 33, 14, 0x05F00000, 9010};
 
-void writeScene(FILE* out, int16_t quality, bool bumps)
+std::string sceneText(int16_t quality, bool bumps)
 {
     test::SceneBench bench;
+    SceneOutput& out = bench.scene.output();
     defineEveryFinish(bench.palette);
-    bench.writer.out = out;
     bench.settings.qualityLevel = quality;
     bench.settings.bumps = bumps;
     writePreamble(bench.writer);
 
     for (int32_t color : plainColors)
         writeMaterial(bench.writer, color);
-    std::fputs("#declare lg_blue = texture { pigment { rgb <0,0,1> } }\n"
-               "#declare lg_clear_blue = texture { pigment { rgbf <0,0,1,0.8> } }\n",
-               out);
+    out.put("#declare lg_blue = texture { pigment { rgb <0,0,1> } }\n"
+            "#declare lg_clear_blue = texture { pigment { rgbf <0,0,1,0.8> } }\n");
     LgeoTables lgeo;
     lgeo.colors.push_back(LgeoColor{1, "lg_blue"});
     lgeo.colors.push_back(LgeoColor{33, "lg_clear_blue"});
@@ -82,35 +81,31 @@ void writeScene(FILE* out, int16_t quality, bool bumps)
         writeMaterial(bench.writer, color);
 
     for (const char* name : primitiveNames)
-        std::fprintf(out, "#declare %s = %s\n\n", partIdentifier(name).text, findPrimitive(name)->povText.c_str());
+        out.format("#declare %s = %s\n\n", partIdentifier(name).text, findPrimitive(name)->povText.c_str());
 
-    std::fputs("union {\n", out);
+    out.put("union {\n");
     int placed = 0;
     for (const char* name : primitiveNames) {
         int32_t color = plainColors[placed % std::size(plainColors)];
-        std::fprintf(out, "\tobject { %s %s translate <%d,0,0> }\n", partIdentifier(name).text,
-                     materialReference(color, false).text, 20 * placed);
+        out.format("\tobject { %s %s translate <%d,0,0> }\n", partIdentifier(name).text,
+                   materialReference(color, false).text, 20 * placed);
         ++placed;
     }
     for (int32_t color : lgeoColors) {
-        std::fprintf(out, "\tobject { %s %s translate <%d,0,0> }\n", partIdentifier("stud.dat").text,
-                     materialReference(color, true).text, 20 * placed);
+        out.format("\tobject { %s %s translate <%d,0,0> }\n", partIdentifier("stud.dat").text,
+                   materialReference(color, true).text, 20 * placed);
         ++placed;
     }
-    std::fputs("\tscale 0.01\n}\n"
-               "camera { location <4,3,-6> look_at <4,0,0> }\n"
-               "light_source { <0,10,-10> color rgb 1 }\n",
-               out);
+    out.put("\tscale 0.01\n}\n"
+            "camera { location <4,3,-6> look_at <4,0,0> }\n"
+            "light_source { <0,10,-10> color rgb 1 }\n");
+    return bench.scene.text();
 }
 
 void expectRenders(int16_t quality, bool bumps)
 {
     test::TempDir dir;
-    std::string scene = dir.file("scene.pov");
-    FILE* out = std::fopen(scene.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    writeScene(out, quality, bumps);
-    std::fclose(out);
+    test::writeFile(dir.file("scene.pov"), sceneText(quality, bumps));
 
     std::string command = "cd '" + dir.path() + "' && povray +Iscene.pov +Oscene.png +W40 +H30 -D >render.log 2>&1";
     int status = std::system(command.c_str());

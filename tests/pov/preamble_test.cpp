@@ -85,7 +85,7 @@ TEST(WritePreamble, DeclaresTheSwitchesFromTheOptions)
 TEST(WritePreamble, RecordsWhereTheSceneTextStarts)
 {
     test::SceneBench bench;
-    std::fputs("// header\n", bench.scene.file());
+    bench.scene.output().put("// header\n");
     writePreamble(bench.writer);
     EXPECT_EQ(bench.writer.sceneTextStart, 11);
     EXPECT_EQ(bench.scene.text().substr(0, 12), "// header\n\n\n");
@@ -139,9 +139,9 @@ std::tm timeOf(int year, int month, int day, int weekday, int hour, int minute, 
 
 TEST(WriteDate, FixedFormWithEnglishNames)
 {
-    test::MemoryFile out;
-    writeDate(out.file(), timeOf(2001, 1, 7, 0, 8, 3, 9));
-    writeDate(out.file(), timeOf(2024, 12, 31, 6, 23, 59, 60));
+    test::MemoryScene out;
+    writeDate(out.output(), timeOf(2001, 1, 7, 0, 8, 3, 9));
+    writeDate(out.output(), timeOf(2024, 12, 31, 6, 23, 59, 60));
     EXPECT_EQ(out.text(), "Sun Jan 07 08:03:09 2001\nSat Dec 31 23:59:60 2024\n");
 }
 

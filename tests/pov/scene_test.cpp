@@ -275,10 +275,10 @@ struct FailedSceneFixture : SceneFixture {
 
     void writeSceneText(size_t bytes)
     {
-        std::fputs(header.c_str(), scene.file());
-        writer.sceneTextStart = std::ftell(scene.file());
+        scene.output().put(header);
+        writer.sceneTextStart = scene.output().position();
         for (size_t i = 0; i < bytes; ++i)
-            std::fputc(i % 50 == 49 ? '\n' : 'x', scene.file());
+            scene.output().put(i % 50 == 49 ? '\n' : 'x');
     }
 
     std::string markers(const char* message, size_t lines)
@@ -328,15 +328,14 @@ TEST(MarkFailedScene, UnseekableOutputIsReportedAndFails)
 {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    FILE* pipeOut = fdopen(ends[1], "w");
-    ASSERT_NE(pipeOut, nullptr);
+    SceneOutput pipeOut(ends[1]);
     test::SceneBench bench;
-    bench.writer.out = pipeOut;
-    bench.writer.scenePath = "scene.pov";
-    std::fputs("// header\n", pipeOut);
-    EXPECT_EQ(markFailedScene(bench.writer, SceneStatus::EmptyModel), SceneStatus::Failed);
+    SceneWriter writer{pipeOut,         "scene.pov", bench.messages.file(), bench.console.file(), bench.settings,
+                       bench.palette,   bench.usedColors, nullptr, 0, {}, {}, {}, 0};
+    pipeOut.put("// header\n");
+    EXPECT_EQ(markFailedScene(writer, SceneStatus::EmptyModel), SceneStatus::Failed);
     EXPECT_EQ(bench.messages.text(), "Could not move back in 'scene.pov' to mark the failed scene.\n");
-    std::fclose(pipeOut);
+    close(ends[1]);
     close(ends[0]);
 }
 

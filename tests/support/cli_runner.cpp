@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,11 @@ struct ChildPipes {
     dup2(input, STDIN_FILENO);
     dup2(outputFile >= 0 ? outputFile : pipes.out[1], STDOUT_FILENO);
     dup2(pipes.err[1], STDERR_FILENO);
+    if (invocation.fileSizeLimit > 0) {
+        rlimit limit{rlim_t(invocation.fileSizeLimit), rlim_t(invocation.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(127);
+    }
 
     std::vector<std::string> texts;
     for (const auto& [name, value] : invocation.environment)

@@ -21,6 +21,8 @@ struct CliInvocation {
     // the program starts (as "| head -1" is once it has its line): every
     // write to them fails.
     bool outputsClosed = false;
+    // The largest file the program may write, as "ulimit -f" sets it; 0: no limit.
+    long fileSizeLimit = 0;
 };
 
 struct CliResult {

@@ -9,10 +9,29 @@
 #include "ldraw/light_list.h"
 #include "ldraw/part_table.h"
 #include "lgeo/lgeo_tables.h"
+#include "pov/scene_output.h"
 #include "pov/scene_writer.h"
 #include "support/test_support.h"
 
 namespace test {
+
+// A scene file in memory and the output the writers write it through.
+class MemoryScene {
+public:
+    MemoryScene();
+    ~MemoryScene();
+    MemoryScene(const MemoryScene&) = delete;
+    MemoryScene& operator=(const MemoryScene&) = delete;
+    SceneOutput& output() { return output_; }
+    // Everything written so far.
+    std::string text();
+    // Everything written since the last take, which empties the file.
+    std::string take();
+
+private:
+    int fd_;
+    SceneOutput output_;
+};
 
 struct SceneBench {
     SceneBench();
@@ -28,7 +47,7 @@ struct SceneBench {
     Palette palette;
     UsedColors usedColors;
     LgeoTables lgeo;
-    MemoryFile scene;     // the scene file
+    MemoryScene scene;    // the scene file
     MemoryFile messages;  // the message stream
     MemoryFile console;   // standard output
     Diagnostics diagnostics;

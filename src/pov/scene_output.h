@@ -1,0 +1,49 @@
+// The scene on its way to its file: one buffer and plain writes, every write
+// checked, numbers written as "%g" writes them, and a record of any number
+// that is not finite, since POV-Ray refuses "nan" and "inf".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/vector.h"
+
+class SceneOutput {
+public:
+    // fd stays the caller's to close.
+    explicit SceneOutput(int fd);
+    SceneOutput(const SceneOutput&) = delete;
+    SceneOutput& operator=(const SceneOutput&) = delete;
+
+    void put(std::string_view text);
+    void put(char c);
+    void number(double value);
+    // "x,y,z".
+    void components(const Vec3& v);
+    // "<x,y,z>".
+    void vector(const Vec3& v);
+    // Texts and integers; numbers with a fraction go through number().
+    void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Writes what the buffer holds; false once any write has failed.
+    bool flush();
+    // Goes on writing at position, as a seek of the file does; false when the
+    // file cannot be moved in (a pipe) or a write failed.
+    bool moveTo(long position);
+
+    // The bytes put so far, up to the current place.
+    long position() const { return written_ + long(buffer_.size()); }
+    // The reason of the first failed write, 0 while none failed.
+    int error() const { return error_; }
+    bool holdsNonFiniteNumber() const { return nonFinite_; }
+
+private:
+    void reserve(size_t bytes);
+
+    int fd_;
+    std::string buffer_;
+    long written_ = 0;
+    int error_ = 0;
+    bool nonFinite_ = false;
+};

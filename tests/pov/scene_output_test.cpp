@@ -1,0 +1,96 @@
+// The scene's output: what it writes, where it goes on after a move, and
+// what it records of failed writes and numbers POV-Ray cannot read.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "pov/scene_output.h"
+#include "support/scene_bench.h"
+
+namespace {
+
+TEST(SceneOutput, TextsNumbersAndVectorsAsPrintfWritesThem)
+{
+    test::MemoryScene scene;
+    SceneOutput& out = scene.output();
+    out.put("a");
+    out.put(' ');
+    out.number(0.1f);
+    out.put(' ');
+    out.number(-0.0);
+    out.put(' ');
+    out.vector(Vec3{1, -2.5f, 1e-5f});
+    out.put(' ');
+    out.components(Vec3{123456789.0f, 0, 3});
+    out.format(" %s=%d", "x", 42);
+    EXPECT_EQ(scene.text(), "a 0.1 -0 <1,-2.5,1e-05> 1.23457e+08,0,3 x=42");
+    EXPECT_EQ(out.position(), 44);
+    EXPECT_FALSE(out.holdsNonFiniteNumber());
+}
+
+// A text longer than the buffer, and formatted texts longer than a line.
+TEST(SceneOutput, LongTextsArriveWhole)
+{
+    test::MemoryScene scene;
+    SceneOutput& out = scene.output();
+    const std::string huge(1 << 20, 'h');
+    const std::string line(5000, 'l');
+    out.put("<");
+    out.put(huge);
+    out.format("%s>", line.c_str());
+    EXPECT_EQ(scene.text(), "<" + huge + line + ">");
+    EXPECT_EQ(out.position(), long(huge.size() + line.size() + 2));
+}
+
+TEST(SceneOutput, RecordsEveryNumberThatIsNotFinite)
+{
+    for (double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::nan("")}) {
+        test::MemoryScene scene;
+        scene.output().number(1);
+        scene.output().vector(Vec3{0, float(value), 0});
+        EXPECT_TRUE(scene.output().holdsNonFiniteNumber()) << value;
+    }
+}
+
+TEST(SceneOutput, MovesBackAndWritesOver)
+{
+    test::MemoryScene scene;
+    SceneOutput& out = scene.output();
+    out.put("header|first text");
+    EXPECT_TRUE(out.moveTo(7));
+    out.put("XXXX");
+    EXPECT_EQ(out.position(), 11);
+    EXPECT_EQ(scene.text(), "header|XXXXt text");
+}
+
+TEST(SceneOutput, FirstFailedWriteIsKeptAndNothingAfterIt)
+{
+    int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    SceneOutput out(full);
+    out.put("scene");
+    EXPECT_EQ(out.error(), 0);  // still in the buffer
+    EXPECT_FALSE(out.flush());
+    EXPECT_EQ(out.error(), ENOSPC);
+    out.put(std::string(1 << 20, 'x'));
+    EXPECT_FALSE(out.flush());
+    EXPECT_EQ(out.error(), ENOSPC);
+    close(full);
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    SceneOutput pipeOut(ends[1]);
+    pipeOut.put("text");
+    EXPECT_FALSE(pipeOut.moveTo(0));
+    EXPECT_EQ(pipeOut.error(), 0);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+}  // namespace
