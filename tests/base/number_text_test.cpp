@@ -166,4 +166,33 @@ TEST(NumberText, RandomFloatBitPatternsAreWrittenAsPrintfWritesThem)
     EXPECT_TRUE(allWriteAsPrintf(values));
 }
 
+// Most numbers of a scene are doubles from 1e-4 to 1e6: spread over each
+// exponent there, beside the ties where the sixth digit rounds (with both
+// neighbours of each), and binary fractions, among which are exact ties
+// such as 65/64.
+TEST(NumberText, DoublesOfTheFixedRangeAndBesideItsRoundingTiesAreWrittenAsPrintfWritesThem)
+{
+    std::mt19937_64 generator(20261225);
+    std::uniform_real_distribution<double> exponent(-5.0, 7.0);
+    std::uniform_int_distribution<int> sixDigits(100000, 999999);
+    std::vector<double> values;
+    for (int i = 0; i < 1000000; ++i)
+        values.push_back(std::pow(10.0, exponent(generator)));
+    for (int decimalExponent = -5; decimalExponent <= 6; ++decimalExponent) {
+        for (int i = 0; i < 20000; ++i) {
+            std::string tie = std::to_string(sixDigits(generator)) + "5e" + std::to_string(decimalExponent - 6);
+            double nearest = std::strtod(tie.c_str(), nullptr);
+            values.insert(values.end(), {nearest, std::nextafter(nearest, 0.0), std::nextafter(nearest, HUGE_VAL)});
+        }
+    }
+    std::uniform_int_distribution<int> numerator(1, 1 << 24);
+    for (int power = 0; power <= 24; ++power)
+        for (int i = 0; i < 20000; ++i)
+            values.push_back(std::ldexp(numerator(generator), -power));
+    size_t positives = values.size();
+    for (size_t i = 0; i < positives; ++i)
+        values.push_back(-values[i]);
+    EXPECT_TRUE(allWriteAsPrintf(values));
+}
+
 }  // namespace
