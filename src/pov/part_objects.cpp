@@ -355,11 +355,10 @@ void writeComment(Pass& pass, const std::string& text)
 
 void writeShortReference(SceneOutput& out, const LineRecord& line, bool slope)
 {
-    out.format("\tobject { %s%s matrix <", partIdentifier(line.part->name).text,
-                 slope ? "_slope" : "");
+    out.put({"\tobject { ", partIdentifier(line.part->name).text, slope ? "_slope matrix <" : " matrix <"});
     writePlacement(out, line.m.placement());
     if (line.color != inheritedColor)
-        out.format(" %s", materialReference(line.color, false).text);
+        out.put({" ", materialReference(line.color, false).text});
     out.put(" }\n");
 }
 
@@ -375,7 +374,7 @@ void writeSeam(SceneOutput& out, const char* shrink, const BoundingBox& box, con
         if (s == 0)
             out.put("1");
         else {
-            out.format("1-%s/", shrink);
+            out.put({"1-", shrink, "/"});
             out.number(s);
         }
         if (j < 2)
@@ -387,11 +386,11 @@ void writeSeam(SceneOutput& out, const char* shrink, const BoundingBox& box, con
         if (s == 0 || c == 0)
             out.put(",0");
         else {
-            out.format(",%s/", shrink);
+            out.put({",", shrink, "/"});
             out.number(s / c);
         }
     }
-    out.format(">\n%s\tmatrix <", indent);
+    out.put({">\n", indent, "\tmatrix <"});
 }
 
 // A colour-16 reference to a slope version makes the whole entry slope-capable;
@@ -436,13 +435,13 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
             out.format("%s#if (QUAL > 0)\n", indentText(level++));
         const char* suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
         const char* indent = indentText(level);
-        out.format("%sobject {\n%s\t%s%s\n%s\tmatrix <", indent, indent, identifier.text, suffix, indent);
+        out.put({indent, "object {\n", indent, "\t", identifier.text, suffix, "\n", indent, "\tmatrix <"});
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m.placement());
         if (line.color != inheritedColor)
-            out.format("\n%s\t%s", indent, materialReference(line.color, v == 1).text);
-        out.format("\n%s}\n", indent);
+            out.put({"\n", indent, "\t", materialReference(line.color, v == 1).text});
+        out.put({"\n", indent, "}\n"});
         if (v == 1)
             out.format("%s#end\n", indentText(--level));
     }

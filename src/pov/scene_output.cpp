@@ -44,6 +44,12 @@ void SceneOutput::put(char c)
     buffer_.push_back(c);
 }
 
+void SceneOutput::put(std::initializer_list<std::string_view> texts)
+{
+    for (std::string_view text : texts)
+        put(text);
+}
+
 void SceneOutput::number(double value)
 {
     nonFinite_ |= !std::isfinite(value);

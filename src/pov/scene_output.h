@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ public:
 
     void put(std::string_view text);
     void put(char c);
+    // The texts one after another.
+    void put(std::initializer_list<std::string_view> texts);
     void number(double value);
     // "x,y,z".
     void components(const Vec3& v);
