@@ -387,8 +387,11 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
             resolved += component;
         } else {
             std::string directory = resolved.empty() ? "." : resolved;
-            const Listing& entries = listing(directory);
-            if (!entries.readable || entries.exact.count(component)) {
+            // A name as written is found without listing its folder, which
+            // for a library's parts holds thousands of names.
+            if (!listings_.count(directory) && pathExists(resolved + component)) {
+                resolved += component;
+            } else if (const Listing& entries = listing(directory); !entries.readable || entries.exact.count(component)) {
                 resolved += component;
             } else {
                 auto folded = entries.folded.find(foldCase(component));
