@@ -3,45 +3,21 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "base/number_text.h"
 #include "platform/platform.h"
 
-namespace {
+SceneOutput::SceneOutput(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 
-// Large writes, but a buffer that stays small beside the model's lines.
-constexpr size_t kBufferSize = 256 * 1024;
-
-}  // namespace
-
-SceneOutput::SceneOutput(int fd) : fd_(fd)
+void SceneOutput::putLarge(std::string_view text)
 {
-    buffer_.reserve(kBufferSize);
-}
-
-void SceneOutput::reserve(size_t bytes)
-{
-    if (buffer_.size() + bytes > kBufferSize)
-        flush();
-}
-
-void SceneOutput::put(std::string_view text)
-{
-    if (text.size() >= kBufferSize) {
-        flush();
-        if (error_ == 0)
-            error_ = platform::writeAll(fd_, text.data(), text.size());
-        written_ += long(text.size());
-        return;
-    }
-    reserve(text.size());
-    buffer_.append(text);
-}
-
-void SceneOutput::put(char c)
-{
-    reserve(1);
-    buffer_.push_back(c);
+    flush();
+    if (text.size() < kBufferSize)
+        return put(text);
+    if (error_ == 0)
+        error_ = platform::writeAll(fd_, text.data(), text.size());
+    written_ += long(text.size());
 }
 
 void SceneOutput::put(std::initializer_list<std::string_view> texts)
@@ -53,8 +29,9 @@ void SceneOutput::put(std::initializer_list<std::string_view> texts)
 void SceneOutput::number(double value)
 {
     nonFinite_ |= !std::isfinite(value);
-    char text[kGeneralTextMax];
-    put(std::string_view(text, size_t(writeGeneral(text, value) - text)));
+    if (kBufferSize - used_ < size_t(kGeneralTextMax))
+        flush();
+    used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
 }
 
 void SceneOutput::components(const Vec3& v)
@@ -95,10 +72,10 @@ void SceneOutput::format(const char* format, ...)
 
 bool SceneOutput::flush()
 {
-    if (error_ == 0 && !buffer_.empty())
-        error_ = platform::writeAll(fd_, buffer_.data(), buffer_.size());
-    written_ += long(buffer_.size());
-    buffer_.clear();
+    if (error_ == 0 && used_ > 0)
+        error_ = platform::writeAll(fd_, buffer_.get(), used_);
+    written_ += long(used_);
+    used_ = 0;
     return error_ == 0;
 }
 

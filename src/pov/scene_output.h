@@ -3,9 +3,10 @@
 // that is not finite, since POV-Ray refuses "nan" and "inf".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "base/vector.h"
@@ -17,8 +18,19 @@ public:
     SceneOutput(const SceneOutput&) = delete;
     SceneOutput& operator=(const SceneOutput&) = delete;
 
-    void put(std::string_view text);
-    void put(char c);
+    void put(std::string_view text)
+    {
+        if (text.size() > kBufferSize - used_)
+            return putLarge(text);
+        std::copy(text.begin(), text.end(), buffer_.get() + used_);
+        used_ += text.size();
+    }
+    void put(char c)
+    {
+        if (used_ == kBufferSize)
+            flush();
+        buffer_[used_++] = c;
+    }
     // The texts one after another.
     void put(std::initializer_list<std::string_view> texts);
     void number(double value);
@@ -36,16 +48,20 @@ public:
     bool moveTo(long position);
 
     // The bytes put so far, up to the current place.
-    long position() const { return written_ + long(buffer_.size()); }
+    long position() const { return written_ + long(used_); }
     // The reason of the first failed write, 0 while none failed.
     int error() const { return error_; }
     bool holdsNonFiniteNumber() const { return nonFinite_; }
 
 private:
-    void reserve(size_t bytes);
+    // Large writes, but a buffer that stays small beside the model's lines.
+    static constexpr size_t kBufferSize = 256 * 1024;
+
+    void putLarge(std::string_view text);
 
     int fd_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
     long written_ = 0;
     int error_ = 0;
     bool nonFinite_ = false;
