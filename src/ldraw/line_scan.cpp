@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <cstdio>
@@ -119,6 +120,8 @@ bool ScanCursor::readInt(int* value)
     return true;
 }
 
+// Powers of ten that a float holds exactly.
+static const float floatPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 // Powers of ten that a double holds exactly.
 static const double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -221,10 +224,15 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
     }
     if (*q != '\0' && !isSpace(*q))
         return nullptr;
-    // More digits than the mantissa holds, or a value that needs more care.
-    if ((digitCount > 19 && significantDigits(digits, digitsEnd) > 19) ||
-        !roundThroughDouble(mantissa, exponent, negative, converted))
+    if (digitCount > 19 && significantDigits(digits, digitsEnd) > 19) {
+        converted = strtofOutOfLine(start);  // more digits than the mantissa holds
+    } else if (mantissa <= (1u << 24) && exponent <= 0 && exponent >= -10) {
+        // Both operands exact floats: the quotient is the float nearest to the value.
+        converted = std::bit_cast<float>(std::bit_cast<uint32_t>(float(mantissa) / floatPowersOfTen[-exponent]) ^
+                                         (uint32_t(negative) << 31));
+    } else if (!roundThroughDouble(mantissa, exponent, negative, converted)) {
         converted = strtofOutOfLine(start);
+    }
     return q;
 }
 
