@@ -48,10 +48,6 @@ void copyVec(Vec3& dst, const Vec3& src)
     dst.z = src.z;
 }
 
-double dot(const Vec3& a, const Vec3& b)
-{
-    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-}
 
 double length(const Vec3& a)
 {
@@ -84,19 +80,7 @@ void addScaled(Vec3& dst, const Vec3& a, double s, const Vec3& b)
     dst.z = float(a.z + b.z * s);
 }
 
-void subtract(Vec3& dst, const Vec3& a, const Vec3& b)
-{
-    dst.x = float(double(a.x) - b.x);
-    dst.y = float(double(a.y) - b.y);
-    dst.z = float(double(a.z) - b.z);
-}
 
-void cross(Vec3& dst, const Vec3& a, const Vec3& b)
-{
-    dst.x = float(double(a.y) * b.z - double(a.z) * b.y);
-    dst.y = float(double(a.z) * b.x - double(a.x) * b.z);
-    dst.z = float(double(a.x) * b.y - double(a.y) * b.x);
-}
 
 double determinant3(const Transform& t)
 {

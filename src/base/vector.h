@@ -32,15 +32,29 @@ void setComponent(Vec3& v, int i, float value);
 float component(const Vec3& v, int i);
 
 void copyVec(Vec3& dst, const Vec3& src);
-double dot(const Vec3& a, const Vec3& b);
+// Inline, as the checks of every line of a library use them.
+inline double dot(const Vec3& a, const Vec3& b)
+{
+    return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+}
 double length(const Vec3& a);
 // 1 and dst untouched when src has length 0.0, else 0.
 int normalize(Vec3& dst, const Vec3& src);
 void midpoint(Vec3& dst, const Vec3& a, const Vec3& b);
 void addScaled(Vec3& dst, const Vec3& a, double s, const Vec3& b);
-void subtract(Vec3& dst, const Vec3& a, const Vec3& b);
+inline void subtract(Vec3& dst, const Vec3& a, const Vec3& b)
+{
+    dst.x = float(double(a.x) - b.x);
+    dst.y = float(double(a.y) - b.y);
+    dst.z = float(double(a.z) - b.z);
+}
 // dst must not be an operand.
-void cross(Vec3& dst, const Vec3& a, const Vec3& b);
+inline void cross(Vec3& dst, const Vec3& a, const Vec3& b)
+{
+    dst.x = float(double(a.y) * b.z - double(a.z) * b.y);
+    dst.y = float(double(a.z) * b.x - double(a.x) * b.z);
+    dst.z = float(double(a.x) * b.y - double(a.y) * b.x);
+}
 double determinant3(const Transform& t);
 // dst must not be p.
 void transformPoint(Vec4& dst, const Transform& t, const Vec4& p);
