@@ -377,25 +377,35 @@ bool storeLine(FileReader& r)
 }
 
 // The line at text, size bytes with a NUL after them; false when memory ran out.
-bool readLine(FileReader& r, const PreparedLine& line)
+bool readLine(FileReader& r, char* text, size_t size)
 {
     Diagnostics& diagnostics = r.diagnostics;
     ++diagnostics.lineNumber;
-    r.line = line.text;
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r' || text[size - 1] == '\t' ||
+                        text[size - 1] == ' '))
+        --size;
+    text[size] = '\0';
+    r.line = std::string_view(text, size);
     diagnostics.line = r.line;
     if (r.line.empty())
         return true;
     r.work = LineRecord();
     r.name.clear();
-    const ScannedLine& fields = line.fields;
+    bool comment = skipBlanks(r.line).starts_with('0');
+    ScannedLine fields;
+    int count = 1;
+    if (!comment) {
+        count = scanLine(text, fields);
+        comment = count >= 1 && fields.type == 0;
+    }
     int blockKind = NoBlock;
     Outcome outcome;
-    if (line.count < 1)
+    if (count < 1)
         outcome = takeAsComment(r, "Bad line");
-    else if (fields.type == 0)
+    else if (comment)
         outcome = readComment(r, blockKind);
     else
-        outcome = readTypedLine(r, fields, line.count);
+        outcome = readTypedLine(r, fields, count);
     if (outcome == Outcome::Drop)
         return true;
     if (!storeLine(r))
@@ -403,10 +413,10 @@ bool readLine(FileReader& r, const PreparedLine& line)
     return blockKind == NoBlock || openBlock(r, blockKind);
 }
 
-// The lines that nextLine gives, read into entry.
-template <class NextLine>
-ReadResult readLinesFrom(ReadingContext& context, NextLine nextLine, PartEntry& entry, const char* referencedBy,
-                         bool isTop, SubFileEffects* effects)
+}  // namespace
+
+ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
+                     bool isTop, SubFileEffects* effects)
 {
     Diagnostics& diagnostics = context.diagnostics;
     diagnostics.fileName = entry.name;
@@ -429,15 +439,16 @@ ReadResult readLinesFrom(ReadingContext& context, NextLine nextLine, PartEntry& 
     }
 
     bool complete = true;
-    const PreparedLine* line;
-    for (LineRead read; complete && (read = nextLine(line)) != LineRead::End;) {
+    char* text;
+    size_t size;
+    for (LineRead read; complete && (read = lines.next(text, size)) != LineRead::End;) {
         if (read == LineRead::OutOfMemory) {
             ++diagnostics.lineNumber;
             diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
                                               unsigned(diagnostics.lineNumber));
             complete = false;
         } else {
-            complete = readLine(r, *line);
+            complete = readLine(r, text, size);
         }
     }
     diagnostics.line = {};
@@ -457,51 +468,6 @@ ReadResult readLinesFrom(ReadingContext& context, NextLine nextLine, PartEntry& 
             doesMore(r);
     }
     return ReadResult::Complete;
-}
-
-}  // namespace
-
-void prepareLine(char* text, size_t size, PreparedLine& line)
-{
-    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r' || text[size - 1] == '\t' ||
-                        text[size - 1] == ' '))
-        --size;
-    text[size] = '\0';
-    line.text = std::string_view(text, size);
-    line.fields = ScannedLine();
-    line.count = 1;
-    if (size > 0 && !skipBlanks(line.text).starts_with('0'))
-        line.count = scanLine(text, line.fields);
-}
-
-ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
-                     bool isTop, SubFileEffects* effects)
-{
-    PreparedLine prepared;
-    auto nextLine = [&](const PreparedLine*& line) {
-        char* text;
-        size_t size;
-        LineRead read = lines.next(text, size);
-        if (read == LineRead::Read) {
-            prepareLine(text, size, prepared);
-            line = &prepared;
-        }
-        return read;
-    };
-    return readLinesFrom(context, nextLine, entry, referencedBy, isTop, effects);
-}
-
-ReadResult readLines(ReadingContext& context, const std::vector<PreparedLine>& lines, PartEntry& entry,
-                     const char* referencedBy, bool isTop, SubFileEffects* effects)
-{
-    size_t next = 0;
-    auto nextLine = [&](const PreparedLine*& line) {
-        if (next == lines.size())
-            return LineRead::End;
-        line = &lines[next++];
-        return LineRead::Read;
-    };
-    return readLinesFrom(context, nextLine, entry, referencedBy, isTop, effects);
 }
 
 ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, PartEntry& entry)
