@@ -64,10 +64,15 @@ char* writeFixedSixDigits(char* out, double magnitude)
 char* writeGeneral(char* out, double value)
 {
     double magnitude = std::fabs(value);
-    if (magnitude >= 1e-4 && magnitude < 1e6) {
+    if (magnitude < 1e6) {
         *out = '-';  // the digits overwrite it when value is positive
-        if (char* end = writeFixedSixDigits(out + std::signbit(value), magnitude))
-            return end;
+        char* digits = out + std::signbit(value);
+        // Most of a scene's numbers are whole, a quarter of them zeros.
+        if (auto whole = uint32_t(magnitude); whole == magnitude)
+            return std::to_chars(digits, digits + 6, whole).ptr;
+        if (magnitude >= 1e-4)
+            if (char* end = writeFixedSixDigits(digits, magnitude))
+                return end;
     }
     // The standard defines this call as "%g" in the C locale; libstdc++ also
     // writes signed zeros, infinities and NaNs as glibc's printf does, which

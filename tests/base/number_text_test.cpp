@@ -147,6 +147,8 @@ TEST(NumberText, EdgeCasesAreWrittenAsPrintfWritesThem)
         // Exponent form below 1e-4 and from 1e6 on, also after rounding up.
         0.00001, 0.0001, 9.9999951e-5, 9.9999949e-5, 9.999995e-5, 0.000099999995f, 9.9999951e-5f, 0.00001f,
         100000, 99999.95, 99999.949, 999999.4, 999999.5, 999999.6, 999999.5f, 1e6, 1e6f, 9999995, 9999994,
+        // Whole numbers, written without the six-digit rounding.
+        1, -1, 7, 10, 65536, -123456, 999999, -999999, 4294967296.0,
         // Ties at the sixth digit, exact in binary, go to even.
         100000.5, 100001.5, 999998.5, 1234565, 1234575, 0.5, 2.5, 0.0009765625, 1.5e-5,
         // Values as LDraw files write them.
