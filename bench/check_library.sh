@@ -13,22 +13,15 @@
 # command. Needs hyperfine and jq (Debian packages of the same names).
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
+source "$project/bench/common.sh"
 runs=${BENCH_RUNS:-10}
 warmup=${BENCH_WARMUP:-3}
 
-for tool in hyperfine jq; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "check_library.sh: $tool is missing; install it with: apt-get install -y $tool" >&2
-        exit 2
-    fi
-done
+need_tools hyperfine jq
 
 quarn=$(realpath "${1:-$project/build/quarn}")
 root=$(realpath "${2:-$project/../shared/ldraw}")
-if [ ! -x "$quarn" ]; then
-    echo "check_library.sh: no program at $quarn" >&2
-    exit 2
-fi
+need_program "$quarn"
 export LDRAWDIR=$root
 
 work=$(mktemp -d)

@@ -18,15 +18,11 @@
 # Needs hyperfine, strace and jq (Debian packages of the same names).
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
+source "$project/bench/common.sh"
 runs=${BENCH_RUNS:-10}
 warmup=${BENCH_WARMUP:-3}
 
-for tool in hyperfine strace jq; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "convert_models.sh: $tool is missing; install it with: apt-get install -y $tool" >&2
-        exit 2
-    fi
-done
+need_tools hyperfine strace jq
 
 quarn=$(realpath "${1:-$project/build/quarn}")
 root=$(realpath "${2:-$project/../shared/ldraw}")
@@ -35,10 +31,7 @@ if [ $# -gt 2 ]; then
 else
     folders=("$root/models" "$project/../shared/omr")
 fi
-if [ ! -x "$quarn" ]; then
-    echo "convert_models.sh: no program at $quarn" >&2
-    exit 2
-fi
+need_program "$quarn"
 export LDRAWDIR=$root
 
 work=$(mktemp -d)

@@ -14,6 +14,7 @@
 # package time).
 set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
+source "$project/bench/common.sh"
 
 if [ ! -x /usr/bin/time ]; then
     echo "memory_lines.sh: /usr/bin/time is missing; install it with: apt-get install -y time" >&2
@@ -24,10 +25,7 @@ quarn=$(realpath "${1:-$project/build/quarn}")
 lines=${2:-1000000}
 LDRAWDIR=$(realpath "${LDRAWDIR:-$project/../shared/ldraw}")
 export LDRAWDIR
-if [ ! -x "$quarn" ]; then
-    echo "memory_lines.sh: no program at $quarn" >&2
-    exit 2
-fi
+need_program "$quarn"
 if ! [[ $lines =~ ^[0-9]+$ ]] || [ "$lines" -lt 2 ]; then
     echo "memory_lines.sh: the number of lines must be 2 or more, not \"$lines\"" >&2
     exit 2

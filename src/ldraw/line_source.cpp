@@ -47,7 +47,7 @@ LineRead BlockLines::next(char*& text, size_t& size)
         if (!makeRoom())
             return LineRead::OutOfMemory;
         size_t room = capacity_ - end_ - 1;
-        size_t taken = fill();
+        size_t taken = appendNext();
         // A regular file's read comes short only at its end.
         atEnd_ = taken == 0 || (taken < room && read_ == size_);
     }
@@ -67,7 +67,7 @@ void BlockLines::takeLine(size_t length, size_t newline, char*& text, size_t& si
     }
 }
 
-size_t BlockLines::fill()
+size_t BlockLines::appendNext()
 {
     char* at = buffer_.get() + end_;
     size_t room = capacity_ - end_ - 1;

@@ -36,7 +36,7 @@ public:
 
 private:
     // Appends what the source has next: how many bytes, 0 at its end.
-    size_t fill();
+    size_t appendNext();
     // Room for at least one more byte after end_ and its NUL; false when memory ran out.
     bool makeRoom();
     // The line of length bytes at start_, followed by newline bytes.

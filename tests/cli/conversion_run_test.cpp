@@ -241,15 +241,6 @@ std::string waitForRecord(const std::string& path)
     return test::readFile(path);
 }
 
-// The scene files in a folder: a finished run leaves no file of its own behind.
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A write that fails is never success: "/dev/full" through a link, as a
 // full disk is; the device is written directly and stays what it is.
@@ -262,7 +253,7 @@ TEST_F(ConversionRun, FailedWriteEndsWithItsReasonAndStatusOne)
     EXPECT_EQ(result.standardError, "Processing car.dat\nCould not write 'full.pov': No space left on device\n");
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     EXPECT_TRUE(std::filesystem::is_symlink(work.file("full.pov")));
-    EXPECT_EQ(filesIn(work.path()), (std::vector<std::string>{"car.dat", "full.pov"}));
+    EXPECT_EQ(test::filesIn(work.path()), (std::vector<std::string>{"car.dat", "full.pov"}));
 }
 
 // The scene is written beside the old one and takes its place only when
@@ -281,7 +272,7 @@ TEST_F(ConversionRun, OldSceneSurvivesAFailedWrite)
     EXPECT_TRUE(result.standardError.ends_with("Could not write 'car.pov': File too large\n")) << result.standardError;
     EXPECT_EQ(result.standardError.find("successfully"), std::string::npos);
     EXPECT_EQ(test::readFile(scene), "my own scene\n");
-    EXPECT_EQ(filesIn(work.path()), (std::vector<std::string>{"car.dat", "car.pov"}));
+    EXPECT_EQ(test::filesIn(work.path()), (std::vector<std::string>{"car.dat", "car.pov"}));
 }
 
 // A link to a scene replaces the file it leads to, which keeps its mode; the
@@ -299,7 +290,7 @@ TEST_F(ConversionRun, SceneThroughALinkReplacesTheFileItLeadsTo)
     struct stat st;
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(filesIn(work.file("scenes")), std::vector<std::string>{"real.pov"});
+    EXPECT_EQ(test::filesIn(work.file("scenes")), std::vector<std::string>{"real.pov"});
 }
 
 // Finite numbers whose products overflow: the run stops with its reason and

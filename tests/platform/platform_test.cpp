@@ -139,15 +139,6 @@ TEST(LaunchProgram, StartsWithoutWaitingAndTellsWhenItCannot)
     EXPECT_FALSE(platform::launchProgram({dir.file("no-such-program"), "x"}));
 }
 
-// The files of a folder, as names.
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void writeText(platform::ReplacingFile& file, const std::string& text)
 {
@@ -166,7 +157,7 @@ TEST(ReplacingFile, TakesThePlaceOfTheOldFileOnlyWhenCommitted)
         EXPECT_EQ(test::readFile(path), "old\n");
     }
     EXPECT_EQ(test::readFile(path), "old\n");
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
 
     platform::ReplacingFile file;
     ASSERT_EQ(file.open(path), 0);
@@ -176,7 +167,7 @@ TEST(ReplacingFile, TakesThePlaceOfTheOldFileOnlyWhenCommitted)
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
 }
 
 TEST(ReplacingFile, NewFileTakesTheModeTheUmaskAllows)
@@ -211,7 +202,7 @@ TEST(ReplacingFile, LinksLeadToTheFileThatIsReplaced)
         EXPECT_EQ(test::readFile(dir.file(link)), link);
     }
     EXPECT_EQ(test::readFile(real), "second.pov");
-    EXPECT_EQ(filesIn(dir.file("real")), (std::vector<std::string>{"later.pov", "scene.pov"}));
+    EXPECT_EQ(test::filesIn(dir.file("real")), (std::vector<std::string>{"later.pov", "scene.pov"}));
 }
 
 // A device or a FIFO is written directly, never replaced by a file.

@@ -75,6 +75,15 @@ void writeFile(const std::string& path, const std::string& content)
     out << content;
 }
 
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 MemoryFile::MemoryFile() : file_(std::tmpfile()) {}
 
 MemoryFile::~MemoryFile()

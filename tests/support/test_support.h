@@ -35,6 +35,8 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The names of a folder's entries, in byte order.
+std::vector<std::string> filesIn(const std::string& folder);
 void writeFile(const std::string& path, const std::string& content);
 
 // A FILE* in memory, for the writers.
