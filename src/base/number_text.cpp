@@ -1,8 +1,11 @@
 #include "base/number_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -21,10 +24,50 @@ int decimalExponent(double magnitude)
     return exponent;
 }
 
+constexpr uint64_t everyByte(uint8_t b)
+{
+    return uint64_t(b) * 0x0101010101010101u;
+}
+
+// "00" to "99", the first digit in the lower byte.
+constexpr auto digitPairs = [] {
+    std::array<uint16_t, 100> pairs{};
+    for (int k = 0; k < 100; ++k)
+        pairs[size_t(k)] = uint16_t(('0' + k / 10) | ('0' + k % 10) << 8);
+    return pairs;
+}();
+
+// The six digits of digits (below 10^6) as characters, the first in the
+// lowest byte, two zero bytes above them.
+uint64_t sixDigitCharacters(uint32_t digits)
+{
+    return uint64_t(digitPairs[digits / 10000]) | uint64_t(digitPairs[digits / 100 % 100]) << 16 |
+           uint64_t(digitPairs[digits % 100]) << 32;
+}
+
+// Where the last of six digits that is not '0' is; the first is not.
+int lastNonZeroDigit(uint64_t characters)
+{
+    uint64_t zeros = characters ^ everyByte('0');  // each '0' becomes a zero byte
+    return (63 - std::countl_zero(zeros & 0x0000FFFFFFFFFFFFu)) / 8;
+}
+
+// The eight bytes of word at out, its lowest byte first.
+void storeWord(char* out, uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &word, sizeof word);
+    } else {
+        for (int k = 0; k < 8; ++k)
+            out[k] = char(word >> (8 * k));
+    }
+}
+
 // "%g" of a magnitude from 1e-4 to below 1e6, the form nearly every number
-// of a scene takes: its six digits as one rounded product, point placed and
-// trailing zeros dropped. Null where the product lies too near a rounding
-// tie to tell, or rounds up to seven digits; printf's own rules decide then.
+// of a scene takes: its six digits as one rounded product, trailing zeros
+// dropped, written in whole words around the point, without a branch on
+// where it goes. Null where the product lies too near a rounding tie to
+// tell, or rounds up to seven digits; printf's own rules decide then.
 char* writeFixedSixDigits(char* out, double magnitude)
 {
     int exponent = decimalExponent(magnitude);
@@ -35,28 +78,20 @@ char* writeFixedSixDigits(char* out, double magnitude)
     auto digits = uint32_t(whole) + uint32_t(scaled - whole > 0.5);
     if (digits >= 1000000)
         return nullptr;
-    char text[6];
-    for (int k = 5; k >= 0; --k, digits /= 10)
-        text[k] = char('0' + digits % 10);
-    int last = 5;  // the last digit written: trailing zeros after the point go
-    int pointAfter = exponent;  // digits before the point, less one
-    while (last > pointAfter && last > 0 && text[last] == '0')
-        --last;
+    uint64_t characters = sixDigitCharacters(digits);
+    int last = lastNonZeroDigit(characters);
     if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int k = exponent + 1; k < 0; ++k)
-            *out++ = '0';
-        for (int k = 0; k <= last; ++k)
-            *out++ = text[k];
-        return out;
+        // "0.", a zero for each power below 10^-1, the digits.
+        std::memcpy(out, "0.000", 5);
+        out += 1 - exponent;
+        storeWord(out, characters);
+        return out + last + 1;
     }
-    for (int k = 0; k <= last; ++k) {
-        *out++ = text[k];
-        if (k == pointAfter && k < last)
-            *out++ = '.';
-    }
-    return out;
+    // The digits before the point, the point and the rest: seven bytes at most.
+    int before = 8 * (exponent + 1);
+    uint64_t head = characters & ((uint64_t(1) << before) - 1);
+    storeWord(out, head | uint64_t('.') << before | (characters >> before) << (before + 8));
+    return out + (last > exponent ? last + 2 : exponent + 1);
 }
 
 }  // namespace

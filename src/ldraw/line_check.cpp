@@ -276,7 +276,7 @@ void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<
     if (level > warningLevel)
         return;
     // As printf's "%g" writes it, within the 199 characters of a formatted report.
-    char number[kGeneralTextMax];
+    char number[kGeneralTextRoom];
     std::string text;
     for (std::string_view piece : before)
         text += piece;

@@ -29,7 +29,7 @@ void SceneOutput::put(std::initializer_list<std::string_view> texts)
 void SceneOutput::number(double value)
 {
     nonFinite_ |= !std::isfinite(value);
-    if (kBufferSize - used_ < size_t(kGeneralTextMax))
+    if (kBufferSize - used_ < size_t(kGeneralTextRoom))
         flush();
     used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
 }

@@ -21,7 +21,7 @@
 namespace {
 
 // Compares one value with snprintf("%g") and checks that nothing was written
-// past kGeneralTextMax; false after reporting a difference, so that a loop
+// past kGeneralTextRoom; false after reporting a difference, so that a loop
 // over millions of values stops at the first one.
 bool writesAsPrintf(double value)
 {
@@ -29,18 +29,18 @@ bool writesAsPrintf(double value)
     int expectedLength = std::snprintf(expected, sizeof expected, "%g", value);
 
     const char guard[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
-    char buffer[kGeneralTextMax + sizeof guard];
-    std::memcpy(buffer + kGeneralTextMax, guard, sizeof guard);
+    char buffer[kGeneralTextRoom + sizeof guard];
+    std::memcpy(buffer + kGeneralTextRoom, guard, sizeof guard);
     const char* end = writeGeneral(buffer, value);
-    bool guardKept = std::memcmp(buffer + kGeneralTextMax, guard, sizeof guard) == 0;
+    bool guardKept = std::memcmp(buffer + kGeneralTextRoom, guard, sizeof guard) == 0;
     if (guardKept && end - buffer == expectedLength && std::memcmp(buffer, expected, size_t(expectedLength)) == 0)
         return true;
 
     char bits[64];
     std::snprintf(bits, sizeof bits, "%a", value);
     ADD_FAILURE() << "value " << bits << ": printf writes \"" << expected << "\", writeGeneral \""
-                  << std::string(buffer, size_t(std::clamp<long>(end - buffer, 0, kGeneralTextMax))) << "\""
-                  << (guardKept ? "" : ", and it wrote past kGeneralTextMax");
+                  << std::string(buffer, size_t(std::clamp<long>(end - buffer, 0, kGeneralTextRoom))) << "\""
+                  << (guardKept ? "" : ", and it wrote past kGeneralTextRoom");
     return false;
 }
 
