@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "driver/reads_ahead.h"
 #include "driver/run_state.h"
 #include "ldraw/file_memory.h"
 #include "ldraw/resolution.h"
@@ -16,6 +17,10 @@ namespace {
 // Line types a check keeps: edges and optional lines, no comments.
 constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | (1 << 5);
 
+// A sample of the heap walks the heap of every thread, those that read
+// ahead too: it is taken once this many lines were read since the last one.
+constexpr size_t kLinesBetweenSamples = 1024;
+
 // A check only reads: no stand-ins, no boxes, and no lines kept once a file is
 // resolved, since nothing reads them again.
 class CheckWalk : public WalkClient {
@@ -25,14 +30,15 @@ public:
     StandIn standIn(const PartEntry&) override { return {}; }
     bool measures() const override { return false; }
     void extentPoint(const Vec3&) override {}
-    void fileRead(PartEntry&) override { grown_ = true; }
+    void fileRead(PartEntry& entry) override { linesRead_ += entry.lines.size(); }
     bool fileComplete(PartEntry&) override
     {
-        // Between two files complete with no read between them, lines were
-        // only let go of: the heap cannot be larger at the second.
-        if (grown_)
+        // Between two files complete with few lines read between them, the
+        // heap can have grown little.
+        if (linesRead_ >= kLinesBetweenSamples) {
             sampleMemory(memory_);
-        grown_ = false;
+            linesRead_ = 0;
+        }
         return true;
     }
     void fileUnread(PartEntry&, UnreadReason reason) override
@@ -43,7 +49,7 @@ public:
 
 private:
     MemoryStats& memory_;
-    bool grown_ = false;
+    size_t linesRead_ = 0;  // since the last sample
 };
 
 ReadingSettings checkSettings(const RunOptions& options)
@@ -58,6 +64,14 @@ ReadingSettings checkSettings(const RunOptions& options)
 // stay read from one checked file to the next.
 constexpr size_t kKeptBytes = 16 << 20;
 
+// One step of a check of folders. The folders are listed before any file is
+// checked, so that the files can be read ahead.
+struct CheckStep {
+    enum Kind { File, Note, FolderChecked } kind;
+    std::string text;  // the file's path, the note, or the folder as shown
+    int count = 0;     // the files checked in the folder
+};
+
 class Check {
 public:
     explicit Check(Run& run)
@@ -67,14 +81,14 @@ public:
         reading_.context.files = &files_;
     }
 
-    // The files below folder are checked later in the run.
-    void expectChecks(const std::string& folder) { files_.expectChecks(folder.back() == '/' ? folder : folder + '/'); }
-
-    void checkFile(const std::string& path)
+    // ahead: the file read ahead, or null.
+    void checkFile(const std::string& path, ReadAhead* ahead = nullptr)
     {
         std::printf("'%s'\n", path.c_str());
+        reading_.context.ahead = ahead;
         if (setModel(reading_.context, path))
             resolveModel(reading_.context, walk_);
+        reading_.context.ahead = nullptr;
         const PartTable& parts = reading_.parts;
         if (run_.options.debugLevel != 0)
             for (int32_t i = lastListed_; i < parts.slotCount(); ++i)
@@ -83,16 +97,47 @@ public:
         lastListed_ = parts.slotCount();
     }
 
-    void checkDirectory(const std::string& path)
+    void checkDirectories(const std::vector<std::string>& paths)
     {
-        std::vector<platform::FileIdentity> open;
-        walkDirectory(path, open);
+        std::vector<CheckStep> steps;
+        for (const std::string& path : paths) {
+            std::vector<platform::FileIdentity> open;
+            planDirectory(path, open, steps);
+        }
+        std::vector<std::string> files;
+        for (const CheckStep& step : steps)
+            if (step.kind == CheckStep::File)
+                files.push_back(step.text);
+        ReadsAhead ahead(settings_, run_.palette, reading_.diagnostics.warningLevel, std::move(files));
+        // Files read below another are kept for their own check only when
+        // that check does not read them ahead.
+        if (!ahead.reading())
+            for (const std::string& path : paths)
+                files_.expectChecks(path.back() == '/' ? path : path + '/');
+        size_t fileIndex = 0;
+        for (const CheckStep& step : steps) {
+            switch (step.kind) {
+            case CheckStep::File: {
+                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex++);
+                checkFile(step.text, read.get());
+                ahead.giveBack(std::move(read));
+                break;
+            }
+            case CheckStep::Note:
+                std::printf("%s\n", step.text.c_str());
+                break;
+            case CheckStep::FolderChecked:
+                std::printf("%d files in %s checked.\n", step.count, step.text.c_str());
+                std::fprintf(run_.options.messageStream, "%d files in %s checked.\n", step.count, step.text.c_str());
+                break;
+            }
+        }
     }
 
 private:
     // open: the directories being walked, so that a symbolic link back into
     // one of them is skipped instead of walked without end.
-    void walkDirectory(std::string path, std::vector<platform::FileIdentity>& open)
+    void planDirectory(std::string path, std::vector<platform::FileIdentity>& open, std::vector<CheckStep>& steps)
     {
         if (path.empty())
             return;
@@ -102,11 +147,11 @@ private:
         platform::FileIdentity identity;
         std::vector<platform::DirectoryEntry> entries;
         if (!platform::fileIdentity(path, identity) || !platform::listDirectory(path, entries)) {
-            std::printf("Cannot read directory %s, skipped.\n", shown.c_str());
+            steps.push_back({CheckStep::Note, "Cannot read directory " + shown + ", skipped."});
             return;
         }
         if (std::find(open.begin(), open.end(), identity) != open.end()) {
-            std::printf("Directory %s leads back into itself, skipped.\n", shown.c_str());
+            steps.push_back({CheckStep::Note, "Directory " + shown + " leads back into itself, skipped."});
             return;
         }
         open.push_back(identity);
@@ -114,15 +159,14 @@ private:
         for (const platform::DirectoryEntry& entry : entries) {
             std::string child = path + entry.name;
             if (entry.isDirectory) {
-                walkDirectory(child, open);
+                planDirectory(child, open, steps);
             } else {
-                checkFile(child);
+                steps.push_back({CheckStep::File, child});
                 ++count;
             }
         }
         open.pop_back();
-        std::printf("%d files in %s checked.\n", count, shown.c_str());
-        std::fprintf(run_.options.messageStream, "%d files in %s checked.\n", count, shown.c_str());
+        steps.push_back({CheckStep::FolderChecked, shown, count});
     }
 
     Run& run_;
@@ -140,8 +184,7 @@ int runCheckMode(Run& run)
     Check check(run);
     const std::string& target = run.options.modelPath;
     if (!target.empty() && platform::isDirectory(target)) {
-        check.expectChecks(target);
-        check.checkDirectory(target);
+        check.checkDirectories({target});
     } else if (!target.empty()) {
         check.checkFile(target);
     } else {
@@ -150,11 +193,10 @@ int runCheckMode(Run& run)
             std::string typed = run.libraries.ldrawDir + folder;
             std::string onDisk = run.lookup.resolve(typed);
             folders.push_back((onDisk.empty() ? typed : onDisk) + "/");
-            check.expectChecks(folders.back());
         }
-        for (const std::string& folder : folders)
-            check.checkDirectory(folder);
+        check.checkDirectories(folders);
     }
+    sampleMemory(run.memory);
     printNotices(run.options.messageStream);
     std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));
     return 0;

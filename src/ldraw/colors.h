@@ -52,10 +52,18 @@ public:
     // Whether the number has a definition of its own rather than the built-in rules.
     bool defines(int32_t color) const { return definitions_.count(color) != 0; }
 
-    void define(int32_t color, const ColorLook& look) { definitions_[color] = look; }
+    void define(int32_t color, const ColorLook& look)
+    {
+        definitions_[color] = look;
+        ++generation_;
+    }
+    // Changes with every definition: a copy of the palette denotes what this
+    // one does while their generations are equal.
+    uint32_t generation() const { return generation_; }
 
 private:
     std::unordered_map<int32_t, ColorLook> definitions_;
+    uint32_t generation_ = 0;
 };
 
 struct UsedColor {

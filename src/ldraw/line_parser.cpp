@@ -46,6 +46,7 @@ struct FileReader {
     int openKind = NoBlock;
     HeaderState state = Start;
     bool firstFile = true;
+    bool needsRun = false;  // a read apart met a line it cannot read
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
     SubFileEffects* effects = nullptr;  // null when nobody asks for them
     std::unordered_set<std::string> placedNames;  // those already in effects
@@ -128,6 +129,13 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
     return Outcome::Keep;
 }
 
+// Stops a read apart at a line that needs the run's state; true then.
+bool needsRun(FileReader& r)
+{
+    r.needsRun = r.context.apart;
+    return r.needsRun;
+}
+
 // The read does more than a replay of its effects would.
 void doesMore(FileReader& r)
 {
@@ -138,6 +146,8 @@ void doesMore(FileReader& r)
 Outcome startSection(FileReader& r, std::string_view section)
 {
     Diagnostics& diagnostics = r.diagnostics;
+    if (needsRun(r))
+        return Outcome::Drop;
     doesMore(r);
     if (r.firstFile) {
         if (r.state == Commands)
@@ -218,6 +228,8 @@ void noteComment(FileReader& r, std::string_view command)
 // look its material has.
 void defineColor(FileReader& r, std::string_view command)
 {
+    if (needsRun(r))
+        return;
     std::optional<ColorDefinition> definition = parseColorDefinition(command);
     if (!definition) {
         r.diagnostics.report(0, ReportKind::Skipping, badColorDefinition);
@@ -308,6 +320,8 @@ bool appendWorkLine(FileReader& r, std::string_view text)
 // into it. False when memory ran out.
 bool openBlock(FileReader& r, int kind)
 {
+    if (needsRun(r))
+        return true;
     char name[32];
     ReaderMarks& marks = r.context.marks;
     std::snprintf(name, sizeof name, "QnTransf%d", int(marks.transformCounter));
@@ -342,6 +356,8 @@ bool storeLine(FileReader& r)
     ReadingContext& context = r.context;
     LineRecord& work = r.work;
     if (isLightReference(r)) {
+        if (needsRun(r))
+            return true;
         doesMore(r);
         LightSource* light = addLight(context.lights, r.diagnostics.out);
         if (!light)
@@ -441,7 +457,7 @@ ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entr
     bool complete = true;
     char* text;
     size_t size;
-    for (LineRead read; complete && (read = lines.next(text, size)) != LineRead::End;) {
+    for (LineRead read; complete && !r.needsRun && (read = lines.next(text, size)) != LineRead::End;) {
         if (read == LineRead::OutOfMemory) {
             ++diagnostics.lineNumber;
             diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
@@ -452,6 +468,8 @@ ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entr
         }
     }
     diagnostics.line = {};
+    if (r.needsRun)
+        return ReadResult::NeedsRun;
     if (!complete) {
         doesMore(r);
         return ReadResult::OutOfMemory;

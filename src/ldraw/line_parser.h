@@ -9,7 +9,8 @@ class LineSource;
 struct PartEntry;
 struct ReadingContext;
 
-enum class ReadResult { Complete, OutOfMemory };
+// NeedsRun: a read apart stopped (see ReadingContext::apart); nothing it did counts.
+enum class ReadResult { Complete, OutOfMemory, NeedsRun };
 
 // What a read of a file below the one being checked does besides storing
 // lines, as any read of the file in a check tells it. When such a read only

@@ -12,6 +12,7 @@ class Palette;
 struct Diagnostics;
 struct FileSearch;
 struct LightList;
+struct ReadAhead;
 struct UsedColors;
 
 struct ReadingSettings {
@@ -43,4 +44,10 @@ struct ReadingContext {
     ReaderMarks& marks;
     // A check's memory of the files it read; null when each file is read as found.
     FileMemory* files = nullptr;
+    // The checked model read ahead of its turn, or null.
+    ReadAhead* ahead = nullptr;
+    // This is a read ahead: its state is its own, and it stops at a line
+    // whose reading needs the run's (a section, a block, a colour
+    // definition, a light).
+    bool apart = false;
 };

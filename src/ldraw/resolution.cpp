@@ -5,6 +5,7 @@
 #include "ldraw/line_parser.h"
 #include "ldraw/line_source.h"
 #include "ldraw/part_table.h"
+#include "ldraw/read_ahead.h"
 #include "ldraw/reading_context.h"
 
 namespace {
@@ -19,8 +20,8 @@ void settleEmpty(PartEntry& entry)
 }
 
 // A read through the check's memory of the files: a replay of what a read
-// below another did, or a read of the bytes kept, or of the file, which the
-// memory is told about.
+// below another did, or the model's read ahead, or a read of the bytes kept,
+// or of the file, which the memory is told about.
 ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartEntry& entry, bool isTop,
                           const char* referencedBy)
 {
@@ -28,6 +29,12 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
     if (!isTop)
         if (const SubFileEffects* effects = memory.effects(found.path))
             return replayLines(context, *effects, entry);
+    if (isTop && context.ahead && standsFor(*context.ahead, found, context.palette)) {
+        ReadResult result = adoptReadAhead(context, *context.ahead, entry);
+        if (result == ReadResult::Complete)
+            memory.remember(found.path, isTop, std::move(context.ahead->effects), std::move(context.ahead->bytes));
+        return result;
+    }
     SubFileEffects effects;
     std::string bytes;
     ReadResult result;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 extern char** environ;
 
@@ -212,6 +213,33 @@ bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return true;
+}
+
+MemoryStream::MemoryStream() : file_(open_memstream(&buffer_, &size_)) {}
+
+MemoryStream::~MemoryStream()
+{
+    std::string unused;
+    close(unused);
+}
+
+bool MemoryStream::close(std::string& written)
+{
+    if (!file_)
+        return false;
+    bool whole = std::ferror(file_) == 0;
+    whole = std::fclose(file_) == 0 && whole;
+    file_ = nullptr;
+    if (whole) {
+        try {
+            written.assign(buffer_, size_);
+        } catch (const std::bad_alloc&) {
+            whole = false;
+        }
+    }
+    std::free(buffer_);
+    buffer_ = nullptr;
+    return whole;
 }
 
 size_t heapInUse()

@@ -63,6 +63,26 @@ bool seekTo(int fd, long position);
 // in which the program wrote them. Null when it cannot be made.
 FILE* orderedStream(int fd, FILE* before);
 
+// A stream into memory, for what is written now and shown later.
+class MemoryStream {
+public:
+    MemoryStream();
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    ~MemoryStream();
+
+    // Null when the stream could not be made.
+    FILE* file() const { return file_; }
+    // Closes the stream: the bytes written to it, or nothing when memory ran
+    // out for them (false).
+    bool close(std::string& written);
+
+private:
+    FILE* file_ = nullptr;
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
+};
+
 // Appends the whole file to text; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& text);
 

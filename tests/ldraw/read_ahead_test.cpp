@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ldraw/line_source.h"
+#include "ldraw/read_ahead.h"
+#include "support/reader_bench.h"
+#include "support/test_support.h"
+
+namespace {
+
+// What a read of a checked model leaves behind, for comparison.
+struct ReadTrace {
+    ReadResult result;
+    std::string output;
+    std::string lines;
+    std::string colors;
+    std::string registered;  // the part table's names, slot by slot
+    bool titleSeen;
+    bool authorSeen;
+};
+
+ReadTrace traceOf(test::ReaderBench& bench, ReadResult result)
+{
+    ReadTrace trace{result, bench.output(), test::storedLines(bench.parts.model()), "", "",
+                    bench.marks.titleSeen, bench.marks.authorSeen};
+    for (const UsedColor& used : bench.usedColors.records)
+        trace.colors += std::to_string(used.color) + " ";
+    for (int32_t i = 0; i < bench.parts.slotCount(); ++i)
+        trace.registered += bench.parts.slot(i).name + " ";
+    return trace;
+}
+
+void expectSameRead(const ReadTrace& direct, const ReadTrace& ahead)
+{
+    EXPECT_EQ(ahead.result, direct.result);
+    EXPECT_EQ(ahead.output, direct.output);
+    EXPECT_EQ(ahead.lines, direct.lines);
+    EXPECT_EQ(ahead.colors, direct.colors);
+    EXPECT_EQ(ahead.registered, direct.registered);
+    EXPECT_EQ(ahead.titleSeen, direct.titleSeen);
+    EXPECT_EQ(ahead.authorSeen, direct.authorSeen);
+}
+
+void expectSameEffects(const SubFileEffects& direct, const SubFileEffects& ahead)
+{
+    EXPECT_EQ(ahead.onlyRegisters, direct.onlyRegisters);
+    EXPECT_EQ(ahead.names, direct.names);
+    EXPECT_EQ(ahead.colors, direct.colors);
+    EXPECT_EQ(ahead.lineCount, direct.lineCount);
+}
+
+struct AheadCase {
+    const char* what;
+    const char* text;
+};
+
+class ReadAheadMatchesARead : public testing::TestWithParam<AheadCase> {};
+
+// The checked model read ahead and taken in leaves what reading it in its
+// turn leaves: the reports, the lines, the files and colours registered.
+TEST_P(ReadAheadMatchesARead, ReportsLinesAndRegistrations)
+{
+    test::TempDir folder;
+    const std::string path = folder.write("parts/model.dat", GetParam().text);
+
+    test::ReaderBench direct;
+    direct.enterCheckMode();
+    direct.entry("stud.dat");  // known before the model, so that slots are shared
+    ASSERT_TRUE(setModel(direct.context, path));
+    SubFileEffects directEffects;
+    const std::string bytes = test::readFile(path);
+    BlockLines lines(bytes);
+    ReadResult directResult = readLines(direct.context, lines, direct.parts.model(), nullptr, true, &directEffects);
+    const ReadTrace directTrace = traceOf(direct, directResult);
+
+    test::ReaderBench taking;
+    taking.enterCheckMode();
+    taking.entry("stud.dat");
+    AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel);
+    std::unique_ptr<ReadAhead> ahead = reader.read(path);
+    ASSERT_TRUE(setModel(taking.context, path));
+    ASSERT_EQ(ahead->result, ReadResult::Complete);
+    EXPECT_EQ(ahead->bytes, bytes);
+    ReadResult result = adoptReadAhead(taking.context, *ahead, taking.parts.model());
+
+    expectSameRead(directTrace, traceOf(taking, result));
+    expectSameEffects(directEffects, ahead->effects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadAhead, ReadAheadMatchesARead,
+    testing::Values(
+        AheadCase{"a plain part",
+                  "0 Brick  1 x  1\n0 Author: A. Builder\n0 BFC CERTIFY CCW\n"
+                  "1 16 0 0 0 1 0 0 0 1 0 0 0 1 stud.dat\n"
+                  "1 4 0 -4 0 1 0 0 0 1 0 0 0 1 S\\Box Side.dat\n"
+                  "2 24 0 0 0 1 1 1\n3 16 0 0 0 1 0 0 0 0 1\n4 2 0 0 0 1 0 0 1 0 1 0 0 1\n"
+                  "5 24 0 0 0 1 1 1 2 0 0 0 2 0\n"},
+        AheadCase{"faults of every kind",
+                  "0 Faults\n"
+                  "3 16 0 0 0 1 1 1 2 2 2\n"              // collinear
+                  "2 16 0 0 0 0 0 0\n"                    // identical vertices, colour 16 on a line
+                  "4 24 0 0 0 1 0 0 1 0 1 0 0 1\n"        // colour 24 on a face
+                  "3 9999 0 0 0 1 0 0 0 0 1\n"            // unknown colour
+                  "1 16 0 0 0 0 0 0 0 0 0 0 0 0 box.dat\n"  // singular
+                  "3 16 0 0 0 1 0 0 0 0 1\n3 16 0 0 0 1 0 0 0 0 1\n3 16 1 0 0 0 0 0 0 0 1\n"  // twins
+                  "2 24 1 2\n"                            // too few numbers
+                  "7 16 1 2 3\n"                          // unknown type
+                  "3 16 nan 0 0 1 0 0 0 0 1\n"            // bad number
+                  "0Comment without a blank\n"},
+        AheadCase{"a moved part", "0 ~Moved to 3002\n0 Name: model.dat\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 3002.dat\n"},
+        AheadCase{"no title, lines before any comment", "3 1 0 0 0 1 0 0 0 0 1\n0 Late title\n"},
+        AheadCase{"an empty file", ""}),
+    [](const testing::TestParamInfo<AheadCase>& p) { return test::testNameOf("", p.param.what); });
+
+// The file at path read ahead as a check at warning level 1 reads it.
+std::unique_ptr<ReadAhead> readAhead(const std::string& path, const Palette& palette, bool useLightDat = false)
+{
+    ReadingSettings settings;
+    settings.checking = true;
+    settings.useLightDat = useLightDat;
+    return AheadReader(settings, palette, 1).read(path);
+}
+
+FoundFile fileAt(const std::string& path)
+{
+    FoundFile found;
+    found.path = path;
+    return found;
+}
+
+struct StopCase {
+    const char* what;
+    const char* text;
+    bool useLightDat;
+};
+
+class ReadAheadStops : public testing::TestWithParam<StopCase> {};
+
+// A line whose reading needs the run's state ends a read ahead, which then
+// stands for nothing: the check reads the file itself.
+TEST_P(ReadAheadStops, AtALineThatNeedsTheRun)
+{
+    test::TempDir folder;
+    const std::string path = folder.write("model.ldr", std::string("0 Title\n") + GetParam().text);
+    Palette palette;
+    std::unique_ptr<ReadAhead> ahead = readAhead(path, palette, GetParam().useLightDat);
+    EXPECT_EQ(ahead->result, ReadResult::NeedsRun);
+    EXPECT_FALSE(standsFor(*ahead, fileAt(path), palette));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadAhead, ReadAheadStops,
+    testing::Values(StopCase{"a section", "0 FILE main.ldr\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 a.dat\n", false},
+                    StopCase{"a colour definition", "0 !COLOUR Sand CODE 378 VALUE #A0BCAC EDGE #333333\n", false},
+                    StopCase{"a transform block", "0 TRANSLATE 1 2 3\n3 4 0 0 0 1 0 0 0 1 0\n0 END\n", false},
+                    StopCase{"a light", "1 15 0 -100 0 1 0 0 0 1 0 0 0 1 light.dat\n", true}),
+    [](const testing::TestParamInfo<StopCase>& p) { return test::testNameOf("", p.param.what); });
+
+// A read ahead holds only for its own file, read against the palette as it
+// is: a colour defined since may change what the file's lines report.
+TEST(ReadAhead, StandsForItsFileWhileThePaletteIsUnchanged)
+{
+    test::TempDir folder;
+    const std::string path = folder.write("model.dat", "3 378 0 0 0 1 0 0 0 0 1\n");
+    Palette palette;
+    std::unique_ptr<ReadAhead> ahead = readAhead(path, palette);
+    ASSERT_EQ(ahead->result, ReadResult::Complete);
+
+    EXPECT_TRUE(standsFor(*ahead, fileAt(path), palette));
+    EXPECT_FALSE(standsFor(*ahead, fileAt(folder.file("other.dat")), palette));
+    palette.define(378, ColorLook{});
+    EXPECT_FALSE(standsFor(*ahead, fileAt(path), palette));
+}
+
+// A file that cannot be read as a file, a folder or one that is not there,
+// is left to the check.
+TEST(ReadAhead, WhatIsNoRegularFileIsLeftToTheCheck)
+{
+    test::TempDir folder;
+    Palette palette;
+    EXPECT_EQ(readAhead(folder.path(), palette)->result, ReadResult::NeedsRun);
+    EXPECT_EQ(readAhead(folder.file("missing.dat"), palette)->result, ReadResult::NeedsRun);
+}
+
+}  // namespace
