@@ -16,9 +16,9 @@ constexpr const char* extensions[] = {"", ".dat", ".mpd"};
 // put together from a typed path or a library root only to the system's limit.
 constexpr size_t kMaxPathLength = PATH_MAX - 1;
 
-// Opens path (with "/" separators) in any letter case; a directory, a device
-// or a path that is too long is not a file.
-std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, LibraryPlace place)
+// Opens path (with "/" separators) in any letter case, or only finds it; a
+// directory, a device or a path that is too long is not a file.
+std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, LibraryPlace place, bool open)
 {
     for (char& c : path)
         if (c == '\\')
@@ -29,20 +29,29 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
     uint64_t size;
     if (onDisk.empty() || !platform::isRegularFile(onDisk, size))
         return std::nullopt;
-    platform::FileDescriptor file = platform::openForReading(onDisk);
-    if (!file)
+    platform::FileDescriptor file;
+    if (open && !(file = platform::openForReading(onDisk)))
         return std::nullopt;
     return FoundFile{std::move(file), std::move(onDisk), place, size};
 }
 
 // One extension over the model's folder and the three library folders.
-std::optional<FoundFile> openLibraryFile(const FileSearch& search, std::string_view name, const char* extension)
+std::optional<FoundFile> openLibraryFile(const FileSearch& search, std::string_view name, const char* extension,
+                                         bool open)
 {
     std::string relative = std::string(name) + extension;
-    if (auto found = tryOpen(search, search.modelDirectory + relative, LibraryPlace::ModelFolder))
+    if (auto found = tryOpen(search, search.modelDirectory + relative, LibraryPlace::ModelFolder, open))
         return found;
     for (const LibraryFolder& library : libraryFolders)
-        if (auto found = tryOpen(search, search.ldrawDir + library.folder + relative, library.place))
+        if (auto found = tryOpen(search, search.ldrawDir + library.folder + relative, library.place, open))
+            return found;
+    return std::nullopt;
+}
+
+std::optional<FoundFile> searchPartFile(const FileSearch& search, std::string_view name, bool open)
+{
+    for (const char* extension : extensions)
+        if (auto found = openLibraryFile(search, name, extension, open))
             return found;
     return std::nullopt;
 }
@@ -51,8 +60,10 @@ std::optional<FoundFile> openLibraryFile(const FileSearch& search, std::string_v
 
 std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name)
 {
-    for (const char* extension : extensions)
-        if (auto found = openLibraryFile(search, name, extension))
-            return found;
-    return std::nullopt;
+    return searchPartFile(search, name, true);
+}
+
+std::optional<FoundFile> locatePartFile(const FileSearch& search, std::string_view name)
+{
+    return searchPartFile(search, name, false);
 }

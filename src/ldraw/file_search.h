@@ -27,3 +27,5 @@ struct FileSearch {
 // The extensions "", ".dat", ".mpd" in turn, each over the four places.
 // Nothing when no place holds the file.
 std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name);
+// Where the search finds the file, without opening it (file stays empty).
+std::optional<FoundFile> locatePartFile(const FileSearch& search, std::string_view name);

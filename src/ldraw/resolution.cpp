@@ -20,8 +20,8 @@ void settleEmpty(PartEntry& entry)
 }
 
 // A read through the check's memory of the files: a replay of what a read
-// below another did, or the model's read ahead, or a read of the bytes kept,
-// or of the file, which the memory is told about.
+// below another did, or a read of the bytes kept, or of the file, which the
+// memory is told about.
 ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartEntry& entry, bool isTop,
                           const char* referencedBy)
 {
@@ -29,12 +29,6 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
     if (!isTop)
         if (const SubFileEffects* effects = memory.effects(found.path))
             return replayLines(context, *effects, entry);
-    if (isTop && context.ahead && standsFor(*context.ahead, found, context.palette)) {
-        ReadResult result = adoptReadAhead(context, *context.ahead, entry);
-        if (result == ReadResult::Complete)
-            memory.remember(found.path, isTop, std::move(context.ahead->effects), std::move(context.ahead->bytes));
-        return result;
-    }
     SubFileEffects effects;
     std::string bytes;
     ReadResult result;
@@ -54,11 +48,34 @@ ReadResult readRemembered(ReadingContext& context, const FoundFile& found, PartE
     return result;
 }
 
+// Whether the checked model's read ahead stands for the file its search
+// finds; found then names that file, which need not be opened.
+bool readAheadStands(ReadingContext& context, const PartEntry& entry, std::optional<FoundFile>& found)
+{
+    if (!context.ahead)
+        return false;
+    found = locatePartFile(context.search, entry.name);
+    if (found && standsFor(*context.ahead, *found, context.palette))
+        return true;
+    found.reset();
+    return false;
+}
+
+ReadResult takeReadAhead(ReadingContext& context, const FoundFile& found, PartEntry& entry)
+{
+    ReadAhead& ahead = *context.ahead;
+    ReadResult result = adoptReadAhead(context, ahead, entry);
+    if (result == ReadResult::Complete && context.files)
+        context.files->remember(found.path, true, std::move(ahead.effects), std::move(ahead.bytes));
+    return result;
+}
+
 // Reads an entry that is not in memory yet, from the file found for it or
 // from the one the search finds.
 bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop, const char* referencedBy,
               std::optional<FoundFile>& found)
 {
+    const bool readAhead = isTop && !found && readAheadStands(context, entry, found);
     if (!found && context.files)
         found = context.files->foundBefore(context.search, entry.name, isTop);
     if (!found) {
@@ -76,7 +93,9 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
     entry.fromPrimitives = found->place == LibraryPlace::P;
     entry.fromParts = found->place == LibraryPlace::Parts;
     ReadResult result;
-    if (context.files) {
+    if (readAhead) {
+        result = takeReadAhead(context, *found, entry);
+    } else if (context.files) {
         result = readRemembered(context, *found, entry, isTop, referencedBy);
     } else {
         BlockLines lines(found->file.get(), nullptr, found->size);
