@@ -108,7 +108,8 @@ public:
         for (const CheckStep& step : steps)
             if (step.kind == CheckStep::File)
                 files.push_back(step.text);
-        ReadsAhead ahead(settings_, run_.palette, reading_.diagnostics.warningLevel, std::move(files));
+        ReadsAhead ahead(settings_, run_.palette, reading_.diagnostics.warningLevel, reading_.search.ldrawDir,
+                         std::move(files));
         // Files read below another are kept for their own check only when
         // that check does not read them ahead.
         if (!ahead.reading())
@@ -118,9 +119,9 @@ public:
         for (const CheckStep& step : steps) {
             switch (step.kind) {
             case CheckStep::File: {
-                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex++);
+                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex);
                 checkFile(step.text, read.get());
-                ahead.giveBack(std::move(read));
+                ahead.giveBack(fileIndex++, std::move(read));
                 break;
             }
             case CheckStep::Note:

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 namespace {
 
-// Enough threads that the check rarely waits for one; more buy nothing.
+// Enough threads that the check seldom waits for a read; each more costs a
+// heap of its own for less.
 constexpr unsigned kMostThreads = 4;
 // How many files past the check's turn a thread may read, for each thread.
 constexpr size_t kFilesAheadPerThread = 8;
@@ -20,15 +20,17 @@ unsigned threadsToStart()
 }  // namespace
 
 ReadsAhead::ReadsAhead(const ReadingSettings& settings, const Palette& palette, int16_t warningLevel,
-                       std::vector<std::string> paths)
-    : paths_(std::move(paths)), reads_(paths_.size()), done_(paths_.size(), false)
+                       const std::string& ldrawDir, std::vector<std::string> paths)
+    : paths_(std::move(paths)), filesBelow_(paths_), reads_(paths_.size()), readBy_(paths_.size()),
+      done_(paths_.size(), false)
 {
     const unsigned threads = threadsToStart();
     filesAhead_ = kFilesAheadPerThread * threads;
+    spent_.resize(threads);
     try {
         for (unsigned k = 0; k < threads; ++k) {
-            readers_.push_back(std::make_unique<AheadReader>(settings, palette, warningLevel));
-            threads_.emplace_back(&ReadsAhead::readFiles, this, std::ref(*readers_.back()));
+            readers_.push_back(std::make_unique<AheadReader>(settings, palette, warningLevel, ldrawDir, filesBelow_));
+            threads_.emplace_back(&ReadsAhead::readFiles, this, std::ref(*readers_.back()), size_t(k));
         }
     } catch (const std::exception&) {
         // Fewer threads, or none: the check reads what they do not.
@@ -64,37 +66,38 @@ std::unique_ptr<ReadAhead> ReadsAhead::take(size_t index)
     return std::move(reads_[index]);
 }
 
-void ReadsAhead::giveBack(std::unique_ptr<ReadAhead> read)
+void ReadsAhead::giveBack(size_t index, std::unique_ptr<ReadAhead> read)
 {
     if (!read)
         return;
     std::lock_guard lock(mutex_);
-    spent_.push_back(std::move(read));
+    spent_[readBy_[index]].push_back(std::move(read));
 }
 
-void ReadsAhead::readFiles(AheadReader& reader)
+void ReadsAhead::readFiles(AheadReader& reader, size_t thread)
 {
     for (;;) {
         size_t index;
         std::vector<std::unique_ptr<ReadAhead>> spent;
         {
             std::unique_lock lock(mutex_);
-            spent.swap(spent_);
             workToDo_.wait(lock, [&] { return stopping_ || (next_ < paths_.size() && next_ < wanted_ + filesAhead_); });
             if (stopping_)
                 return;
             index = next_++;
+            spent.swap(spent_[thread]);
         }
         spent.clear();
         std::unique_ptr<ReadAhead> read;
         try {
-            read = reader.read(paths_[index]);
+            read = reader.read(paths_[index], index);
         } catch (const std::exception&) {
             // The check reads the file itself.
         }
         {
             std::lock_guard lock(mutex_);
             reads_[index] = std::move(read);
+            readBy_[index] = thread;
             done_[index] = true;
         }
         readDone_.notify_one();

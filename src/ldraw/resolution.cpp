@@ -65,8 +65,11 @@ ReadResult takeReadAhead(ReadingContext& context, const FoundFile& found, PartEn
 {
     ReadAhead& ahead = *context.ahead;
     ReadResult result = adoptReadAhead(context, ahead, entry);
-    if (result == ReadResult::Complete && context.files)
+    if (result == ReadResult::Complete && context.files) {
         context.files->remember(found.path, true, std::move(ahead.effects), std::move(ahead.bytes));
+        for (FileBelow& below : ahead.filesBelow)
+            context.files->remember(below.path, false, std::move(below.effects), {});
+    }
     return result;
 }
 

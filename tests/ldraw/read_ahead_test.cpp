@@ -78,8 +78,9 @@ TEST_P(ReadAheadMatchesARead, ReportsLinesAndRegistrations)
     test::ReaderBench taking;
     taking.enterCheckMode();
     taking.entry("stud.dat");
-    AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel);
-    std::unique_ptr<ReadAhead> ahead = reader.read(path);
+    FilesBelowTaken filesBelow({path});
+    AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel, "", filesBelow);
+    std::unique_ptr<ReadAhead> ahead = reader.read(path, 0);
     ASSERT_TRUE(setModel(taking.context, path));
     ASSERT_EQ(ahead->result, ReadResult::Complete);
     EXPECT_EQ(ahead->bytes, bytes);
@@ -121,7 +122,8 @@ std::unique_ptr<ReadAhead> readAhead(const std::string& path, const Palette& pal
     ReadingSettings settings;
     settings.checking = true;
     settings.useLightDat = useLightDat;
-    return AheadReader(settings, palette, 1).read(path);
+    FilesBelowTaken filesBelow({path});
+    return AheadReader(settings, palette, 1, "", filesBelow).read(path, 0);
 }
 
 FoundFile fileAt(const std::string& path)
@@ -186,3 +188,40 @@ TEST(ReadAhead, WhatIsNoRegularFileIsLeftToTheCheck)
 }
 
 }  // namespace
+
+// The files below a model that its check would read below it are read
+// ahead once in a run, where no check of theirs comes first; only those
+// whose reads register and report nothing are kept, for the check to replay.
+TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
+{
+    test::TempDir library;
+    const std::string first = library.write("parts/first.dat", "1 16 0 0 0 1 0 0 0 1 0 0 0 1 s\\sub.dat\n"
+                                                               "1 16 0 0 0 1 0 0 0 1 0 0 0 1 early.dat\n"
+                                                               "1 16 0 0 0 1 0 0 0 1 0 0 0 1 faulty.dat\n");
+    const std::string second = library.write("parts/second.dat", "1 16 0 0 0 1 0 0 0 1 0 0 0 1 s\\sub.dat\n");
+    const std::string early = library.write("parts/early.dat", "3 4 0 0 0 1 0 0 0 0 1\n");
+    library.write("parts/faulty.dat", "3 4 0 0 0 1 0 0 0 0 1\n2 24 1 2\n");
+    const std::string sub = library.write("parts/s/sub.dat", "1 2 0 0 0 1 0 0 0 1 0 0 0 1 p.dat\n");
+    const std::string primitive = library.write("p/p.dat", "2 24 0 0 0 1 1 1\n");
+
+    ReadingSettings settings;
+    settings.checking = true;
+    settings.keptLineTypes = 62;
+    Palette palette;
+    FilesBelowTaken taken({early, first, second, sub});
+    AheadReader reader(settings, palette, 1, library.path(), taken);
+
+    std::unique_ptr<ReadAhead> ahead = reader.read(first, 1);
+    ASSERT_EQ(ahead->result, ReadResult::Complete);
+    std::string below;
+    for (const FileBelow& file : ahead->filesBelow)
+        below += file.path.substr(library.path().size()) + " ";
+    // early.dat has its check already; faulty.dat reports a short line.
+    EXPECT_EQ(below, "/parts/s/sub.dat /p/p.dat ");
+    ASSERT_EQ(ahead->filesBelow.size(), 2u);
+    EXPECT_EQ(ahead->filesBelow[0].effects.names, std::string("p.dat", 6));
+    EXPECT_EQ(ahead->filesBelow[0].effects.colors, std::vector<int32_t>{2});
+    EXPECT_EQ(ahead->shown, "");
+
+    EXPECT_TRUE(reader.read(second, 2)->filesBelow.empty());
+}
