@@ -101,8 +101,9 @@ void AheadReader::readFilesBelow(ReadingContext& model, size_t modelNumber, Read
     while (!names.empty()) {
         std::string name = std::move(names.back());
         names.pop_back();
-        std::optional<FoundFile> found = openPartFile(context.search, name);
-        if (!found || !filesBelow_.take(found->path, modelNumber))
+        std::optional<FoundFile> found = locatePartFile(context.search, name);
+        if (!found || !filesBelow_.take(found->path, modelNumber) ||
+            !(found->file = platform::openForReading(found->path)))
             continue;
         PartEntry* entry = parts.findOrAdd(name, diagnostics);
         if (!entry)
