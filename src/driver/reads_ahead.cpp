@@ -90,7 +90,7 @@ void ReadsAhead::readFiles(AheadReader& reader, size_t thread)
         spent.clear();
         std::unique_ptr<ReadAhead> read;
         try {
-            read = reader.read(paths_[index], index);
+            read = reader.readModel(paths_[index], index);
         } catch (const std::exception&) {
             // The check reads the file itself.
         }

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ldraw/read_ahead.h"
+#include "ldraw/ahead_reader.h"
 
 class ReadsAhead {
 public:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ldraw/ahead_reader.h"
 #include "ldraw/line_source.h"
 #include "ldraw/read_ahead.h"
 #include "support/reader_bench.h"
@@ -80,7 +81,7 @@ TEST_P(ReadAheadMatchesARead, ReportsLinesAndRegistrations)
     taking.entry("stud.dat");
     FilesBelowTaken filesBelow({path});
     AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel, "", filesBelow);
-    std::unique_ptr<ReadAhead> ahead = reader.read(path, 0);
+    std::unique_ptr<ReadAhead> ahead = reader.readModel(path, 0);
     ASSERT_TRUE(setModel(taking.context, path));
     ASSERT_EQ(ahead->result, ReadResult::Complete);
     EXPECT_EQ(ahead->bytes, bytes);
@@ -123,7 +124,7 @@ std::unique_ptr<ReadAhead> readAhead(const std::string& path, const Palette& pal
     settings.checking = true;
     settings.useLightDat = useLightDat;
     FilesBelowTaken filesBelow({path});
-    return AheadReader(settings, palette, 1, "", filesBelow).read(path, 0);
+    return AheadReader(settings, palette, 1, "", filesBelow).readModel(path, 0);
 }
 
 FoundFile fileAt(const std::string& path)
@@ -211,7 +212,7 @@ TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
     FilesBelowTaken taken({early, first, second, sub});
     AheadReader reader(settings, palette, 1, library.path(), taken);
 
-    std::unique_ptr<ReadAhead> ahead = reader.read(first, 1);
+    std::unique_ptr<ReadAhead> ahead = reader.readModel(first, 1);
     ASSERT_EQ(ahead->result, ReadResult::Complete);
     std::string below;
     for (const FileBelow& file : ahead->filesBelow)
@@ -223,5 +224,5 @@ TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
     EXPECT_EQ(ahead->filesBelow[0].effects.colors, std::vector<int32_t>{2});
     EXPECT_EQ(ahead->shown, "");
 
-    EXPECT_TRUE(reader.read(second, 2)->filesBelow.empty());
+    EXPECT_TRUE(reader.readModel(second, 2)->filesBelow.empty());
 }
