@@ -1,5 +1,7 @@
 // The libFuzzer target: each input is one whole conversion and then a check
-// of its model, in-process through the program's own entry with a fresh Run
+// of its model's folder (which reads the model ahead on threads where the
+// machine has more than one processor), in-process through the program's
+// own entry with a fresh Run
 // each time, in a scratch folder of this process against the small library
 // beside this file. It traps on an exit status other than 0 and 1, on a
 // descriptor a run leaves open, and on a written scene that holds a number
@@ -34,6 +36,7 @@ namespace {
 
 struct Harness {
     std::string scratch;
+    std::string modelFolder;  // the model alone
     std::string modelPath;
     std::string scenePath;
     int reportFd = -1;  // the real standard error, which -close_fd_mask leaves to libFuzzer
@@ -135,6 +138,8 @@ void clearScratch()
 
 void writeModel(std::string_view model)
 {
+    std::error_code error;
+    fs::create_directory(harness->modelFolder, error);
     platform::FileHandle file(std::fopen(harness->modelPath.c_str(), "wb"));
     if (!file || std::fwrite(model.data(), 1, model.size(), file.get()) != model.size())
         fault("cannot write the model to " + harness->modelPath);
@@ -177,7 +182,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(scratch.data()))
         fault("cannot make a scratch folder " + scratch);
     harness->scratch = scratch;
-    harness->modelPath = scratch + "/model.ldr";
+    harness->modelFolder = scratch + "/model";
+    harness->modelPath = harness->modelFolder + "/model.ldr";
     harness->scenePath = scratch + "/scene.pov";
     std::atexit(removeOnExit);
 
@@ -217,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<std::string> check = {"quarn", "-check"};
     check.insert(check.end(), fuzzCase.options.begin(), fuzzCase.options.end());
-    check.push_back(harness->modelPath);
+    check.push_back(harness->modelFolder);
     checkStatus("the check", runInProcess(check));
 
     if (int freeAfter = lowestFreeDescriptor(); freeAfter != freeBefore)
