@@ -119,9 +119,9 @@ public:
         for (const CheckStep& step : steps) {
             switch (step.kind) {
             case CheckStep::File: {
-                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex);
+                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex++);
                 checkFile(step.text, read.get());
-                ahead.giveBack(fileIndex++, std::move(read));
+                ahead.giveBack(std::move(read));
                 break;
             }
             case CheckStep::Note:

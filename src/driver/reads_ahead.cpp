@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -21,16 +22,16 @@ unsigned threadsToStart()
 
 ReadsAhead::ReadsAhead(const ReadingSettings& settings, const Palette& palette, int16_t warningLevel,
                        const std::string& ldrawDir, std::vector<std::string> paths)
-    : paths_(std::move(paths)), filesBelow_(paths_), reads_(paths_.size()), readBy_(paths_.size()),
-      done_(paths_.size(), false)
+    : paths_(std::move(paths)), takenUp_(paths_.size(), false), done_(paths_.size(), false), reads_(paths_.size())
 {
+    for (size_t k = 0; k < paths_.size(); ++k)
+        numbers_.emplace(paths_[k], k);
     const unsigned threads = threadsToStart();
     filesAhead_ = kFilesAheadPerThread * threads;
-    spent_.resize(threads);
     try {
         for (unsigned k = 0; k < threads; ++k) {
-            readers_.push_back(std::make_unique<AheadReader>(settings, palette, warningLevel, ldrawDir, filesBelow_));
-            threads_.emplace_back(&ReadsAhead::readFiles, this, std::ref(*readers_.back()), size_t(k));
+            readers_.push_back(std::make_unique<AheadReader>(settings, palette, warningLevel, ldrawDir, *this));
+            threads_.emplace_back(&ReadsAhead::readFiles, this, std::ref(*readers_.back()));
         }
     } catch (const std::exception&) {
         // Fewer threads, or none: the check reads what they do not.
@@ -58,34 +59,71 @@ std::unique_ptr<ReadAhead> ReadsAhead::take(size_t index)
     // each time instead of one a wake.
     if (wanted_ + filesAhead_ >= next_ + filesAhead_ / 2)
         workToDo_.notify_all();
-    if (index >= next_) {
-        next_ = index + 1;
+    if (!takenUp_[index]) {
+        takenUp_[index] = true;
         return nullptr;
     }
     readDone_.wait(lock, [&] { return bool(done_[index]); });
     return std::move(reads_[index]);
 }
 
-void ReadsAhead::giveBack(size_t index, std::unique_ptr<ReadAhead> read)
+void ReadsAhead::giveBack(std::unique_ptr<ReadAhead> read)
 {
     if (!read)
         return;
     std::lock_guard lock(mutex_);
-    spent_[readBy_[index]].push_back(std::move(read));
+    spent_.push_back(std::move(read));
 }
 
-void ReadsAhead::readFiles(AheadReader& reader, size_t thread)
+AheadFiles::Take ReadsAhead::takeBelow(const std::string& path, size_t model, size_t& number)
+{
+    std::lock_guard lock(mutex_);
+    auto checked = numbers_.find(path);
+    if (checked == numbers_.end()) {
+        try {
+            return filesBelow_.insert(path).second ? Take::Below : Take::No;
+        } catch (const std::bad_alloc&) {
+            return Take::No;
+        }
+    }
+    number = checked->second;
+    // A file the check takes before the model is replayed from that check.
+    if (number <= model || takenUp_[number])
+        return Take::No;
+    takenUp_[number] = true;
+    return Take::AsModel;
+}
+
+void ReadsAhead::deposit(size_t number, std::unique_ptr<ReadAhead> read) noexcept
+{
+    {
+        std::lock_guard lock(mutex_);
+        reads_[number] = std::move(read);
+        done_[number] = true;
+    }
+    readDone_.notify_one();
+}
+
+bool ReadsAhead::windowHasWork()
+{
+    while (next_ < paths_.size() && takenUp_[next_])
+        ++next_;
+    return next_ < paths_.size() && next_ < wanted_ + filesAhead_;
+}
+
+void ReadsAhead::readFiles(AheadReader& reader)
 {
     for (;;) {
         size_t index;
         std::vector<std::unique_ptr<ReadAhead>> spent;
         {
             std::unique_lock lock(mutex_);
-            workToDo_.wait(lock, [&] { return stopping_ || (next_ < paths_.size() && next_ < wanted_ + filesAhead_); });
+            workToDo_.wait(lock, [&] { return stopping_ || windowHasWork(); });
             if (stopping_)
                 return;
             index = next_++;
-            spent.swap(spent_[thread]);
+            takenUp_[index] = true;
+            spent.swap(spent_);
         }
         spent.clear();
         std::unique_ptr<ReadAhead> read;
@@ -94,12 +132,7 @@ void ReadsAhead::readFiles(AheadReader& reader, size_t thread)
         } catch (const std::exception&) {
             // The check reads the file itself.
         }
-        {
-            std::lock_guard lock(mutex_);
-            reads_[index] = std::move(read);
-            readBy_[index] = thread;
-            done_[index] = true;
-        }
-        readDone_.notify_one();
+        deposit(index, std::move(read));
+        reader.readLaterModels();
     }
 }

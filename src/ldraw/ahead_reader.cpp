@@ -9,64 +9,22 @@
 #include "ldraw/line_source.h"
 #include "ldraw/resolution.h"
 
-FilesBelowTaken::FilesBelowTaken(const std::vector<std::string>& checked)
-{
-    for (size_t k = 0; k < checked.size(); ++k)
-        checkedAt_.emplace(checked[k], k);
-}
-
-bool FilesBelowTaken::take(const std::string& path, size_t model)
-{
-    auto checked = checkedAt_.find(path);
-    if (checked != checkedAt_.end() && checked->second < model)
-        return false;
-    std::lock_guard lock(mutex_);
-    return taken_.insert(path).second;
-}
-
-AheadReader::AheadReader(const ReadingSettings& settings, const Palette& palette, int16_t warningLevel,
-                         std::string ldrawDir, FilesBelowTaken& filesBelow)
-    : settings_(settings), palette_(palette), warningLevel_(warningLevel), ldrawDir_(std::move(ldrawDir)),
-      filesBelow_(filesBelow)
-{
-}
-
-std::unique_ptr<ReadAhead> AheadReader::readModel(const std::string& path, size_t model)
-{
-    auto ahead = std::make_unique<ReadAhead>();
-    ahead->path = path;
-    ahead->paletteGeneration = palette_.generation();
-    uint64_t size;
-    // Anything but a regular file could keep the thread waiting.
-    if (!platform::isRegularFile(path, size))
-        return ahead;
-    platform::FileDescriptor file = platform::openForReading(path);
-    platform::MemoryStream shown;
-    if (!file || !shown.file())
-        return ahead;
-
-    Diagnostics diagnostics;
-    diagnostics.out = shown.file();
-    diagnostics.warningLevel = warningLevel_;
-    FileSearch search{ldrawDir_, {}, lookup_};
-    LightList lights;
-    ReadingContext context{settings_, diagnostics, search, ahead->parts, palette_, ahead->usedColors, lights, marks_};
-    context.apart = true;
-    if (!setModel(context, path))
-        return ahead;
-    BlockLines lines(file.get(), &ahead->bytes, size);
-    ahead->result = readLines(context, lines, ahead->parts.model(), nullptr, true, &ahead->effects);
-    ahead->titleSeen = marks_.titleSeen;
-    ahead->authorSeen = marks_.authorSeen;
-    ahead->messages = diagnostics.fileMessages;
-    if (!shown.close(ahead->shown))
-        ahead->result = ReadResult::NeedsRun;
-    if (ahead->result == ReadResult::Complete)
-        readFilesBelow(context, model, *ahead);
-    return ahead;
-}
-
 namespace {
+
+// A check walks only the placements of a model it takes in: its other lines
+// go at once, and the read waiting for its turn stays small.
+void keepPlacements(PartEntry& model)
+{
+    LineList placements;
+    try {
+        for (const LineRecord& line : model.lines)
+            if (line.type == 1)
+                placements.push_back(line);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    model.lines = std::move(placements);
+}
 
 // Appends the names that effects places to names.
 void addNamesPlaced(const SubFileEffects& effects, std::vector<std::string>& names)
@@ -79,6 +37,79 @@ void addNamesPlaced(const SubFileEffects& effects, std::vector<std::string>& nam
 }
 
 }  // namespace
+
+AheadReader::AheadReader(const ReadingSettings& settings, const Palette& palette, int16_t warningLevel,
+                         std::string ldrawDir, AheadFiles& files)
+    : settings_(settings), palette_(palette), warningLevel_(warningLevel), ldrawDir_(std::move(ldrawDir)),
+      files_(files)
+{
+}
+
+std::unique_ptr<ReadAhead> AheadReader::readModel(const std::string& path, size_t model)
+{
+    return read(path, model, nullptr);
+}
+
+void AheadReader::readLaterModels()
+{
+    while (!laterModels_.empty()) {
+        LaterModel later = std::move(laterModels_.back());
+        laterModels_.pop_back();
+        std::unique_ptr<ReadAhead> ahead;
+        try {
+            ahead = read(later.path, later.number, &later.bytes);
+        } catch (const std::exception&) {
+            // The check reads what is deposited without a read.
+        }
+        files_.deposit(later.number, std::move(ahead));
+    }
+}
+
+std::unique_ptr<ReadAhead> AheadReader::read(const std::string& path, size_t model, std::string* bytes)
+{
+    auto ahead = std::make_unique<ReadAhead>();
+    ahead->path = path;
+    ahead->paletteGeneration = palette_.generation();
+    uint64_t size = 0;
+    platform::FileDescriptor file;
+    // Anything but a regular file could keep the thread waiting.
+    if (!bytes && (!platform::isRegularFile(path, size) || !(file = platform::openForReading(path))))
+        return ahead;
+    platform::MemoryStream shown;
+    if (!shown.file())
+        return ahead;
+
+    Diagnostics diagnostics;
+    diagnostics.out = shown.file();
+    diagnostics.warningLevel = warningLevel_;
+    FileSearch search{ldrawDir_, {}, lookup_};
+    LightList lights;
+    ReadingContext context{settings_, diagnostics, search, ahead->parts, palette_, ahead->usedColors, lights, marks_};
+    context.apart = true;
+    if (!setModel(context, path))
+        return ahead;
+    if (bytes) {
+        BlockLines lines(*bytes);
+        ahead->result = readLines(context, lines, ahead->parts.model(), nullptr, true, &ahead->effects);
+        ahead->bytes = std::move(*bytes);
+    } else {
+        BlockLines lines(file.get(), &ahead->bytes, size);
+        ahead->result = readLines(context, lines, ahead->parts.model(), nullptr, true, &ahead->effects);
+    }
+    ahead->titleSeen = marks_.titleSeen;
+    ahead->authorSeen = marks_.authorSeen;
+    ahead->messages = diagnostics.fileMessages;
+    if (!shown.close(ahead->shown))
+        ahead->result = ReadResult::NeedsRun;
+    if (ahead->result != ReadResult::Complete)
+        return ahead;
+    keepPlacements(ahead->parts.model());
+    // The check keeps the bytes only of a file whose reads do more than register.
+    if (ahead->effects.onlyRegisters)
+        std::string().swap(ahead->bytes);
+    readFilesBelow(context, model, *ahead);
+    return ahead;
+}
 
 void AheadReader::readFilesBelow(ReadingContext& model, size_t modelNumber, ReadAhead& ahead)
 {
@@ -96,26 +127,58 @@ void AheadReader::readFilesBelow(ReadingContext& model, size_t modelNumber, Read
     ReaderMarks marks;
     ReadingContext context{settings_, diagnostics, model.search, parts, palette_, usedColors, lights, marks};
     context.apart = true;
-    const std::string& modelName = ahead.parts.model().name;
     std::vector<std::string> names;
     addNamesPlaced(ahead.effects, names);
     while (!names.empty()) {
         std::string name = std::move(names.back());
         names.pop_back();
         std::optional<FoundFile> found = locatePartFile(context.search, name);
-        if (!found || !filesBelow_.take(found->path, modelNumber) ||
-            !(found->file = platform::openForReading(found->path)))
+        if (!found)
             continue;
-        PartEntry* entry = parts.findOrAdd(name, diagnostics);
-        if (!entry)
+        size_t number = 0;
+        AheadFiles::Take take = files_.takeBelow(found->path, modelNumber, number);
+        if (take == AheadFiles::Take::No)
             continue;
-        SubFileEffects effects;
-        BlockLines lines(found->file.get(), nullptr, found->size);
-        if (readLines(context, lines, *entry, modelName.c_str(), false, &effects) == ReadResult::Complete &&
-            effects.onlyRegisters) {
-            addNamesPlaced(effects, names);
-            ahead.filesBelow.push_back({found->path, std::move(effects)});
+        const bool later = take == AheadFiles::Take::AsModel;
+        std::string bytes;
+        bool whole = false;
+        try {
+            whole = readBelow(context, name, *found, ahead, names, later ? &bytes : nullptr);
+        } catch (const std::bad_alloc&) {
         }
-        releaseLines(*entry);
+        if (later)
+            keepLaterModel(found->path, number, std::move(bytes), whole && bytes.size() == found->size);
     }
+}
+
+bool AheadReader::readBelow(ReadingContext& context, const std::string& name, const FoundFile& found,
+                            ReadAhead& ahead, std::vector<std::string>& names, std::string* bytes)
+{
+    platform::FileDescriptor file = platform::openForReading(found.path);
+    PartEntry* entry = file ? context.parts.findOrAdd(name, context.diagnostics) : nullptr;
+    if (!entry)
+        return false;
+    SubFileEffects effects;
+    BlockLines lines(file.get(), bytes, found.size);
+    ReadResult result = readLines(context, lines, *entry, ahead.parts.model().name.c_str(), false, &effects);
+    releaseLines(*entry);
+    if (result != ReadResult::Complete)
+        return false;
+    if (effects.onlyRegisters) {
+        addNamesPlaced(effects, names);
+        ahead.filesBelow.push_back({found.path, std::move(effects)});
+    }
+    return true;
+}
+
+void AheadReader::keepLaterModel(const std::string& path, size_t number, std::string bytes, bool whole)
+{
+    try {
+        if (whole) {
+            laterModels_.push_back({path, number, std::move(bytes)});
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    files_.deposit(number, nullptr);
 }

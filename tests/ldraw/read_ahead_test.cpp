@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,42 @@
 #include "support/test_support.h"
 
 namespace {
+
+// Takes up files as a test tells it: the later models by path and number,
+// anything else below; each once.
+class TestAheadFiles : public AheadFiles {
+public:
+    Take takeBelow(const std::string& path, size_t, size_t& number) override
+    {
+        if (!taken.insert(path).second || checkedBefore.count(path))
+            return Take::No;
+        auto later = laterModels.find(path);
+        if (later == laterModels.end())
+            return Take::Below;
+        number = later->second;
+        return Take::AsModel;
+    }
+    void deposit(size_t number, std::unique_ptr<ReadAhead> read) noexcept override
+    {
+        deposited[number] = std::move(read);
+    }
+
+    std::map<std::string, size_t> laterModels;
+    std::set<std::string> checkedBefore;
+    std::set<std::string> taken;
+    std::map<size_t, std::unique_ptr<ReadAhead>> deposited;
+};
+
+// The placements among a file's stored lines: all that a check walks.
+std::string placementsOf(const PartEntry& entry)
+{
+    std::istringstream lines(test::storedLines(entry));
+    std::string placements;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("1 "))
+            placements += line + "\n";
+    return placements;
+}
 
 // What a read of a checked model leaves behind, for comparison.
 struct ReadTrace {
@@ -24,7 +63,7 @@ struct ReadTrace {
 
 ReadTrace traceOf(test::ReaderBench& bench, ReadResult result)
 {
-    ReadTrace trace{result, bench.output(), test::storedLines(bench.parts.model()), "", "",
+    ReadTrace trace{result, bench.output(), placementsOf(bench.parts.model()), "", "",
                     bench.marks.titleSeen, bench.marks.authorSeen};
     for (const UsedColor& used : bench.usedColors.records)
         trace.colors += std::to_string(used.color) + " ";
@@ -60,7 +99,7 @@ struct AheadCase {
 class ReadAheadMatchesARead : public testing::TestWithParam<AheadCase> {};
 
 // The checked model read ahead and taken in leaves what reading it in its
-// turn leaves: the reports, the lines, the files and colours registered.
+// turn leaves: the reports, the placements, the files and colours registered.
 TEST_P(ReadAheadMatchesARead, ReportsLinesAndRegistrations)
 {
     test::TempDir folder;
@@ -79,12 +118,13 @@ TEST_P(ReadAheadMatchesARead, ReportsLinesAndRegistrations)
     test::ReaderBench taking;
     taking.enterCheckMode();
     taking.entry("stud.dat");
-    FilesBelowTaken filesBelow({path});
-    AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel, "", filesBelow);
+    TestAheadFiles files;
+    AheadReader reader(taking.settings, taking.palette, taking.diagnostics.warningLevel, "", files);
     std::unique_ptr<ReadAhead> ahead = reader.readModel(path, 0);
     ASSERT_TRUE(setModel(taking.context, path));
     ASSERT_EQ(ahead->result, ReadResult::Complete);
-    EXPECT_EQ(ahead->bytes, bytes);
+    // The check keeps the bytes of a file whose reads do more than register.
+    EXPECT_EQ(ahead->bytes, ahead->effects.onlyRegisters ? "" : bytes);
     ReadResult result = adoptReadAhead(taking.context, *ahead, taking.parts.model());
 
     expectSameRead(directTrace, traceOf(taking, result));
@@ -123,8 +163,8 @@ std::unique_ptr<ReadAhead> readAhead(const std::string& path, const Palette& pal
     ReadingSettings settings;
     settings.checking = true;
     settings.useLightDat = useLightDat;
-    FilesBelowTaken filesBelow({path});
-    return AheadReader(settings, palette, 1, "", filesBelow).readModel(path, 0);
+    TestAheadFiles files;
+    return AheadReader(settings, palette, 1, "", files).readModel(path, 0);
 }
 
 FoundFile fileAt(const std::string& path)
@@ -190,9 +230,10 @@ TEST(ReadAhead, WhatIsNoRegularFileIsLeftToTheCheck)
 
 }  // namespace
 
-// The files below a model that its check would read below it are read
-// ahead once in a run, where no check of theirs comes first; only those
-// whose reads register and report nothing are kept, for the check to replay.
+// The files below a model are read ahead once in a run where the check has
+// no read of them yet, below the model; a later model is then read as that
+// model too, from the same bytes. Those whose reads below register and
+// report nothing are kept, for the check to replay.
 TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
 {
     test::TempDir library;
@@ -202,15 +243,17 @@ TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
     const std::string second = library.write("parts/second.dat", "1 16 0 0 0 1 0 0 0 1 0 0 0 1 s\\sub.dat\n");
     const std::string early = library.write("parts/early.dat", "3 4 0 0 0 1 0 0 0 0 1\n");
     library.write("parts/faulty.dat", "3 4 0 0 0 1 0 0 0 0 1\n2 24 1 2\n");
-    const std::string sub = library.write("parts/s/sub.dat", "1 2 0 0 0 1 0 0 0 1 0 0 0 1 p.dat\n");
-    const std::string primitive = library.write("p/p.dat", "2 24 0 0 0 1 1 1\n");
+    const std::string sub = library.write("parts/s/sub.dat", "0 Sub-part\n1 2 0 0 0 1 0 0 0 1 0 0 0 1 p.dat\n");
+    library.write("p/p.dat", "2 24 0 0 0 1 1 1\n");
 
     ReadingSettings settings;
     settings.checking = true;
     settings.keptLineTypes = 62;
     Palette palette;
-    FilesBelowTaken taken({early, first, second, sub});
-    AheadReader reader(settings, palette, 1, library.path(), taken);
+    TestAheadFiles files;
+    files.checkedBefore = {early};
+    files.laterModels = {{sub, 7}};
+    AheadReader reader(settings, palette, 1, library.path(), files);
 
     std::unique_ptr<ReadAhead> ahead = reader.readModel(first, 1);
     ASSERT_EQ(ahead->result, ReadResult::Complete);
@@ -224,5 +267,17 @@ TEST(ReadAhead, FilesBelowAreReadOnceWhereTheCheckHasNoReadOfThem)
     EXPECT_EQ(ahead->filesBelow[0].effects.colors, std::vector<int32_t>{2});
     EXPECT_EQ(ahead->shown, "");
 
+    // The later model is read as that model once the first is handed over,
+    // from the bytes its read below kept.
+    EXPECT_TRUE(files.deposited.empty());
+    library.write("parts/s/sub.dat", "0 Changed on disk\n");
+    reader.readLaterModels();
+    ASSERT_EQ(files.deposited.size(), 1u);
+    ASSERT_NE(files.deposited[7], nullptr);
+    EXPECT_EQ(files.deposited[7]->path, sub);
+    EXPECT_EQ(files.deposited[7]->shown, "Sub-part\n");
+    EXPECT_TRUE(files.deposited[7]->titleSeen);
+
     EXPECT_TRUE(reader.readModel(second, 2)->filesBelow.empty());
+    EXPECT_EQ(files.deposited.size(), 1u);
 }
