@@ -59,7 +59,7 @@ void AheadReader::readLaterModels()
         try {
             ahead = read(later.path, later.number, &later.bytes);
         } catch (const std::exception&) {
-            // The check reads what is deposited without a read.
+            // A null read: the check reads the file itself.
         }
         files_.deposit(later.number, std::move(ahead));
     }
@@ -146,8 +146,11 @@ void AheadReader::readFilesBelow(ReadingContext& model, size_t modelNumber, Read
             whole = readBelow(context, name, *found, ahead, names, later ? &bytes : nullptr);
         } catch (const std::bad_alloc&) {
         }
-        if (later)
-            keepLaterModel(found->path, number, std::move(bytes), whole && bytes.size() == found->size);
+        if (later) {
+            // A file that changed since it was found is left to the check.
+            const bool asFound = whole && bytes.size() == found->size;
+            keepLaterModel(found->path, number, std::move(bytes), asFound);
+        }
     }
 }
 

@@ -20,7 +20,7 @@ public:
     enum class Take {
         No,       // another reader has it, or the check takes it before the model
         Below,    // read it below the model
-        AsModel,  // read it as the check's later model number, now
+        AsModel,  // read it below the model, then as the check's later model number
     };
     virtual ~AheadFiles() = default;
     // For the file at path, found below the check's model number model.
