@@ -47,7 +47,7 @@ AheadReader::AheadReader(const ReadingSettings& settings, const Palette& palette
 
 std::unique_ptr<ReadAhead> AheadReader::readModel(const std::string& path, size_t model)
 {
-    return read(path, model, nullptr);
+    return readAsModel(path, model, nullptr);
 }
 
 void AheadReader::readLaterModels()
@@ -57,7 +57,7 @@ void AheadReader::readLaterModels()
         laterModels_.pop_back();
         std::unique_ptr<ReadAhead> ahead;
         try {
-            ahead = read(later.path, later.number, &later.bytes);
+            ahead = readAsModel(later.path, later.number, &later.bytes);
         } catch (const std::exception&) {
             // A null read: the check reads the file itself.
         }
@@ -65,7 +65,7 @@ void AheadReader::readLaterModels()
     }
 }
 
-std::unique_ptr<ReadAhead> AheadReader::read(const std::string& path, size_t model, std::string* bytes)
+std::unique_ptr<ReadAhead> AheadReader::readAsModel(const std::string& path, size_t model, std::string* bytes)
 {
     auto ahead = std::make_unique<ReadAhead>();
     ahead->path = path;

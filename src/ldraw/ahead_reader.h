@@ -58,7 +58,7 @@ private:
     };
 
     // bytes: the file's, when they are in memory already.
-    std::unique_ptr<ReadAhead> read(const std::string& path, size_t model, std::string* bytes);
+    std::unique_ptr<ReadAhead> readAsModel(const std::string& path, size_t model, std::string* bytes);
     void readFilesBelow(ReadingContext& model, size_t modelNumber, ReadAhead& ahead);
     // Reads the file found for name below the model ahead; bytes, when not
     // null, gets the file's bytes. False when the read was not complete.
