@@ -29,11 +29,10 @@ void keepPlacements(PartEntry& model)
 // Appends the names that effects places to names.
 void addNamesPlaced(const SubFileEffects& effects, std::vector<std::string>& names)
 {
-    for (size_t start = 0; start < effects.names.size();) {
-        size_t end = effects.names.find('\0', start);
-        names.emplace_back(effects.names, start, end - start);
-        start = end + 1;
-    }
+    forEachNamePlaced(effects, [&](std::string_view name) {
+        names.emplace_back(name);
+        return true;
+    });
 }
 
 }  // namespace

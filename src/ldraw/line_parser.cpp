@@ -494,19 +494,17 @@ ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, P
     diagnostics.fileName = entry.name;
     diagnostics.lineNumber = effects.lineCount;
     releaseLines(entry);
-    for (size_t start = 0; start < effects.names.size();) {
-        size_t end = effects.names.find('\0', start);
-        std::string_view name(effects.names.data() + start, end - start);
-        start = end + 1;
+    const bool placed = forEachNamePlaced(effects, [&](std::string_view name) {
         LineRecord line;
         line.type = 1;
         line.color = 16;
         line.part = context.parts.findOrAdd(name, diagnostics);
-        if (line.part && !appendLine(entry, line, {})) {
-            diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
-                                              unsigned(diagnostics.lineNumber));
-            return ReadResult::OutOfMemory;
-        }
+        return !line.part || appendLine(entry, line, {});
+    });
+    if (!placed) {
+        diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
+                                          unsigned(diagnostics.lineNumber));
+        return ReadResult::OutOfMemory;
     }
     for (int32_t color : effects.colors)
         if (!registerColor(context.usedColors, color, diagnostics))

@@ -1,8 +1,10 @@
 // Reading one physical LDraw file into the part table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LineSource;
@@ -22,6 +24,19 @@ struct SubFileEffects {
     std::vector<int32_t> colors;  // in order of first use
     uint32_t lineCount = 0;
 };
+
+// Calls visit with each name effects places, in order; false from visit stops.
+template <class Visit>
+bool forEachNamePlaced(const SubFileEffects& effects, Visit visit)
+{
+    for (size_t start = 0; start < effects.names.size();) {
+        size_t end = effects.names.find('\0', start);
+        if (!visit(std::string_view(effects.names.data() + start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 // Reads the lines of the physical file of entry; effects, when not null,
 // gets what the read tells of a read as a sub-file.

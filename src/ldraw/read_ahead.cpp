@@ -18,13 +18,13 @@ ReadResult adoptReadAhead(ReadingContext& context, ReadAhead& ahead, PartEntry& 
     diagnostics.fileMessages += ahead.messages;
     std::fwrite(ahead.shown.data(), 1, ahead.shown.size(), diagnostics.out);
     releaseLines(entry);
-    const PartEntry& model = ahead.parts.model();
-    for (const LineRecord& line : model.lines) {
+    // A check keeps no comments: the lines need no texts of their own.
+    for (const LineRecord& line : ahead.parts.model().lines) {
         LineRecord taken = line;
         // The run's entry of the name, as the read would have registered it.
         if (line.type == 1 && !(taken.part = context.parts.findOrAdd(line.part->name, diagnostics)))
             continue;
-        if (!appendLine(entry, taken, line.type == 0 ? std::string_view(model.commentOf(line)) : std::string_view())) {
+        if (!appendLine(entry, taken, {})) {
             diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
                                               unsigned(diagnostics.lineNumber));
             return ReadResult::OutOfMemory;
