@@ -276,7 +276,7 @@ int runQuarn(Run& run, int argc, char** argv)
         printUsage(stdout);
         return 0;
     case CommandLine::Version:
-        std::printf("%s\n", versionBanner);
+        std::printf("quarn %s\n%s\n", programVersion, versionBanner);
         return 0;
     case CommandLine::UpdateCheck:
         return openUpdatePage(options);

@@ -74,7 +74,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput)
         EXPECT_EQ(result.exitStatus, 0) << help;
     }
     test::CliResult version = test::runCli({"--version"}, {});
-    EXPECT_EQ(version.standardOutput, "QUARN16 v1.3 20010120  (C) The QUARN authors\n");
+    // The name and the version first, as packagers' tools read them; then the banner.
+    EXPECT_EQ(version.standardOutput, "quarn " QUARN_VERSION "\nQUARN16 v1.3 20010120  (C) The QUARN authors\n");
     EXPECT_EQ(version.exitStatus, 0);
     // Only these words exactly.
     for (const char* other : {"-hx", "--helpme", "--versions"}) {
