@@ -54,9 +54,14 @@ void printNotices(FILE* out)
     std::fputs("This is QUARN for Linux; see 'man quarn' or quarn.txt for its manual.\n", out);
 }
 
-int refuseRun(const RunOptions& options, const std::string& message)
+int refuseCommandLine(const RunOptions& options, const std::string& message)
 {
     printUsage(stdout);
+    return refuseRun(options, message);
+}
+
+int refuseRun(const RunOptions& options, const std::string& message)
+{
     printNotices(stdout);
     if (!message.empty())
         std::fprintf(options.messageStream, "\n*** %s.\n", message.c_str());

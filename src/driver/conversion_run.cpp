@@ -157,8 +157,6 @@ int convertModel(Run& run)
     // "-pp name" writes the scene of a pseudo-model to name.
     const bool pseudoModel = options.printPrimitives;
     const std::string modelPath = pseudoModel ? povEquivsModel : options.modelPath;
-    if (modelPath.empty())
-        return refuseRun(options, std::string());
 
     ModelReading reading(run, options.reading);
     std::optional<FoundFile> model;
@@ -170,7 +168,7 @@ int convertModel(Run& run)
     const std::string modelFound = model ? model->path : std::string();
     const std::string povPath = outputName(modelPath, pseudoModel ? options.modelPath : options.povPath);
     if (povPath.empty())
-        return refuseRun(options, "POV filename not specified");
+        return refuseCommandLine(options, "POV filename not specified");
 
     // The default colour's material is always declared.
     bool modelSet = setModel(reading.context, modelPath) &&
@@ -237,24 +235,19 @@ std::string rootAdvice(const char* variable, const char* contents, const char* e
            "<directory> into the [LDraw] section of " + (ini.empty() ? "$HOME/.config/ldraw.ini" : ini);
 }
 
-// The library roots and the run's colours; a refusal when the run cannot go on.
-std::string findLibraries(Run& run, const CommandLine& commandLine)
+// The LDraw root and the run's colours; a refusal when the run cannot go on.
+std::string findLdrawLibrary(Run& run)
 {
-    RunOptions& options = run.options;
+    const RunOptions& options = run.options;
     if (!findLdrawRoot(run.libraries, run.lookup))
         return rootAdvice("LDRAWDIR", "P,PARTS,MODELS", "$HOME/ldraw", "BaseDirectory=");
     // A run that reads parts says so when it will find none.
     bool readsParts = options.checkMode || !options.modelPath.empty();
-    if (readsParts && !holdsLdrawLibrary(run.libraries.ldrawDir, run.lookup))
-        std::fprintf(options.messageStream, "Warning: the LDraw library %s holds neither P nor PARTS.\n",
-                     run.libraries.ldrawDir.c_str());
-    if (std::string refusal = loadColorFile(run); !refusal.empty())
-        return refusal;
-    if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
-        return refusal;
-    if (options.useLgeo && !findLgeoRoot(run.libraries))
-        return rootAdvice("LGEODIR", "LGEO parts", "/usr/share/lgeo", "LgeoDirectory=");
-    return std::string();
+    const std::string& root = run.libraries.ldrawDir;
+    if (readsParts && !holdsLdrawLibrary(root, run.lookup))
+        std::fprintf(options.messageStream, "Warning: the LDraw library %s %s.\n", root.c_str(),
+                     platform::pathExists(root) ? "holds neither P nor PARTS" : "does not exist");
+    return loadColorFile(run);
 }
 
 }  // namespace
@@ -281,12 +274,19 @@ int runQuarn(Run& run, int argc, char** argv)
     case CommandLine::UpdateCheck:
         return openUpdatePage(options);
     case CommandLine::Refused:
-        return refuseRun(options, commandLine.refusal);
+        return refuseCommandLine(options, commandLine.refusal);
     case CommandLine::OutOfMemory:
         return 1;
     }
-    if (std::string refusal = findLibraries(run, commandLine); !refusal.empty())
+    if (!options.checkMode && !options.printPrimitives && options.modelPath.empty())
+        return refuseCommandLine(options, std::string());
+    if (std::string refusal = findLdrawLibrary(run); !refusal.empty())
         return refuseRun(options, refusal);
+    // A colour of the command line is an argument the run's colours refuse.
+    if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
+        return refuseCommandLine(options, refusal);
+    if (options.useLgeo && !findLgeoRoot(run.libraries))
+        return refuseRun(options, rootAdvice("LGEODIR", "LGEO parts", "/usr/share/lgeo", "LgeoDirectory="));
     startMemoryStats(run.memory);
 
     if (options.checkMode)

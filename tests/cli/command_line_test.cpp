@@ -54,13 +54,20 @@ TEST(CommandLine, StdoutFirstSendsTheMessageToStandardOutputAfterTheUsage)
     EXPECT_EQ(result.exitStatus, 1);
 }
 
-TEST(CommandLine, NoArgumentsPrintsUsageAndNoticesOnly)
+// Also without a library: what is missing first is something to do.
+TEST(CommandLine, NoModelPrintsUsageAndNoticesOnly)
 {
     test::TempDir library;
-    test::CliResult result = test::runCli({}, {{"LDRAWDIR", library.path()}});
-    EXPECT_EQ(result.standardOutput, test::usageText());
-    EXPECT_EQ(result.standardError, "");
-    EXPECT_EQ(result.exitStatus, 1);
+    const test::Environment withLibrary = {{"LDRAWDIR", library.path()}};
+    const test::Environment withoutLibrary = {{"HOME", library.path()}};
+    for (const test::Environment& environment : {withLibrary, withoutLibrary}) {
+        for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"-o", "-q3"}}) {
+            test::CliResult result = test::runCli(arguments, environment);
+            EXPECT_EQ(result.standardOutput, test::usageText()) << arguments.size();
+            EXPECT_EQ(result.standardError, "") << arguments.size();
+            EXPECT_EQ(result.exitStatus, 1);
+        }
+    }
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput)
@@ -110,7 +117,8 @@ TEST(CommandLine, MissingLibraryRootsAreFatalWithAdviceForLinux)
     test::TempDir home;
     const std::string ini = home.file(".config/ldraw.ini");
     test::CliResult noLdraw = test::runCli({"car.dat"}, {{"HOME", home.path()}});
-    EXPECT_EQ(noLdraw.standardOutput, test::usageText());
+    // The command line is not at fault: no usage.
+    EXPECT_EQ(noLdraw.standardOutput, test::noticesText);
     EXPECT_EQ(noLdraw.standardError,
               "\n*** Environment variable LDRAWDIR must be set to directory with P,PARTS,MODELS.\n"
               "e.g.  'export LDRAWDIR=$HOME/ldraw'   in your shell or in ~/.profile\n"
@@ -119,6 +127,7 @@ TEST(CommandLine, MissingLibraryRootsAreFatalWithAdviceForLinux)
 
     home.write("lib/PARTS/3001.dat", "0 Brick\n");
     test::CliResult noLgeo = test::runCli({"-lgeo", "car.dat"}, {{"HOME", home.path()}, {"LDRAWDIR", home.file("lib")}});
+    EXPECT_EQ(noLgeo.standardOutput, test::noticesText);
     EXPECT_EQ(noLgeo.standardError,
               "\n*** Environment variable LGEODIR must be set to directory with LGEO parts.\n"
               "e.g.  'export LGEODIR=/usr/share/lgeo'   in your shell or in ~/.profile\n"
@@ -126,7 +135,7 @@ TEST(CommandLine, MissingLibraryRootsAreFatalWithAdviceForLinux)
     EXPECT_EQ(noLgeo.exitStatus, 1);
 }
 
-TEST(CommandLine, LibraryInTheHomeFolderAndOneThatHoldsNoParts)
+TEST(CommandLine, LibraryInTheHomeFolderAndRootsThatHoldNoParts)
 {
     test::TempDir home;
     home.write("work/car.dat", "1 4 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n");
@@ -141,6 +150,12 @@ TEST(CommandLine, LibraryInTheHomeFolderAndOneThatHoldsNoParts)
     EXPECT_TRUE(empty.standardError.starts_with("Warning: the LDraw library " + home.file("work") +
                                                 " holds neither P nor PARTS.\nProcessing "))
         << empty.standardError;
+
+    test::CliResult missing = test::runCli({"-o", "car.dat", "other.pov"},
+                                           {{"HOME", home.path()}, {"LDRAWDIR", home.file("nowhere")}}, home.file("work"));
+    EXPECT_TRUE(missing.standardError.starts_with("Warning: the LDraw library " + home.file("nowhere") +
+                                                  " does not exist.\nProcessing "))
+        << missing.standardError;
 }
 
 // A stand-in for a program that quarn starts: it writes its arguments, one a

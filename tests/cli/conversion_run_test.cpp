@@ -108,7 +108,7 @@ TEST_F(ConversionRun, ExistingSceneIsLeftAloneWithoutOverwrite)
     auto before = std::filesystem::last_write_time(scene);
     test::CliResult refused = run({"car.dat"});
     EXPECT_EQ(refused.exitStatus, 1);
-    EXPECT_EQ(refused.standardOutput, test::usageText());
+    EXPECT_EQ(refused.standardOutput, notices);
     EXPECT_EQ(refused.standardError, "\n*** File 'car.pov' already exists, use option -o to overwrite.\n");
     EXPECT_EQ(test::readFile(scene), "my own scene\n");
     EXPECT_EQ(std::filesystem::last_write_time(scene), before);
@@ -153,24 +153,26 @@ TEST_F(ConversionRun, ModelIsNeverOverwrittenBySceneItself)
 struct FailureCase {
     std::vector<std::string> arguments;
     const char* message;
+    bool commandLineAtFault;  // then the usage comes before the notices
 };
 
-TEST_F(ConversionRun, FailuresBeforeWritingStopWithUsageAndMessage)
+TEST_F(ConversionRun, FailuresBeforeWritingStopWithTheirMessage)
 {
     work.write("car.dat", brickModel);
     work.write("noname/.dat", brickModel);  // found for the path "noname/", which has no file name
     const FailureCase cases[] = {
-        {{"-o"}, nullptr},
-        {{"nothere.dat"}, "Cannot find model file 'nothere.dat'"},
-        {{"noname/"}, "POV filename not specified"},
-        {{"car.dat", "missing/scene.pov"}, "Could not open 'missing/scene.pov' for writing: No such file or directory"},
+        {{"-o"}, nullptr, true},
+        {{"noname/"}, "POV filename not specified", true},
+        {{"nothere.dat"}, "Cannot find model file 'nothere.dat'", false},
+        {{"car.dat", "missing/scene.pov"}, "Could not open 'missing/scene.pov' for writing: No such file or directory",
+         false},
         // A folder that does not exist is named as one that does.
-        {{"car.dat", "missing/"}, "Could not open 'missing/car.pov' for writing: No such file or directory"},
+        {{"car.dat", "missing/"}, "Could not open 'missing/car.pov' for writing: No such file or directory", false},
     };
     for (const FailureCase& c : cases) {
         test::CliResult result = run(c.arguments);
         EXPECT_EQ(result.exitStatus, 1) << c.arguments[0];
-        EXPECT_EQ(result.standardOutput, test::usageText()) << c.arguments[0];
+        EXPECT_EQ(result.standardOutput, c.commandLineAtFault ? test::usageText() : notices) << c.arguments[0];
         EXPECT_EQ(result.standardError, c.message ? std::string("\n*** ") + c.message + ".\n" : "")
             << c.arguments[0];
     }

@@ -85,6 +85,7 @@ TEST_F(LibraryColors, DashMNamesAnotherColourFileOrNone)
 
     test::CliResult missing = run({"-mnone.ldr", "model.ldr"});
     EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_EQ(missing.standardOutput, test::noticesText);
     EXPECT_EQ(missing.standardError, "\n*** Cannot read color file 'none.ldr'.\n");
 }
 
@@ -113,6 +114,9 @@ TEST_F(LibraryColors, TheCommandLinesColoursAreJudgedByTheRunsColours)
     for (const auto& c : refused) {
         test::CliResult result = run(c.arguments);
         EXPECT_EQ(result.exitStatus, 1) << c.refusal;
+        // A colour the run does not know is a fault of the command line (after
+        // the reports on the colour file).
+        EXPECT_TRUE(result.standardOutput.ends_with(test::usageText())) << c.refusal;
         EXPECT_EQ(result.standardError, std::string("\n*** ") + c.refusal + ".\n");
     }
 }
