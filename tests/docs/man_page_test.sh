@@ -1,6 +1,7 @@
 #!/bin/sh
-# The man page renders without a warning, and its OPTIONS section documents
-# every option that the usage text names.
+# The man page renders without a warning, its footer names the version that
+# the program prints, and its OPTIONS section documents every option that
+# the usage text names.
 # Usage: man_page_test.sh QUARN MAN_PAGE
 # Exits 77 (skipped) when groff is missing.
 set -eu
@@ -18,6 +19,16 @@ if [ -n "$warnings" ]; then
     printf 'groff warns about %s:\n%s\n' "$page" "$warnings"
     failed=1
 fi
+
+version=$("$quarn" --version | sed -n '1s/^quarn //p')
+footer=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null | awk 'NF { last = $0 } END { print last }')
+case $footer in
+"Quarn $version "*) ;;
+*)
+    printf 'the footer of %s is "%s", the program is version "%s"\n' "$page" "$footer" "$version"
+    failed=1
+    ;;
+esac
 
 # The usage as a user sees it: a run without arguments prints it. The key
 # prompt ends in a carriage return, and the run ends with status 1.
