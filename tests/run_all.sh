@@ -57,6 +57,7 @@ tally() {
     }
     /<testcase / {
         name = text(attribute($0, "name")); status = attribute($0, "status")
+        sub(/  # GetParam\(\) = .*/, "", name)
         skip = ""; lines = 0; inside = 0
     }
     /<skipped / { skip = attribute($0, "message") }
