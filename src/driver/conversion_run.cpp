@@ -278,11 +278,13 @@ int runQuarn(Run& run, int argc, char** argv)
     case CommandLine::OutOfMemory:
         return 1;
     }
+    // Nothing to do is told before anything is looked for.
     if (!options.checkMode && !options.printPrimitives && options.modelPath.empty())
         return refuseCommandLine(options, std::string());
     if (std::string refusal = findLdrawLibrary(run); !refusal.empty())
         return refuseRun(options, refusal);
-    // A colour of the command line is an argument the run's colours refuse.
+    // The command line's colours are judged by the run's colours; one they
+    // do not know is still a bad argument.
     if (std::string refusal = judgeColors(commandLine, run.palette, options, run.lights); !refusal.empty())
         return refuseCommandLine(options, refusal);
     if (options.useLgeo && !findLgeoRoot(run.libraries))
