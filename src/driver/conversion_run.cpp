@@ -11,6 +11,7 @@
 #include "base/program_info.h"
 #include "driver/check_mode.h"
 #include "driver/console.h"
+#include "driver/render_files.h"
 #include "driver/run_colors.h"
 #include "driver/run_state.h"
 #include "driver/scene_walk.h"
@@ -74,42 +75,8 @@ long kiloBytes(long bytes)
     return (bytes + 1023) / 1024;
 }
 
-// Appends option with path as its value: absolute and in double quotes, so
-// that POV-Ray reads no option into blanks, a leading "+" or "-" or an "=".
-// False, said on messages, for a path with a double quote, which cannot be quoted.
-bool addPathOption(std::vector<std::string>& arguments, const char* option, const std::string& path,
-                   FILE* messages)
-{
-    if (path.find('"') != std::string::npos) {
-        std::fprintf(messages, "Cannot hand '%s' to POV-Ray: its name holds a double quote.\n", path.c_str());
-        return false;
-    }
-    arguments.push_back(option + ("\"" + platform::absolutePath(path) + "\""));
-    return true;
-}
-
-// With LGEO parts the scene needs the LGEO root and its patterns folder on
-// POV-Ray's library path, spelled as on disk. None when a path cannot be handed over.
-std::optional<std::vector<std::string>> povrayArguments(Run& run, const std::string& povPath, FILE* messages)
-{
-    std::vector<std::string> arguments = {"povray"};
-    if (run.options.useLgeo) {
-        const std::string& lgeoDir = run.libraries.lgeoDir;
-        if (!addPathOption(arguments, "+L", lgeoDir, messages))
-            return std::nullopt;
-        std::string patterns = run.lookup.resolve(lgeoDir + "/patterns");
-        if (!patterns.empty() && platform::isDirectory(patterns) &&
-            !addPathOption(arguments, "+L", patterns, messages))
-            return std::nullopt;
-    }
-    if (!addPathOption(arguments, "+I", povPath, messages))
-        return std::nullopt;
-    return arguments;
-}
-
-// False when POV-Ray was to be launched and could not be handed the scene.
-bool printSummary(Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
-                  long sceneBytes)
+void printSummary(Run& run, const PartTable& parts, const PartCounters& counters, const std::string& povPath,
+                  long sceneBytes, const RenderPlan& render, int steps)
 {
     FILE* out = run.options.messageStream;
     std::fprintf(out, "DAT files processed: %d\n", int(parts.slotCount()));
@@ -118,19 +85,51 @@ bool printSummary(Run& run, const PartTable& parts, const PartCounters& counters
         std::fprintf(out, "LGEO parts: %d (%d%%)\n", counters.lgeoPartCount,
                      counters.lgeoPartCount * 100 / counters.fromPartsCount);
     std::fprintf(out, "POV file successfully written: %s  %ld kBytes\n", povPath.c_str(), kiloBytes(sceneBytes));
-    if (!run.options.launchRenderer)
-        return true;
-    std::fputs("Launching PovRay...\n", out);
-    std::optional<std::vector<std::string>> arguments = povrayArguments(run, povPath, out);
-    if (arguments)
-        launchProgramOrSay(out, *arguments);
-    return arguments.has_value();
+    if (run.options.launchRenderer) {
+        std::fputs("Launching PovRay...\n", out);
+        startRenderer(out, render);
+    }
+    printRenderCommand(out, render, run.options.picture, steps);
 }
 
 struct WrittenScene {
     SceneStatus status;
     PartCounters counters;
+    int modelSteps;
 };
+
+// Why the run may not write path, or an empty text.
+std::string refusalToWrite(const RunOptions& options, const std::string& path, const std::string& modelFound)
+{
+    if (!options.overwrite && platform::pathExists(path))
+        return "File '" + path + "' already exists, use option -o to overwrite";
+    if (isModelFile(modelFound, path))
+        return "'" + path + "' is the model file itself, choose another POV file name";
+    return std::string();
+}
+
+// The scene, whole in its file, and the .ini beside it (none for an empty
+// text) take the place of the old ones; the .ini is whole before either does,
+// so that a failure keeps both old ones. 0, or the reason of the failure,
+// and failed names the file.
+int putInPlace(platform::ReplacingFile& scene, const std::string& povPath, const std::string& settingsPath,
+               const std::string& settingsText, std::string& failed)
+{
+    platform::ReplacingFile settings;
+    failed = settingsPath;
+    if (!settingsText.empty()) {
+        int error = settings.open(settingsPath);
+        if (error == 0)
+            error = platform::writeAll(settings.fd(), settingsText.data(), settingsText.size());
+        if (error != 0)
+            return error;
+    }
+    failed = povPath;
+    if (int error = scene.commit(); error != 0)
+        return error;
+    failed = settingsPath;
+    return settingsText.empty() ? 0 : settings.commit();
+}
 
 // Header, declarations and the scene around them into out; model is the
 // model's file, none for the pseudo-model of "-pp", which has nothing to resolve.
@@ -140,6 +139,7 @@ WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, S
     const RunOptions& options = run.options;
     SceneWriter writer{out, povPath.c_str(), options.messageStream, stdout, options.scene, run.palette,
                        reading.usedColors, lgeo, options.debugLevel, {}, {}, {}, 0};
+    writer.model = &reading.parts.model();
     const std::string inputPath = model ? model->path : std::string();
     writeHeader(writer, {inputPath, reading.search.modelDirectory, run.libraries.ldrawDir, run.libraries.lgeoDir,
                          run.argc, run.argv});
@@ -147,7 +147,7 @@ WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, S
     writePreamble(writer);
     SceneWalk walk(writer, run.memory);
     bool resolved = !model || resolveModel(reading.context, walk, std::move(model)) == Resolution::Resolved;
-    return {writeScene(writer, reading.parts, run.lights, resolved), writer.counters};
+    return {writeScene(writer, reading.parts, run.lights, resolved), writer.counters, writer.modelSteps};
 }
 
 // From the model search to the exit status.
@@ -181,10 +181,14 @@ int convertModel(Run& run)
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
-    if (!options.overwrite && platform::pathExists(povPath))
-        return refuseRun(options, "File '" + povPath + "' already exists, use option -o to overwrite");
-    if (isModelFile(modelFound, povPath))
-        return refuseRun(options, "'" + povPath + "' is the model file itself, choose another POV file name");
+    std::string refusal = refusalToWrite(options, povPath, modelFound);
+    RenderPlan render;
+    if (refusal.empty())
+        refusal = planRender(run, povPath, render);
+    if (refusal.empty() && !render.settingsPath.empty())
+        refusal = refusalToWrite(options, render.settingsPath, modelFound);
+    if (!refusal.empty())
+        return refuseRun(options, refusal);
     platform::ReplacingFile file;
     if (int error = file.open(povPath); error != 0)
         return refuseRun(options, "Could not open '" + povPath + "' for writing: " + std::strerror(error));
@@ -193,10 +197,16 @@ int convertModel(Run& run)
     SceneOutput out(file.fd());
     WrittenScene scene =
         writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out, povPath, std::move(model));
-    // Only a scene that reached its file whole takes the place of the old one.
-    int writeError = out.flush() ? file.commit() : out.error();
+    // A scene marked as failed is put in place without an .ini.
+    std::string failed = povPath;
+    int writeError = out.flush() ? 0 : out.error();
+    if (writeError == 0) {
+        bool rendered = scene.status == SceneStatus::Written && !render.settingsPath.empty();
+        writeError = putInPlace(file, povPath, render.settingsPath,
+                                rendered ? renderSettingsFor(render, options.picture, scene.modelSteps) : "", failed);
+    }
     if (writeError != 0) {
-        std::fprintf(options.messageStream, "Could not write '%s': %s\n", povPath.c_str(), std::strerror(writeError));
+        std::fprintf(options.messageStream, "Could not write '%s': %s\n", failed.c_str(), std::strerror(writeError));
         return 1;
     }
     if (scene.status == SceneStatus::Stopped)
@@ -210,7 +220,8 @@ int convertModel(Run& run)
         std::fputs("*** Abnormal termination.\n", options.messageStream);
         return 1;
     }
-    return printSummary(run, reading.parts, scene.counters, povPath, out.position()) ? 0 : 1;
+    printSummary(run, reading.parts, scene.counters, povPath, out.position(), render, scene.modelSteps);
+    return 0;
 }
 
 // "-upd": the notices and where the browser goes, then the browser.

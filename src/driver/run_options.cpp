@@ -1,5 +1,6 @@
 #include "driver/run_options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -41,6 +42,15 @@ bool readFloat(const char* text, float& value)
         return false;
     value = read;
     return true;
+}
+
+// The whole text is the number: "-W640x480" must not pass for a width of 640.
+template <typename Number>
+bool readWhole(const char* text, Number& value)
+{
+    const char* end = text + std::strlen(text);
+    auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && text != end;
 }
 
 // POV-Ray takes angles below 180 degrees; below a thousandth of a degree the
@@ -88,6 +98,9 @@ public:
         const CameraSettings& camera = options_.scene.camera;
         if (camera.lookAtGiven && camera.isGlobe && !(camera.position.z > 0))
             return refuse("-cla requires -cg with positive radius or -cc", nullptr);
+        // Both would guard the model's steps, each its own way.
+        if (options_.scene.stepClock && options_.scene.stepPictures)
+            return refuse("-sc and -i cannot be used together", nullptr);
         return true;
     }
 
@@ -319,6 +332,27 @@ private:
         options_.scene.substitutePrimitives = false;
     }
 
+    // "-W<width>", "-H<height>": whole numbers of pixels.
+    bool parsePictureSize(const char* argument, int& size)
+    {
+        if (!readWhole(argument + 2, size) || size < 1)
+            return refuse(badArgument, argument);
+        options_.pictureGiven = true;
+        return true;
+    }
+
+    // "-A" alone switches anti-aliasing off, as POV-Ray's own -A does.
+    bool parseAntialias(const char* argument)
+    {
+        PictureSettings& picture = options_.picture;
+        options_.pictureGiven = true;
+        picture.antialias = argument[2] != '\0';
+        if (picture.antialias && (!readWhole(argument + 2, picture.antialiasThreshold) ||
+                                  !std::isfinite(picture.antialiasThreshold) || picture.antialiasThreshold < 0))
+            return refuse(badArgument, argument);
+        return true;
+    }
+
     bool parseQuality(const char* argument)
     {
         int level;
@@ -368,6 +402,12 @@ private:
     bool parseOption(const char* argument)
     {
         switch (argument[1]) {
+        case 'A':
+            return parseAntialias(argument);
+        case 'H':
+            return parsePictureSize(argument, options_.picture.height);
+        case 'W':
+            return parsePictureSize(argument, options_.picture.width);
         case 'b':
             return parseBackground(argument);
         case 'c':
@@ -379,6 +419,9 @@ private:
             return true;
         case 'f':
             return parseFloor(argument);
+        case 'i':
+            options_.scene.stepPictures = true;
+            return true;
         case 'l':
             return parseLights(argument);
         case 'm':

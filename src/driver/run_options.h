@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ldraw/reading_context.h"
+#include "pov/render_settings.h"
 #include "pov/scene_writer.h"
 
 class Palette;
@@ -30,6 +31,9 @@ struct RunOptions {
     bool overwrite = false;
     bool printPrimitives = false;
     bool launchRenderer = false;
+    PictureSettings picture;
+    // -W, -H or -A: the picture is asked for, and an .ini says how to make it.
+    bool pictureGiven = false;
 };
 
 // A colour number of the command line, judged once the run's colours are

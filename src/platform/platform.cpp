@@ -163,6 +163,12 @@ bool isRegularFile(const std::string& path, uint64_t& size)
     return true;
 }
 
+bool isSpecialFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool fileIdentity(const std::string& path, FileIdentity& identity)
 {
     struct stat st;

@@ -95,6 +95,8 @@ bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
 // isRegularFile, and then the file's size.
 bool isRegularFile(const std::string& path, uint64_t& size);
+// A device, a FIFO or a socket, following symbolic links.
+bool isSpecialFile(const std::string& path);
 
 // Which file a path names, so that two paths can be told to be the same file.
 struct FileIdentity {

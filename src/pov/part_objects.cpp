@@ -38,6 +38,49 @@ bool isStep(const SceneSettings& settings, const std::string& text)
     return settings.stepClock && text == "STEP";
 }
 
+// ROTSTEP ends a step too, and turns the view for the next, which the
+// pictures of the steps leave as it is.
+bool endsBuildingStep(const std::string& text)
+{
+    return text == "STEP" || text == "ROTSTEP" || text.starts_with("ROTSTEP ");
+}
+
+bool guardsBuildingSteps(const SceneWriter& writer, const PartEntry& entry)
+{
+    return writer.settings.stepPictures && &entry == writer.model;
+}
+
+// The model's own building steps, a picture for each: a step is what lies
+// between step lines and draws something, so that empty steps and a closing
+// STEP make no picture of their own. A file that is not guarded has one step.
+class BuildingSteps {
+public:
+    explicit BuildingSteps(bool guarded) : guarded_(guarded) {}
+
+    void atStepLine()
+    {
+        if (guarded_ && drawn_)
+            ended_ = true;
+    }
+    // At a line that draws, outside the QUARN blocks: whether it begins the next step.
+    bool beginsStep()
+    {
+        drawn_ = true;
+        if (!ended_)
+            return false;
+        ended_ = false;
+        ++count_;
+        return true;
+    }
+    int count() const { return count_; }
+
+private:
+    bool guarded_;
+    bool drawn_ = false;
+    bool ended_ = false;
+    int count_ = 1;
+};
+
 const LgeoElement* lgeoElementOf(const SceneWriter& writer, const PartEntry& part)
 {
     return writer.lgeo ? findLgeoElement(*writer.lgeo, part.name) : nullptr;
@@ -170,6 +213,7 @@ void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& ele
 struct ObjectCounts {
     int objects = 0;
     int nonStudObjects = 0;
+    int buildingSteps = 1;
 };
 
 // How many objects a written reference of line stands for: two when it carries
@@ -199,21 +243,30 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
     bool meshOpen = false;
     int32_t meshColor = 0;
     PovBlockState state = outsideBlock;
-    // An object behind a clock condition may vanish, so it counts as two: the
-    // declaration becomes a union, which may be empty.
+    // An object behind a clock or step condition may vanish, so it counts as
+    // two: the declaration becomes a union, which may be empty.
     int stepWeight = 1;
+    BuildingSteps steps(guardsBuildingSteps(writer, entry));
+    auto drawnLine = [&] {
+        if (steps.beginsStep()) {
+            meshOpen = false;
+            stepWeight = 2;
+        }
+    };
     for (const LineRecord& line : entry.lines) {
         switch (line.type) {
         case 0:
             if (int k = metaCommandIndex(entry.commentOf(line)); k >= 0) {
                 meshOpen = false;
                 if (counts.objects < 2)
-                    counts = {2, 2};
+                    counts.objects = counts.nonStudObjects = 2;
                 state = nextBlockState(state, k);
             } else if (isStep(writer.settings, entry.commentOf(line))) {
                 meshOpen = false;
                 stepWeight = 2;
             }
+            if (endsBuildingStep(entry.commentOf(line)))
+                steps.atStepLine();
             break;
         case 1:
             if (state != outsideBlock)
@@ -221,6 +274,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
             meshOpen = false;
             declareOnDemand(writer, *line.part);
             if (line.part->objectCount != 0) {
+                drawnLine();
                 int n = std::max(stepWeight, referenceObjects(writer, line));
                 counts.objects += n;
                 if (!line.part->isStud)
@@ -231,6 +285,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
         case 4:
             if (state != outsideBlock)
                 break;
+            drawnLine();
             if (meshOpen && line.color != meshColor)
                 meshOpen = false;
             if (!meshOpen) {
@@ -244,6 +299,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
             break;
         }
     }
+    counts.buildingSteps = steps.count();
     return counts;
 }
 
@@ -261,6 +317,7 @@ struct Pass {
     bool studsOpen = false;
     PovBlockState blockState = outsideBlock;
     int steps = 0;
+    BuildingSteps buildingSteps{guardsBuildingSteps(writer, entry)};
 };
 
 bool leftOutByBlock(const Pass& pass)
@@ -286,11 +343,37 @@ void closeStuds(Pass& pass)
     pass.studsOpen = false;
 }
 
+// Without an animation (frame 0) every step is shown.
+void writeBuildingStepCount(SceneOutput& out, int steps)
+{
+    out.format("// The model's %d steps: QnStep of them are drawn, in an animation as many as the frame's number\n"
+               "#declare QnStep = %d;\n"
+               "#if (version >= 3.5) #if (frame_number > 0) #declare QnStep = frame_number; #end #end\n",
+               steps, steps);
+}
+
+// Before a line that draws: the condition of the step it begins, if it begins one.
+void enterBuildingStep(Pass& pass)
+{
+    if (pass.blockState != outsideBlock || !pass.buildingSteps.beginsStep())
+        return;
+    closeMesh(pass);
+    closeStuds(pass);
+    int step = pass.buildingSteps.count();
+    if (step > 2)
+        pass.out.put("#end\n");
+    pass.out.format("#if (QnStep >= %d)\n", step);
+}
+
 void writePassHead(Pass& pass)
 {
+    if (pass.number == 0 && pass.counts.buildingSteps > 1)
+        writeBuildingStepCount(pass.out, pass.counts.buildingSteps);
     if (pass.number == 1) {
         pass.out.put("#if (QUAL > 0)\n");
-        pass.counts = {pass.slopeReferences, pass.slopeReferences};
+        // Behind the conditions of the steps, even one reference may vanish.
+        int objects = pass.counts.buildingSteps > 1 ? std::max(pass.slopeReferences, 2) : pass.slopeReferences;
+        pass.counts.objects = pass.counts.nonStudObjects = objects;
     }
     pass.out.format("#declare %s%s = ", partIdentifier(pass.entry.name.c_str()).text,
                  pass.number == 1 ? "_slope" : "");
@@ -308,6 +391,8 @@ void writePassEnd(Pass& pass)
 {
     closeStuds(pass);
     closeMesh(pass);
+    if (pass.buildingSteps.count() > 1)
+        pass.out.put("#end\n");
     if (pass.steps > 0) {
         pass.out.put("#end // if clock\n");
         std::fprintf(pass.writer.messages, "Number of steps: %d\n", pass.steps + 1);
@@ -324,6 +409,8 @@ const char* metaDirective(int metaCommand)
 void writeComment(Pass& pass, const std::string& text)
 {
     int k = metaCommandIndex(text);
+    if (endsBuildingStep(text))
+        pass.buildingSteps.atStepLine();
     // The slope version writes no comments but follows the blocks, so that
     // -enp leaves out the same references as in the main declaration.
     if (pass.number == 1) {
@@ -456,6 +543,7 @@ void writeReference(Pass& pass, const LineRecord& line)
     const PartEntry& child = *line.part;
     if (child.objectCount == 0)
         return;
+    enterBuildingStep(pass);
     const LgeoElement* element = lgeoElementOf(pass.writer, child);
     if (pass.number == 1) {
         if (line.color == inheritedColor && hasSlopeVersion(child, element))
@@ -484,7 +572,10 @@ void writeReference(Pass& pass, const LineRecord& line)
 
 void writeFace(Pass& pass, const LineRecord& line)
 {
-    if (pass.number == 1 || leftOutByBlock(pass))
+    if (leftOutByBlock(pass))
+        return;
+    enterBuildingStep(pass);
+    if (pass.number == 1)
         return;
     closeStuds(pass);
     if (pass.meshOpen && line.color != pass.meshColor)
@@ -557,6 +648,8 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     }
 
     ObjectCounts counts = countObjects(writer, entry);
+    if (guardsBuildingSteps(writer, entry))
+        writer.modelSteps = counts.buildingSteps;
     entry.objectCount = countField(counts.objects);
     entry.nonStudObjectCount = countField(counts.nonStudObjects);
     entry.frameLevelObjects = 0;

@@ -11,6 +11,7 @@
 
 class Palette;
 struct LgeoTables;
+struct PartEntry;
 struct UsedColors;
 
 struct SceneSettings {
@@ -20,6 +21,7 @@ struct SceneSettings {
     bool substitutePrimitives = true;
     bool excludeNonPov = false;  // -enp
     bool stepClock = false;      // -sc
+    bool stepPictures = false;   // -i: the model's own steps, one picture each
     int32_t defaultColor = 7;
     Vec3 backgroundColor{0, 0, 0};
     int16_t floorType = 0;  // 0: no floor
@@ -50,4 +52,7 @@ struct SceneWriter {
     CameraState camera;
     Vec3 modelCenter;
     long sceneTextStart = 0;  // just after the header, where failure markers start
+    // The model's own entry, whose steps stepPictures guards; null for none.
+    const PartEntry* model = nullptr;
+    int modelSteps = 1;  // with stepPictures, counted as the model is declared
 };

@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "support/cli_runner.h"
-#include "support/lgeo_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,14 +16,19 @@ const char* const notices = test::noticesText;
 
 const char brickModel[] = "0 A red brick\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3003.dat\n";
 
+// The summary's last line for a scene without an .ini.
+std::string renderLine(const std::string& povPath)
+{
+    std::string picture = povPath.substr(0, povPath.rfind('.')) + ".png";
+    return "Render it with: povray +I" + povPath + " +O" + picture + " +FN +W800 +H600 +A0.3\n";
+}
+
 // A working folder for one run, with the example library as the LDraw root.
 class ConversionRun : public testing::Test {
 protected:
     test::CliResult run(std::vector<std::string> arguments, test::Environment extra = {})
     {
-        test::Environment environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
-        environment.insert(environment.end(), extra.begin(), extra.end());
-        return test::runCli(std::move(arguments), std::move(environment), work.path());
+        return test::runOnExample(std::move(arguments), work.path(), std::move(extra));
     }
 
     // The messages of a run that wrote povPath, with the counts of the brick model.
@@ -39,7 +40,7 @@ protected:
                "DAT files processed: 4\n"
                "From PARTS: 1\n"
                "POV file successfully written: " +
-               povPath + "  " + std::to_string((bytes + 1023) / 1024) + " kBytes\n";
+               povPath + "  " + std::to_string((bytes + 1023) / 1024) + " kBytes\n" + renderLine(povPath);
     }
 
     test::TempDir work;
@@ -226,24 +227,6 @@ TEST_F(ConversionRun, PrimitiveListAloneNeedsNoModel)
     EXPECT_FALSE(std::filesystem::exists(work.file("ignored.pov")));
 }
 
-// A stand-in for povray that records its arguments beside itself.
-std::string writeRecordingPovray(const test::TempDir& dir)
-{
-    std::string path = dir.write("povray", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.tmp\"\n"
-                                           "mv \"$0.tmp\" \"$0.args\"\n");
-    chmod(path.c_str(), 0755);
-    return path + ".args";
-}
-
-// The started program is not waited for, so its record may come a little later.
-std::string waitForRecord(const std::string& path)
-{
-    for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return test::readFile(path);
-}
-
-
 // A write that fails is never success: "/dev/full" through a link, as a
 // full disk is; the device is written directly and stays what it is.
 TEST_F(ConversionRun, FailedWriteEndsWithItsReasonAndStatusOne)
@@ -351,90 +334,6 @@ TEST_F(ConversionRun, ClosedMessageStreamsCostNeitherSceneNorStatus)
         std::string whole = test::readSceneFile(work.file("whole.pov"));
         EXPECT_EQ(scene.substr(scene.find('\n', scene.find("// Commandline"))),
                   whole.substr(whole.find('\n', whole.find("// Commandline"))));
-    }
-}
-
-// POV-Ray reads a bare argument as its own options where it holds blanks,
-// starts with "+" or "-" or holds "=": the scene goes as one quoted +I value.
-TEST_F(ConversionRun, PovHandsTheSceneToTheRendererAsOneQuotedInputFile)
-{
-    work.write("car.dat", brickModel);
-    test::TempDir bin;
-    std::string record = writeRecordingPovray(bin);
-    const char* const scenes[] = {"my scene", "./+Ievil", "./Pre_Scene_Command=touch x", "it's -D"};
-    for (const std::string scene : scenes) {
-        std::filesystem::remove(record);
-        test::CliResult result = run({"-pov", "car.dat", scene}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
-        EXPECT_EQ(result.exitStatus, 0) << scene;
-        EXPECT_TRUE(result.standardError.ends_with("kBytes\nLaunching PovRay...\n")) << result.standardError;
-        EXPECT_EQ(waitForRecord(record), "+I\"" + work.file(scene) + ".pov\"\n") << scene;
-    }
-
-    test::TempDir emptyBin;
-    test::CliResult missing = run({"-pov", "-o", "car.dat"}, {{"PATH", emptyBin.path()}});
-    EXPECT_EQ(missing.exitStatus, 0);
-    EXPECT_TRUE(missing.standardError.ends_with("Launching PovRay...\nCould not start povray.\n"))
-        << missing.standardError;
-}
-
-// A double quote cannot be quoted for POV-Ray: the scene stays written, the
-// renderer is not started and the status says so.
-TEST_F(ConversionRun, PovDoesNotLaunchOnASceneNameWithADoubleQuote)
-{
-    work.write("car.dat", brickModel);
-    test::TempDir bin;
-    std::string record = writeRecordingPovray(bin);
-    test::CliResult result = run({"-pov", "car.dat", "say \"hi\""}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_TRUE(result.standardError.ends_with("Launching PovRay...\nCannot hand 'say \"hi\".pov' to POV-Ray: its "
-                                               "name holds a double quote.\n"))
-        << result.standardError;
-    EXPECT_TRUE(std::filesystem::exists(work.file("say \"hi\".pov")));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(std::filesystem::exists(record));
-}
-
-// The real renderer takes the arguments Quarn hands it, blanks and an
-// apostrophe in the scene's folder and name.
-TEST_F(ConversionRun, PovRayRendersTheSceneQuarnHandsIt)
-{
-    if (std::system("povray --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "povray is not installed";
-    work.write("car.dat", brickModel);
-    std::filesystem::create_directory(work.file("Tom's models"));
-    test::TempDir bin;
-    std::string record = writeRecordingPovray(bin);
-    test::CliResult result =
-        run({"-pov", "car.dat", "Tom's models/my car"}, {{"PATH", bin.path() + ":/usr/bin:/bin"}});
-    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    std::string arguments = waitForRecord(record);
-    ASSERT_FALSE(arguments.empty());
-    arguments.pop_back();
-    std::vector<std::string> command = {"povray", arguments, "+O" + work.file("car.png"), "+W16", "+H12", "-D"};
-    EXPECT_EQ(test::runProgram(command, work.path()), 0);
-    EXPECT_TRUE(std::filesystem::exists(work.file("car.png")));
-}
-
-// The scene's LGEO includes are found without an ini file: the LGEO root and
-// its patterns folder, as spelled on disk, come before the scene.
-TEST_F(ConversionRun, PovWithLgeoPutsTheLgeoFoldersOnTheLibraryPath)
-{
-    work.write("car.dat", brickModel);
-    test::TempDir bin;
-    std::string record = writeRecordingPovray(bin);
-    for (bool patterns : {true, false}) {
-        test::TempDir lgeo;
-        test::writeLgeoTables(lgeo.path(), {{{3003, 0, "lg_3003"}}, {}, {}});
-        if (patterns)
-            std::filesystem::create_directory(lgeo.file("Patterns"));
-        std::filesystem::remove(record);
-        test::CliResult result = run({"-lgeo", "-pov", "-o", "car.dat"},
-                                     {{"LGEODIR", lgeo.path()}, {"PATH", bin.path() + ":/usr/bin:/bin"}});
-        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
-        std::string expected = "+L\"" + lgeo.path() + "\"\n" +
-                               (patterns ? "+L\"" + lgeo.file("Patterns") + "\"\n" : "") + "+I\"" +
-                               work.file("car.pov") + "\"\n";
-        EXPECT_EQ(waitForRecord(record), expected) << "patterns folder: " << patterns;
     }
 }
 

@@ -184,6 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"lgeo_missing_color.ldr", "Color 14 not defined in lg_color.inc\n", {"LGEO parts: 1 (100%)"}}),
     [](const testing::TestParamInfo<GoldenCase>& param) { return baseName(param.param); });
 
+// The slope versions the model places follow its steps: every step's picture
+// parses, the first with no slope at all.
+TEST(LgeoSteps, EveryStepsPictureRenders)
+{
+    test::TempDir work;
+    const GoldenCase model{"lgeo_slope_steps.ldr", "", {}};
+    test::CliResult result = convert(work, model, {"-i", "-W16", "-H12"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    ASSERT_TRUE(hasLine(result.standardError, "Render its 3 steps with: povray " + work.file("lgeo_slope_steps.ini")))
+        << result.standardError;
+    std::string scene = test::readFile(scenePath(work, model));
+    size_t slopeVersion = scene.find("#declare lgeo__slope__steps_dot_ldr_slope = union {\n#if (QnStep >= 2)\n");
+    EXPECT_NE(slopeVersion, std::string::npos) << scene;
+
+    std::string log = work.file("render.log");
+    std::string command = "povray '" + work.file("lgeo_slope_steps.ini") + "' +L" + standInLgeoDir + " -D >" + log +
+                          " 2>&1";
+    if (std::system("command -v povray >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << noPovray;
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::readFile(log);
+    EXPECT_EQ(test::firstRenderError(test::readFile(log)), "") << test::readFile(log);
+    EXPECT_EQ(test::filesIn(work.path()),
+              (std::vector<std::string>{"lgeo", "lgeo_slope_steps.ini", "lgeo_slope_steps.pov", "lgeo_slope_steps1.png",
+                                        "lgeo_slope_steps2.png", "lgeo_slope_steps3.png", "render.log"}));
+}
+
 // Real models, whose bricks and slopes the stand-in library replaces among
 // parts it lacks, convert and render at the highest quality.
 TEST(LgeoRealModels, ConvertAndRenderWithPovray)

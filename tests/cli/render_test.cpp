@@ -1,14 +1,17 @@
-// Every scene Quarn writes must be one that POV-Ray parses and renders: the
+// Every scene Quarn writes must be one that POV-Ray parses and renders, and
+// its .ini must make the picture it names at the size asked for: the
 // conversion fixtures of the project and the models of the real library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/picture.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -79,34 +82,94 @@ bool povrayAvailable()
     return std::system("command -v povray >/dev/null 2>&1") == 0;
 }
 
-class Render : public testing::TestWithParam<RenderModel> {};
+// The conversion of the model into the scene in work, which may have failed
+// as its markers tell, but not died.
+test::CliResult convert(const RenderModel& model, const std::string& ldrawDir, const test::TempDir& work,
+                        std::vector<std::string> arguments, const std::string& scene)
+{
+    arguments.insert(arguments.end(), {model.model, scene});
+    test::CliResult conversion = test::runCli(arguments, {{"LDRAWDIR", ldrawDir}}, work.path());
+    EXPECT_GE(conversion.exitStatus, 0) << conversion.standardError;
+    // Status 1 is a model that failed (its scene holds the markers), not a crash.
+    EXPECT_LT(conversion.exitStatus, 2) << "quarn died:\n" << conversion.standardError;
+    EXPECT_EQ(conversion.standardError.find("Sanitizer"), std::string::npos) << conversion.standardError;
+    return conversion;
+}
+
+// POV-Ray in work with the arguments, no errors in its log; the picture it made.
+test::Picture render(const test::TempDir& work, const std::string& arguments, const std::string& picturePath)
+{
+    std::string command = "cd '" + work.path() + "' && povray " + arguments + " -D >render.log 2>&1";
+    int status = std::system(command.c_str());
+    std::string log = test::readFile(work.file("render.log"));
+    EXPECT_EQ(status, 0) << arguments << "\n" << log;
+    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Render Error"), std::string::npos) << log;
+    test::Picture picture;
+    EXPECT_TRUE(test::readPicture(work.file(picturePath), picture)) << picturePath << "\n" << log;
+    return picture;
+}
+
+class Render : public testing::TestWithParam<RenderModel> {
+protected:
+    void SetUp() override
+    {
+        const RenderModel& model = GetParam();
+        if (model.model.empty())
+            GTEST_SKIP() << "the real LDraw library and models (../shared) are absent; they are not rendered";
+        if (!povrayAvailable())
+            GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
+        ldrawDir = model.ldrawDir.empty() ? test::sharedLdrawDir() : model.ldrawDir;
+        if (ldrawDir.empty())
+            GTEST_SKIP() << "no LDraw library for " << model.model;
+    }
+
+    std::string ldrawDir;
+    test::TempDir work;
+};
 
 TEST_P(Render, PovRayRendersTheScene)
 {
-    const RenderModel& model = GetParam();
-    if (model.model.empty())
-        GTEST_SKIP() << "the real LDraw library and models (../shared) are absent; they are not rendered";
-    if (!povrayAvailable())
-        GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
-    std::string ldrawDir = model.ldrawDir.empty() ? test::sharedLdrawDir() : model.ldrawDir;
-    if (ldrawDir.empty())
-        GTEST_SKIP() << "no LDraw library for " << model.model;
-
-    test::TempDir work;
-    test::CliResult conversion = test::runCli({model.model, "scene.pov"}, {{"LDRAWDIR", ldrawDir}}, work.path());
-    ASSERT_GE(conversion.exitStatus, 0) << conversion.standardError;
-    // Status 1 is a model that failed (its scene holds the markers), not a crash.
-    ASSERT_LT(conversion.exitStatus, 2) << "quarn died:\n" << conversion.standardError;
-    ASSERT_EQ(conversion.standardError.find("Sanitizer"), std::string::npos) << conversion.standardError;
+    test::CliResult conversion = convert(GetParam(), ldrawDir, work, {"-W64", "-H36"}, "scene.pov");
     ASSERT_TRUE(fs::exists(work.file("scene.pov"))) << conversion.standardError;
 
-    std::string command = "cd '" + work.path() + "' && povray +Iscene.pov +Oscene.png +W80 +H60 -D >render.log 2>&1";
-    int status = std::system(command.c_str());
-    std::string log = test::readFile(work.file("render.log"));
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Render Error"), std::string::npos) << log;
-    EXPECT_TRUE(fs::exists(work.file("scene.png"))) << log;
+    // A scene marked as failed has no .ini; it must parse all the same.
+    test::Picture picture = render(work, conversion.exitStatus == 0 ? "scene.ini" : "+Iscene.pov +Oscene.png +W64 +H36",
+                                   "scene.png");
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 36);
+}
+
+// The first, a middle and the last step's picture of a model with steps: none
+// holds fewer model pixels than the one before, and the last is the whole
+// model's picture.
+TEST_P(Render, StepPicturesGrowToTheWholeModel)
+{
+    const std::vector<std::string> picture = {"-W32", "-H24", "-b0,1,0"};
+    std::vector<std::string> steps = picture;
+    steps.push_back("-i");
+    if (convert(GetParam(), ldrawDir, work, steps, "steps.pov").exitStatus != 0)
+        return;
+    std::string ini = test::readFile(work.file("steps.ini"));
+    size_t last = ini.find("Final_Frame=");
+    if (last == std::string::npos)
+        return;  // one step, one picture
+    int count = std::stoi(ini.substr(last + std::strlen("Final_Frame=")));
+    ASSERT_EQ(convert(GetParam(), ldrawDir, work, picture, "whole.pov").exitStatus, 0);
+    test::Picture whole = render(work, "whole.ini", "whole.png");
+
+    int digits = int(std::to_string(count).size());
+    long before = 0;
+    test::Picture step;
+    for (int frame : {1, (count + 1) / 2, count}) {
+        std::string number = std::to_string(frame);
+        std::string name = "steps" + std::string(size_t(digits) - number.size(), '0') + number + ".png";
+        step = render(work, "steps.ini +SF" + number + " +EF" + number, name);
+        long pixels = test::modelPixels(step);
+        EXPECT_GE(pixels, before) << name;
+        before = pixels;
+    }
+    EXPECT_TRUE(step.rgb == whole.rgb) << "the last of " << count << " steps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Render, testing::ValuesIn(renderModels()),

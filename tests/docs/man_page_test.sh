@@ -35,7 +35,7 @@ esac
 usage=$(env -i "$quarn" </dev/null 2>/dev/null | tr '\r' '\n' || true)
 # Every word that starts with one or two dashes and a letter, cut before
 # what is not a letter: "-cg<la>,<lo>[,<r>]" names -cg, "-lc/lg" names -lc.
-options=$(printf '%s\n' "$usage" | tr -s ' \t,/' '\n' | grep -oE '^--?[a-z]+' | sort -u)
+options=$(printf '%s\n' "$usage" | tr -s ' \t,/' '\n' | grep -oE '^--?[a-zA-Z]+' | sort -u)
 if [ -z "$options" ]; then
     printf 'no options found in the usage of %s:\n%s\n' "$quarn" "$usage"
     exit 1
@@ -45,7 +45,7 @@ fi
 section=$(groff -man -Tascii -P-cbou -rHY=0 -rLL=200n "$page" 2>/dev/null |
     awk '/^[A-Z]/ { inside = ($0 == "OPTIONS") } inside')
 for option in $options; do
-    if ! printf '%s\n' "$section" | grep -qE -- "(^|[^-a-z])$option([^a-z]|\$)"; then
+    if ! printf '%s\n' "$section" | grep -qE -- "(^|[^-a-zA-Z])$option([^a-zA-Z]|\$)"; then
         echo "the usage names $option, the OPTIONS section of $page does not"
         failed=1
     fi

@@ -224,6 +224,44 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(r.options.povPath, "out");
                      }}));
 
+// The picture's options, and what is left as it was without them.
+INSTANTIATE_TEST_SUITE_P(
+    Picture, AcceptedArguments,
+    testing::Values(
+        AcceptedCase{{},
+                     [](const Parsed& r) {
+                         EXPECT_FALSE(r.options.pictureGiven);
+                         EXPECT_FALSE(r.options.scene.stepPictures);
+                         EXPECT_EQ(r.options.picture.width, 800);
+                         EXPECT_EQ(r.options.picture.height, 600);
+                         EXPECT_TRUE(r.options.picture.antialias);
+                         EXPECT_FLOAT_EQ(r.options.picture.antialiasThreshold, 0.3f);
+                     }},
+        AcceptedCase{{"-W1280", "-H720"},
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.pictureGiven);
+                         EXPECT_EQ(r.options.picture.width, 1280);
+                         EXPECT_EQ(r.options.picture.height, 720);
+                     }},
+        AcceptedCase{{"-H1"}, [](const Parsed& r) { EXPECT_EQ(r.options.picture.height, 1); }},
+        AcceptedCase{{"-A"},
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.pictureGiven);
+                         EXPECT_FALSE(r.options.picture.antialias);
+                     }},
+        AcceptedCase{{"-A", "-A0.1"},
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.picture.antialias);
+                         EXPECT_FLOAT_EQ(r.options.picture.antialiasThreshold, 0.1f);
+                     }},
+        AcceptedCase{{"-A0"}, [](const Parsed& r) { EXPECT_TRUE(r.options.picture.antialias); }},
+        AcceptedCase{{"-instructions"},
+                     [](const Parsed& r) {
+                         EXPECT_TRUE(r.options.scene.stepPictures);
+                         EXPECT_FALSE(r.options.scene.stepClock);
+                         EXPECT_FALSE(r.options.pictureGiven);
+                     }}));
+
 struct RefusedCase {
     std::vector<std::string> arguments;
     const char* refusal;
@@ -284,6 +322,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
         RefusedCase{{"-cg30,45,-10", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
         RefusedCase{{"-cc1,2,3", "-cg30,45", "-cla0,0,0"}, "-cla requires -cg with positive radius or -cc"},
+        // A picture's numbers are whole: "-W640x480" is no width of 640.
+        RefusedCase{{"-W"}, "Bad argument '-W'"},
+        RefusedCase{{"-W0"}, "Bad argument '-W0'"},
+        RefusedCase{{"-H-600"}, "Bad argument '-H-600'"},
+        RefusedCase{{"-W640x480"}, "Bad argument '-W640x480'"},
+        RefusedCase{{"-W+640"}, "Bad argument '-W+640'"},
+        RefusedCase{{"-H99999999999"}, "Bad argument '-H99999999999'"},
+        RefusedCase{{"-Aon"}, "Bad argument '-Aon'"},
+        RefusedCase{{"-A-0.3"}, "Bad argument '-A-0.3'"},
+        RefusedCase{{"-Ainf"}, "Bad argument '-Ainf'"},
+        RefusedCase{{"-A0.3x"}, "Bad argument '-A0.3x'"},
+        RefusedCase{{"-sc", "-i"}, "-sc and -i cannot be used together"},
+        RefusedCase{{"-i", "-scene"}, "-sc and -i cannot be used together"},
         // Arguments are taken in order: the first refused one speaks.
         RefusedCase{{"-q", "-cx"}, "Bad argument '-q'"},
         RefusedCase{{"-cx", "-stdout"}, "Unknown option '-cx'"}));

@@ -148,6 +148,13 @@ CliResult runCli(const CliInvocation& invocation)
     return result;
 }
 
+CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra)
+{
+    Environment environment = {{"LDRAWDIR", exampleLibrary()}, {"HOME", folder}};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return runCli(std::move(arguments), std::move(environment), folder);
+}
+
 int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory)
 {
     pid_t child = fork();

@@ -45,6 +45,10 @@ std::string exampleLibrary();
 CliResult runCli(const CliInvocation& invocation);
 CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory = {});
 
+// The program in folder, as its home too, with the example library as the
+// LDraw root and extra added to that environment.
+CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra = {});
+
 // Runs command[0], found on PATH, with the rest as its arguments, without a
 // shell, in workingDirectory, its output thrown away: its exit status, or -1.
 int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory);
