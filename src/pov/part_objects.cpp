@@ -52,7 +52,9 @@ bool guardsBuildingSteps(const SceneWriter& writer, const PartEntry& entry)
 
 // The model's own building steps, a picture for each: a step is what lies
 // between step lines and draws something, so that empty steps and a closing
-// STEP make no picture of their own. A file that is not guarded has one step.
+// STEP make no picture of their own. Lines inside the QUARN blocks are
+// another program's or POV-Ray's own and count for neither. A file that is
+// not guarded has one step.
 class BuildingSteps {
 public:
     explicit BuildingSteps(bool guarded) : guarded_(guarded) {}
@@ -265,7 +267,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
                 meshOpen = false;
                 stepWeight = 2;
             }
-            if (endsBuildingStep(entry.commentOf(line)))
+            if (state == outsideBlock && endsBuildingStep(entry.commentOf(line)))
                 steps.atStepLine();
             break;
         case 1:
@@ -409,7 +411,7 @@ const char* metaDirective(int metaCommand)
 void writeComment(Pass& pass, const std::string& text)
 {
     int k = metaCommandIndex(text);
-    if (endsBuildingStep(text))
+    if (pass.blockState == outsideBlock && endsBuildingStep(text))
         pass.buildingSteps.atStepLine();
     // The slope version writes no comments but follows the blocks, so that
     // -enp leaves out the same references as in the main declaration.

@@ -267,6 +267,8 @@ TEST_F(Picture, BuildingStepsAreTheModelsOwnStepsThatDrawSomething)
         {"0 STEP\n" + brick + "0 STEP\n0 STEP\n" + brick + "0 STEP\n", "Render its 2 steps with: povray m.ini\n"},
         {brick + "0 ROTSTEP 0 90 0 REL\n" + brick + "0 ROTSTEP END\n" + brick, "Render its 3 steps with: povray m.ini\n"},
         {brick + "0 STEPS ahead\n" + brick, "Render it with: povray m.ini\n"},
+        // What the QUARN blocks hold is for another program or for POV-Ray itself.
+        {brick + "0 QUARN IFNOTPOV\n0 STEP\n" + brick + "0 QUARN ENDPOV\n" + brick, "Render it with: povray m.ini\n"},
         {"0 FILE m.ldr\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 sub.ldr\n0 FILE sub.ldr\n" + brick + "0 STEP\n" + brick,
          "Render it with: povray m.ini\n"},
         {"0 FILE m.ldr\n" + brick + "0 STEP\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 sub.ldr\n0 FILE sub.ldr\n" + brick +
