@@ -50,6 +50,11 @@ std::string outputName(const std::string& modelPath, std::string povPath)
     return povPath;
 }
 
+std::string existingFileRefusal(const std::string& path)
+{
+    return "File '" + path + "' already exists, use option -o to overwrite";
+}
+
 // With -o a scene written over the model would destroy it before it is read.
 bool isModelFile(const std::string& modelFound, const std::string& povPath)
 {
@@ -102,7 +107,7 @@ struct WrittenScene {
 std::string refusalToWrite(const RunOptions& options, const std::string& path, const std::string& modelFound)
 {
     if (!options.overwrite && platform::pathExists(path))
-        return "File '" + path + "' already exists, use option -o to overwrite";
+        return existingFileRefusal(path);
     if (isModelFile(modelFound, path))
         return "'" + path + "' is the model file itself, choose another POV file name";
     return std::string();
@@ -113,12 +118,12 @@ std::string refusalToWrite(const RunOptions& options, const std::string& path, c
 // so that a failure keeps both old ones. 0, or the reason of the failure,
 // and failed names the file.
 int putInPlace(platform::ReplacingFile& scene, const std::string& povPath, const std::string& settingsPath,
-               const std::string& settingsText, std::string& failed)
+               const std::string& settingsText, bool mayReplace, std::string& failed)
 {
     platform::ReplacingFile settings;
     failed = settingsPath;
     if (!settingsText.empty()) {
-        int error = settings.open(settingsPath);
+        int error = settings.open(settingsPath, mayReplace);
         if (error == 0)
             error = platform::writeAll(settings.fd(), settingsText.data(), settingsText.size());
         if (error != 0)
@@ -190,8 +195,8 @@ int convertModel(Run& run)
     if (!refusal.empty())
         return refuseRun(options, refusal);
     platform::ReplacingFile file;
-    if (int error = file.open(povPath); error != 0)
-        return refuseRun(options, "Could not open '" + povPath + "' for writing: " + std::strerror(error));
+    if (int error = file.open(povPath, options.overwrite); error != 0)
+        return refuseRun(options, "Could not open '" + povPath + "' for writing: " + platform::reasonText(error));
     std::fprintf(options.messageStream, "Processing %s\n", modelFound.c_str());
 
     SceneOutput out(file.fd());
@@ -203,10 +208,14 @@ int convertModel(Run& run)
     if (writeError == 0) {
         bool rendered = scene.status == SceneStatus::Written && !render.settingsPath.empty();
         writeError = putInPlace(file, povPath, render.settingsPath,
-                                rendered ? renderSettingsFor(render, options.picture, scene.modelSteps) : "", failed);
+                                rendered ? renderSettingsFor(render, options.picture, scene.modelSteps) : "",
+                                options.overwrite, failed);
     }
+    if (writeError == EEXIST)
+        return refuseRun(options, existingFileRefusal(failed));
     if (writeError != 0) {
-        std::fprintf(options.messageStream, "Could not write '%s': %s\n", failed.c_str(), std::strerror(writeError));
+        std::fprintf(options.messageStream, "Could not write '%s': %s\n", failed.c_str(),
+                     platform::reasonText(writeError).c_str());
         return 1;
     }
     if (scene.status == SceneStatus::Stopped)

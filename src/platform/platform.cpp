@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -273,7 +274,32 @@ bool launchProgram(const std::vector<std::string>& arguments)
     return started;
 }
 
+std::string reasonText(int error)
+{
+    if (error == kUntrustedLink)
+        return "a symbolic link in a shared folder that belongs to another user is not followed";
+    return std::strerror(error);
+}
+
 namespace {
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// In a world-writable sticky folder anyone may plant a link for another user
+// to write through: only the user's own links and the folder owner's count.
+bool mayFollow(const std::string& linkPath, const struct stat& link)
+{
+    std::string folder = folderOf(linkPath);
+    struct stat st;
+    if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0)
+        return false;
+    bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || link.st_uid == geteuid() || link.st_uid == st.st_uid;
+}
 
 // The file a path leads to through symbolic links; the path itself when it
 // is no link or names nothing yet.
@@ -283,6 +309,10 @@ std::string followLinks(std::string path, int& error)
         struct stat st;
         if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
+        if (!mayFollow(path, st)) {
+            error = kUntrustedLink;
+            return path;
+        }
         std::string destination(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
         ssize_t length = readlink(path.c_str(), destination.data(), destination.size());
         if (length < 0) {
@@ -290,10 +320,7 @@ std::string followLinks(std::string path, int& error)
             return path;
         }
         destination.resize(size_t(length));
-        size_t slash = path.rfind('/');
-        path = destination.starts_with('/') || slash == std::string::npos
-                   ? destination
-                   : path.substr(0, slash + 1) + destination;
+        path = destination.starts_with('/') ? destination : folderOf(path) + destination;
     }
     error = ELOOP;
     return path;
@@ -306,6 +333,67 @@ mode_t creationMode()
     return 0666 & ~mask;
 }
 
+// A hidden file beside path, or -1 with errno. A name near the system's
+// limit leaves no room for the longer pattern.
+int makeFileBeside(const std::string& path, std::string& made)
+{
+    std::string folder = folderOf(path);
+    made = folder + "." + path.substr(folder.size()) + ".quarn-XXXXXX";
+    int fd = mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        made = folder + ".quarn-XXXXXX";
+        fd = mkostemp(made.data(), O_CLOEXEC);
+    }
+    if (fd < 0)
+        made.clear();
+    return fd;
+}
+
+// A file without a name in the system's temporary folder, or -1 with errno.
+int makeUnnamedFile()
+{
+    const char* folder = environmentVariable("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/.quarn-XXXXXX";
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0)
+        unlink(pattern.c_str());
+    return fd;
+}
+
+// A rename that leaves a file of the new name alone: EEXIST then. File
+// systems that cannot rename so get a link and an unlink.
+int renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    unlink(from.c_str());
+    return 0;
+}
+
+// Signals that would end the program half-way through a copy are held until
+// it is done.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -316,47 +404,93 @@ ReplacingFile::~ReplacingFile()
         unlink(temporary_.c_str());
 }
 
-int ReplacingFile::open(const std::string& path)
+int ReplacingFile::open(const std::string& path, bool mayReplace)
 {
+    mayReplace_ = mayReplace;
     int error = 0;
     target_ = followLinks(path, error);
     if (error != 0)
         return error;
     struct stat st;
     bool exists = stat(target_.c_str(), &st) == 0;
-    if (!exists || S_ISREG(st.st_mode)) {
-        size_t slash = target_.rfind('/');
-        std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-        std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-        std::string pattern = folder + "." + name + ".quarn-XXXXXX";
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ >= 0) {
-            temporary_ = pattern;
-            if (exists) {
-                // Only root may give the file back to its owner; for another owner no set-id bits.
-                bool sameOwner = fchown(fd_, st.st_uid, st.st_gid) == 0;
-                fchmod(fd_, st.st_mode & (sameOwner ? 07777 : 0777));
-            } else {
-                fchmod(fd_, creationMode());
-            }
-            return 0;
-        }
+    if (exists && !S_ISREG(st.st_mode)) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return fd_ >= 0 ? 0 : errno;
     }
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = makeFileBeside(target_, temporary_);
+    if (fd_ >= 0) {
+        if (exists) {
+            // Only root may give the file back to its owner; for another owner no set-id bits.
+            bool sameOwner = fchown(fd_, st.st_uid, st.st_gid) == 0;
+            fchmod(fd_, st.st_mode & (sameOwner ? 07777 : 0777));
+        } else {
+            fchmod(fd_, creationMode());
+        }
+        return 0;
+    }
+    // No new file beside it, and so no new scene where there is none yet.
+    if (!exists)
+        return errno;
+    targetFile_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!targetFile_)
+        return errno;
+    fd_ = makeUnnamedFile();
     return fd_ >= 0 ? 0 : errno;
 }
 
 int ReplacingFile::commit()
 {
-    int error = close(fd_) == 0 ? 0 : errno;
-    fd_ = -1;
-    if (temporary_.empty())
-        return error;
-    if (error == 0 && rename(temporary_.c_str(), target_.c_str()) != 0)
+    int error = targetFile_ ? copyOverTarget() : 0;
+    if (close(fd_) != 0 && error == 0)
         error = errno;
+    fd_ = -1;
+    if (error == 0 && !temporary_.empty())
+        error = putInPlace();
+    return error;
+}
+
+int ReplacingFile::putInPlace()
+{
+    int error = mayReplace_ ? (rename(temporary_.c_str(), target_.c_str()) == 0 ? 0 : errno)
+                            : renameWithoutReplacing(temporary_, target_);
     if (error == 0)
         temporary_.clear();
     return error;
+}
+
+// Room for the whole file is taken before its first byte is written, so
+// that a full disk leaves the old file as it was.
+int ReplacingFile::copyOverTarget()
+{
+    struct stat st;
+    if (fstat(fd_, &st) != 0)
+        return errno;
+    const off_t size = st.st_size;
+    int target = targetFile_.get();
+    if (size > 0 && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
+        return errno;
+    HeldSignals held;
+    char buffer[65536];
+    for (off_t at = 0; at < size;) {
+        ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        for (ssize_t put = 0; put < n;) {
+            ssize_t m = pwrite(target, buffer + put, size_t(n - put), at + put);
+            if (m < 0 && errno == EINTR)
+                continue;
+            if (m <= 0)
+                return m < 0 ? errno : EIO;
+            put += m;
+        }
+        at += n;
+    }
+    if (ftruncate(target, size) != 0)
+        return errno;
+    FileDescriptor closing = std::move(targetFile_);
+    return close(closing.release()) == 0 ? 0 : errno;
 }
 
 static std::string foldCase(const std::string& name)

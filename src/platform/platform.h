@@ -122,12 +122,22 @@ struct DirectoryEntry {
 // false when the directory cannot be read.
 bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
 
-// A file written beside the one it replaces and put in its place once
+// The reason ReplacingFile::open gives for a symbolic link it does not follow:
+// one in a world-writable sticky folder (such as /tmp) that belongs neither
+// to this user nor to the folder's owner, as the kernel's protected-links
+// rule has it.
+constexpr int kUntrustedLink = -1;
+// strerror's text, or the text of a reason above.
+std::string reasonText(int error);
+
+// A file written apart from the one it replaces and put in its place once
 // complete and closed, so that a failed or killed run leaves the old file as
-// it was. Symbolic links are followed: the file they lead to is replaced and
-// keeps its mode. A file that is not a regular one (a device, a FIFO) is
-// written directly, never replaced, and so is one whose folder takes no new
-// file.
+// it was. The new file is made beside the old one and renamed over it; where
+// no file can be made beside it, it is made in the system's temporary folder
+// and copied over the old one only once complete. Symbolic links are followed
+// (but see kUntrustedLink): the file they lead to is replaced and keeps its
+// mode. A file that is not a regular one (a device, a FIFO) is written
+// directly, never replaced.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -136,16 +146,25 @@ public:
     // An uncommitted file leaves the old one in place.
     ~ReplacingFile();
 
-    // 0, or the reason the file cannot be written.
-    int open(const std::string& path);
+    // 0, or the reason the file cannot be written. Unless mayReplace, the
+    // file is put in place only if no file of its name exists then.
+    int open(const std::string& path, bool mayReplace);
     int fd() const { return fd_; }
-    // Closes the file and puts it in place: 0, or the reason of the failure.
+    // Closes the file and puts it in place: 0, or the reason of the failure,
+    // EEXIST for a file that appeared meanwhile and was kept.
     int commit();
 
 private:
+    int putInPlace();
+    int copyOverTarget();
+
     int fd_ = -1;
     std::string target_;     // the file written in the end, links followed
-    std::string temporary_;  // empty when the target is written directly
+    std::string temporary_;  // the file beside the target that is renamed over it
+    // The target, held open to be written over once the scene is complete,
+    // when the scene is made in the temporary folder.
+    FileDescriptor targetFile_;
+    bool mayReplace_ = true;
 };
 
 // Bytes of heap in use by the process.

@@ -242,22 +242,29 @@ TEST_F(ConversionRun, FailedWriteEndsWithItsReasonAndStatusOne)
 }
 
 // The scene is written beside the old one and takes its place only when
-// complete: a write that fails half-way leaves the old scene as it was.
+// complete: a write that fails half-way leaves the old scene as it was. A
+// name near the system's limit leaves no room for the hidden name beside it,
+// which is then a shorter one.
 TEST_F(ConversionRun, OldSceneSurvivesAFailedWrite)
 {
     work.write("car.dat", brickModel);
-    std::string scene = work.write("car.pov", "my own scene\n");
-    test::CliInvocation invocation;
-    invocation.arguments = {"-o", "car.dat"};
-    invocation.environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
-    invocation.workingDirectory = work.path();
-    invocation.fileSizeLimit = 2048;
-    test::CliResult result = test::runCli(invocation);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_TRUE(result.standardError.ends_with("Could not write 'car.pov': File too large\n")) << result.standardError;
-    EXPECT_EQ(result.standardError.find("successfully"), std::string::npos);
-    EXPECT_EQ(test::readFile(scene), "my own scene\n");
-    EXPECT_EQ(test::filesIn(work.path()), (std::vector<std::string>{"car.dat", "car.pov"}));
+    for (const std::string& name : {std::string("car.pov"), std::string(246, 'n') + ".pov"}) {
+        SCOPED_TRACE(name.size());
+        std::string scene = work.write(name, "my own scene\n");
+        test::CliInvocation invocation;
+        invocation.arguments = {"-o", "car.dat", name};
+        invocation.environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
+        invocation.workingDirectory = work.path();
+        invocation.fileSizeLimit = 2048;
+        test::CliResult result = test::runCli(invocation);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_TRUE(result.standardError.ends_with("Could not write '" + name + "': File too large\n"))
+            << result.standardError;
+        EXPECT_EQ(result.standardError.find("successfully"), std::string::npos);
+        EXPECT_EQ(test::readFile(scene), "my own scene\n");
+        EXPECT_EQ(test::filesIn(work.path()), (std::vector<std::string>{"car.dat", name}));
+        std::filesystem::remove(scene);
+    }
 }
 
 // A link to a scene replaces the file it leads to, which keeps its mode; the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/small_file_system.h"
 #include "support/test_support.h"
 
 namespace {
@@ -145,29 +146,124 @@ void writeText(platform::ReplacingFile& file, const std::string& text)
     ASSERT_EQ(platform::writeAll(file.fd(), text.data(), text.size()), 0);
 }
 
+// Also for a name near the system's limit, which leaves no room for the
+// longer hidden name beside it.
 TEST(ReplacingFile, TakesThePlaceOfTheOldFileOnlyWhenCommitted)
 {
-    test::TempDir dir;
-    std::string path = dir.write("scene.pov", "old\n");
+    for (const std::string& name : {std::string("scene.pov"), std::string(246, 'n') + ".pov"}) {
+        SCOPED_TRACE(name.size());
+        test::TempDir dir;
+        std::string path = dir.write(name, "old\n");
+        chmod(path.c_str(), 0604);
+        {
+            platform::ReplacingFile file;
+            ASSERT_EQ(file.open(path, true), 0);
+            writeText(file, "half");
+            EXPECT_EQ(test::readFile(path), "old\n");
+        }
+        EXPECT_EQ(test::readFile(path), "old\n");
+        EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{name});
+
+        platform::ReplacingFile file;
+        ASSERT_EQ(file.open(path, true), 0);
+        writeText(file, "new\n");
+        EXPECT_EQ(file.commit(), 0);
+        EXPECT_EQ(test::readFile(path), "new\n");
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u);
+        EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{name});
+    }
+}
+
+// Unless the file may replace another, one that appeared while it was
+// written is kept and the new one goes.
+TEST(ReplacingFile, FileThatAppearedMeanwhileIsKeptUnlessReplacing)
+{
+    const struct {
+        bool mayReplace;
+        bool appears;
+        int error;
+        const char* left;
+    } cases[] = {
+        {false, true, EEXIST, "theirs\n"},
+        {false, false, 0, "mine\n"},
+        {true, true, 0, "mine\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mayReplace) + std::to_string(c.appears));
+        test::TempDir dir;
+        std::string path = dir.file("scene.pov");
+        {
+            platform::ReplacingFile file;
+            ASSERT_EQ(file.open(path, c.mayReplace), 0);
+            writeText(file, "mine\n");
+            if (c.appears)
+                test::writeFile(path, "theirs\n");
+            EXPECT_EQ(file.commit(), c.error);
+        }
+        EXPECT_EQ(test::readFile(path), c.left);
+        EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+    }
+}
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Where no file can be made beside the old one (no inode is left), the new
+// one is made in the temporary folder and copied over the old one once
+// complete: the old file keeps its bytes until then, and its inode and mode.
+TEST(ReplacingFile, FileSystemWithoutRoomForAnotherFileGetsTheNewFileCopiedOver)
+{
+    test::SmallFileSystem small("size=1m,nr_inodes=2");
+    if (small.path().empty())
+        GTEST_SKIP() << small.why();
+    const std::string path = small.path() + "/scene.pov";
+    const std::string old(5000, 'o');
+    test::writeFile(path, old);
     chmod(path.c_str(), 0604);
+    const ino_t inode = inodeOf(path);
     {
         platform::ReplacingFile file;
-        ASSERT_EQ(file.open(path), 0);
+        ASSERT_EQ(file.open(path, true), 0);
         writeText(file, "half");
-        EXPECT_EQ(test::readFile(path), "old\n");
+        EXPECT_EQ(test::readFile(path), old);
     }
-    EXPECT_EQ(test::readFile(path), "old\n");
-    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+    EXPECT_EQ(test::readFile(path), old);
 
+    for (const std::string& text : {std::string("shorter\n"), std::string(20000, 'l')}) {
+        platform::ReplacingFile file;
+        ASSERT_EQ(file.open(path, true), 0);
+        writeText(file, text);
+        EXPECT_EQ(file.commit(), 0);
+        EXPECT_EQ(test::readFile(path), text);
+        EXPECT_EQ(inodeOf(path), inode);
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u);
+    }
+    EXPECT_EQ(test::filesIn(small.path()), std::vector<std::string>{"scene.pov"});
+
+    platform::ReplacingFile another;
+    EXPECT_EQ(another.open(small.path() + "/new.pov", true), ENOSPC);
+}
+
+// A new file that the disk has no room for leaves the old one as it was.
+TEST(ReplacingFile, CopyThatDoesNotFitLeavesTheOldFile)
+{
+    test::SmallFileSystem small("size=64k,nr_inodes=2");
+    if (small.path().empty())
+        GTEST_SKIP() << small.why();
+    const std::string path = small.path() + "/scene.pov";
+    test::writeFile(path, "old\n");
     platform::ReplacingFile file;
-    ASSERT_EQ(file.open(path), 0);
-    writeText(file, "new\n");
-    EXPECT_EQ(file.commit(), 0);
-    EXPECT_EQ(test::readFile(path), "new\n");
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(test::filesIn(dir.path()), std::vector<std::string>{"scene.pov"});
+    ASSERT_EQ(file.open(path, true), 0);
+    writeText(file, std::string(200000, 'n'));
+    EXPECT_EQ(file.commit(), ENOSPC);
+    EXPECT_EQ(test::readFile(path), "old\n");
 }
 
 TEST(ReplacingFile, NewFileTakesTheModeTheUmaskAllows)
@@ -175,7 +271,7 @@ TEST(ReplacingFile, NewFileTakesTheModeTheUmaskAllows)
     test::TempDir dir;
     mode_t mask = umask(027);
     platform::ReplacingFile file;
-    ASSERT_EQ(file.open(dir.file("new.pov")), 0);
+    ASSERT_EQ(file.open(dir.file("new.pov"), true), 0);
     writeText(file, "x");
     EXPECT_EQ(file.commit(), 0);
     umask(mask);
@@ -195,7 +291,7 @@ TEST(ReplacingFile, LinksLeadToTheFileThatIsReplaced)
     std::filesystem::create_symlink("real/later.pov", dir.file("dangling.pov"));
     for (const char* link : {"second.pov", "dangling.pov"}) {
         platform::ReplacingFile file;
-        ASSERT_EQ(file.open(dir.file(link)), 0) << link;
+        ASSERT_EQ(file.open(dir.file(link), true), 0) << link;
         writeText(file, link);
         EXPECT_EQ(file.commit(), 0) << link;
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
@@ -215,7 +311,7 @@ TEST(ReplacingFile, FileThatIsNoRegularOneIsWrittenDirectly)
     int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     platform::ReplacingFile file;
-    ASSERT_EQ(file.open(fifo), 0);
+    ASSERT_EQ(file.open(fifo, true), 0);
     writeText(file, "through");
     EXPECT_EQ(file.commit(), 0);
     char text[16] = {};
@@ -228,18 +324,61 @@ TEST(ReplacingFile, FileThatIsNoRegularOneIsWrittenDirectly)
 
     std::filesystem::create_symlink("/dev/full", dir.file("full.pov"));
     platform::ReplacingFile full;
-    ASSERT_EQ(full.open(dir.file("full.pov")), 0);
+    ASSERT_EQ(full.open(dir.file("full.pov"), true), 0);
     EXPECT_EQ(platform::writeAll(full.fd(), "x", 1), ENOSPC);
     EXPECT_EQ(full.commit(), 0);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("full.pov")));
 }
 
+// As the kernel's protected-links rule has it: in a world-writable sticky
+// folder only the user's own links and those of the folder's owner are
+// followed, so that nobody can plant one there for another to write through.
+TEST(ReplacingFile, LinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a link that belongs to another user takes root to make";
+    const uid_t other = 65534;  // nobody
+    const struct {
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {01777, 0, other, false},     {01777, 0, 0, true},  {01777, other, other, true},
+        {0777, 0, other, true},       {01755, 0, other, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.folderMode) + " " + std::to_string(c.folderOwner) + " " +
+                     std::to_string(c.linkOwner));
+        test::TempDir dir;
+        std::string victim = dir.write("victim.pov", "old\n");
+        std::string shared = dir.file("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        std::string link = shared + "/scene.pov";
+        ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        platform::ReplacingFile file;
+        if (c.followed) {
+            ASSERT_EQ(file.open(link, true), 0);
+            writeText(file, "new\n");
+            EXPECT_EQ(file.commit(), 0);
+            EXPECT_EQ(test::readFile(victim), "new\n");
+        } else {
+            EXPECT_EQ(file.open(link, true), platform::kUntrustedLink);
+            EXPECT_EQ(test::readFile(victim), "old\n");
+        }
+        EXPECT_EQ(test::filesIn(dir.path()), (std::vector<std::string>{"shared", "victim.pov"}));
+    }
+}
+
 TEST(ReplacingFile, FolderThatCannotBeWrittenIsTheReason)
 {
     test::TempDir dir;
     platform::ReplacingFile file;
-    EXPECT_EQ(file.open(dir.file("no/such/folder/scene.pov")), ENOENT);
+    EXPECT_EQ(file.open(dir.file("no/such/folder/scene.pov"), true), ENOENT);
 }
 
 // GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.

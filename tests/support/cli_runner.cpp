@@ -1,6 +1,7 @@
 #include "support/cli_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -23,6 +24,8 @@ struct ChildPipes {
     int err[2] = {-1, -1};
 };
 
+const uid_t kNobody = 65534;
+
 [[noreturn]] void runChild(const CliInvocation& invocation, const ChildPipes& pipes, int outputFile)
 {
     if (!invocation.workingDirectory.empty() && chdir(invocation.workingDirectory.c_str()) != 0)
@@ -33,11 +36,17 @@ struct ChildPipes {
     dup2(input, STDIN_FILENO);
     dup2(outputFile >= 0 ? outputFile : pipes.out[1], STDOUT_FILENO);
     dup2(pipes.err[1], STDERR_FILENO);
-    if (invocation.fileSizeLimit > 0) {
-        rlimit limit{rlim_t(invocation.fileSizeLimit), rlim_t(invocation.fileSizeLimit)};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    const std::pair<int, long> limits[] = {{RLIMIT_FSIZE, invocation.fileSizeLimit},
+                                           {RLIMIT_AS, invocation.addressSpaceLimit}};
+    for (auto [resource, value] : limits) {
+        rlimit limit{rlim_t(value), rlim_t(value)};
+        if (value > 0 && setrlimit(resource, &limit) != 0)
             _exit(127);
     }
+    if (invocation.asNobody && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+         setresuid(kNobody, kNobody, kNobody) != 0))
+        _exit(127);
 
     std::vector<std::string> texts;
     for (const auto& [name, value] : invocation.environment)
@@ -58,15 +67,16 @@ struct ChildPipes {
     _exit(127);
 }
 
-// Reads both pipes at once so that neither can fill up and stall the child.
-bool drain(const ChildPipes& pipes, bool readOut, CliResult& result)
+// Reads what is there of the pipes (-1: not read) into their texts, until
+// done() or their end; false when ten minutes passed first.
+template <class Done>
+bool readPipes(int out, int err, CliResult& result, Done done)
 {
-    pollfd fds[2] = {{pipes.err[0], POLLIN, 0}, {readOut ? pipes.out[0] : -1, POLLIN, 0}};
+    pollfd fds[2] = {{err, POLLIN, 0}, {out, POLLIN, 0}};
     std::string* sinks[2] = {&result.standardError, &result.standardOutput};
-    int open = readOut ? 2 : 1;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
     char buffer[65536];
-    while (open > 0) {
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && !done()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
@@ -76,12 +86,10 @@ bool drain(const ChildPipes& pipes, bool readOut, CliResult& result)
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
+            if (got > 0)
                 sinks[i]->append(buffer, size_t(got));
-            } else {
+            else
                 fds[i].fd = -1;
-                --open;
-            }
         }
     }
     return true;
@@ -103,49 +111,84 @@ std::string exampleLibrary()
     return std::string(QUARN_SOURCE_DIR) + "/example";
 }
 
-CliResult runCli(const CliInvocation& invocation)
+RunningCli::RunningCli(const CliInvocation& invocation) : invocation_(invocation)
 {
-    CliResult result;
-    TempDir outputDir;
-    std::string outputPath = outputDir.file("stdout");
     int outputFile = -1;
     if (invocation.standardOutputToFile) {
-        outputFile = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        outputFile = open(outputDir_.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outputFile < 0)
-            return result;
+            return;
     }
     ChildPipes pipes;
     if (pipe2(pipes.out, O_CLOEXEC) != 0 || pipe2(pipes.err, O_CLOEXEC) != 0)
-        return result;
-
-    pid_t child = fork();
-    if (child == 0)
+        return;
+    child_ = fork();
+    if (child_ == 0)
         runChild(invocation, pipes, outputFile);
     close(pipes.out[1]);
     close(pipes.err[1]);
     if (outputFile >= 0)
         close(outputFile);
-    if (invocation.outputsClosed) {
+    if (invocation.outputsClosed || invocation.standardOutputToFile)
         close(pipes.out[0]);
+    else
+        out_ = pipes.out[0];
+    if (invocation.outputsClosed)
         close(pipes.err[0]);
-        pipes = {};
+    else
+        err_ = pipes.err[0];
+}
+
+RunningCli::~RunningCli()
+{
+    if (child_ > 0 && !finished_) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
     }
-    bool finished = child > 0 && (invocation.outputsClosed || drain(pipes, outputFile < 0, result));
-    if (!invocation.outputsClosed) {
-        close(pipes.out[0]);
-        close(pipes.err[0]);
-    }
-    if (child < 0)
-        return result;
-    if (!finished)
-        kill(child, SIGKILL);
+    for (int fd : {out_, err_})
+        if (fd >= 0)
+            close(fd);
+}
+
+bool RunningCli::waitForMessage(const std::string& text)
+{
+    auto seen = [&] { return result_.standardError.find(text) != std::string::npos; };
+    return readPipes(-1, err_, result_, seen) && seen();
+}
+
+void RunningCli::signal(int number)
+{
+    if (child_ > 0 && !finished_)
+        kill(child_, number);
+}
+
+CliResult RunningCli::finish()
+{
+    if (child_ <= 0 || finished_)
+        return result_;
+    bool ended = readPipes(out_, err_, result_, [] { return false; });
+    if (!ended)
+        kill(child_, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (finished)
-        result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (invocation.standardOutputToFile)
-        result.standardOutput = readFile(outputPath);
-    return result;
+    waitpid(child_, &status, 0);
+    finished_ = true;
+    result_.exitStatus = !ended ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (invocation_.standardOutputToFile)
+        result_.standardOutput = readFile(outputDir_.file("stdout"));
+    return result_;
+}
+
+CliResult runCli(const CliInvocation& invocation)
+{
+    return RunningCli(invocation).finish();
+}
+
+bool nobodyCanRunQuarn()
+{
+    CliInvocation probe;
+    probe.arguments = {"--version"};
+    probe.asNobody = true;
+    return runCli(probe).exitStatus == 0;
 }
 
 CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra)

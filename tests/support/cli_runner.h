@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace test {
 
 // The whole environment of the program, PATH included: nothing is inherited.
@@ -23,6 +25,12 @@ struct CliInvocation {
     bool outputsClosed = false;
     // The largest file the program may write, as "ulimit -f" sets it; 0: no limit.
     long fileSizeLimit = 0;
+    // The most address space the program may take, in bytes, as "ulimit -v"
+    // sets it in kilobytes; 0: no limit.
+    long addressSpaceLimit = 0;
+    // As the user nobody when the test runs as root, so that permissions
+    // bite as they do for a user (see nobodyCanRunQuarn).
+    bool asNobody = false;
 };
 
 struct CliResult {
@@ -41,6 +49,35 @@ std::string usageText();
 // The example library of the project, a tiny LDraw root.
 std::string exampleLibrary();
 
+// A run that goes on while the test acts on it. Its standard output (unless
+// it goes to a file) is read only by finish(): a run that writes more than a
+// pipe holds waits there, at a point the test knows, until then.
+class RunningCli {
+public:
+    // Standard input is /dev/null.
+    explicit RunningCli(const CliInvocation& invocation);
+    // Stops a run that was not finished.
+    ~RunningCli();
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+
+    // Reads the message stream until it holds text; false when the run
+    // closed it or ten minutes passed first.
+    bool waitForMessage(const std::string& text);
+    void signal(int number);
+    // Reads both streams to their end and waits for the program's end.
+    CliResult finish();
+
+private:
+    CliInvocation invocation_;
+    TempDir outputDir_;       // standard output's file, when it goes to one
+    int out_ = -1;            // the read ends of the pipes
+    int err_ = -1;
+    int child_ = -1;
+    bool finished_ = false;
+    CliResult result_;
+};
+
 // Standard input is /dev/null.
 CliResult runCli(const CliInvocation& invocation);
 CliResult runCli(std::vector<std::string> arguments, Environment environment, std::string workingDirectory = {});
@@ -48,6 +85,10 @@ CliResult runCli(std::vector<std::string> arguments, Environment environment, st
 // The program in folder, as its home too, with the example library as the
 // LDraw root and extra added to that environment.
 CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra = {});
+
+// Whether the program runs as the user nobody here (asNobody): not when its
+// build folder is closed to other users.
+bool nobodyCanRunQuarn();
 
 // Runs command[0], found on PATH, with the rest as its arguments, without a
 // shell, in workingDirectory, its output thrown away: its exit status, or -1.
