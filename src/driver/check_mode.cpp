@@ -17,10 +17,6 @@ namespace {
 // Line types a check keeps: edges and optional lines, no comments.
 constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | (1 << 5);
 
-// A sample of the heap walks the heap of every thread, those that read
-// ahead too: it is taken once this many lines were read since the last one.
-constexpr size_t kLinesBetweenSamples = 1024;
-
 // A check only reads: no stand-ins, no boxes, and no lines kept once a file is
 // resolved, since nothing reads them again.
 class CheckWalk : public WalkClient {
@@ -30,15 +26,10 @@ public:
     StandIn standIn(const PartEntry&) override { return {}; }
     bool measures() const override { return false; }
     void extentPoint(const Vec3&) override {}
-    void fileRead(PartEntry& entry) override { linesRead_ += entry.lines.size(); }
+    void fileRead(PartEntry& entry) override { noteLinesRead(memory_, entry.lines.size()); }
     bool fileComplete(PartEntry&) override
     {
-        // Between two files complete with few lines read between them, the
-        // heap can have grown little.
-        if (linesRead_ >= kLinesBetweenSamples) {
-            sampleMemory(memory_);
-            linesRead_ = 0;
-        }
+        sampleMemoryAfterLines(memory_);
         return true;
     }
     void fileUnread(PartEntry&, UnreadReason reason) override
@@ -49,7 +40,6 @@ public:
 
 private:
     MemoryStats& memory_;
-    size_t linesRead_ = 0;  // since the last sample
 };
 
 ReadingSettings checkSettings(const RunOptions& options)
@@ -96,6 +86,8 @@ public:
                     std::printf("Cache#%d %s\n", int(i), parts.slot(i).name.c_str());
         lastListed_ = parts.slotCount();
     }
+
+    bool ranOutOfMemory() const { return reading_.diagnostics.ranOutOfMemory; }
 
     void checkDirectories(const std::vector<std::string>& paths)
     {
@@ -178,6 +170,16 @@ private:
     int32_t lastListed_ = 1;  // slot 0 holds the model
 };
 
+// The reason of a failed write is gone by the end: the message stream
+// flushes standard output before each of its lines.
+bool reportWritten(FILE* report, FILE* messages)
+{
+    if (std::fflush(report) == 0 && !std::ferror(report))
+        return true;
+    std::fputs("Could not write the check's report to standard output.\n", messages);
+    return false;
+}
+
 }  // namespace
 
 int runCheckMode(Run& run)
@@ -200,5 +202,8 @@ int runCheckMode(Run& run)
     sampleMemory(run.memory);
     printNotices(run.options.messageStream);
     std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));
-    return 0;
+    // The report is what a check makes: one that did not reach its reader,
+    // or that misses files memory did not suffice for, is no success.
+    bool written = reportWritten(stdout, run.options.messageStream);
+    return written && !check.ranOutOfMemory() ? 0 : 1;
 }

@@ -70,8 +70,9 @@ LgeoLoad loadLgeo(Run& run, LgeoTables& tables)
     return loadLgeoTables(tables, source);
 }
 
-void printMemoryUsage(const Run& run)
+void printMemoryUsage(Run& run)
 {
+    sampleMemory(run.memory);
     std::fprintf(run.options.messageStream, "Maximum memory usage: %ld kBytes\n", maximumMemoryUsage(run.memory));
 }
 
@@ -152,6 +153,8 @@ WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, S
     writePreamble(writer);
     SceneWalk walk(writer, run.memory);
     bool resolved = !model || resolveModel(reading.context, walk, std::move(model)) == Resolution::Resolved;
+    // A file left out for want of memory leaves a scene without it.
+    resolved = resolved && !reading.diagnostics.ranOutOfMemory;
     return {writeScene(writer, reading.parts, run.lights, resolved), writer.counters, writer.modelSteps};
 }
 
@@ -270,9 +273,8 @@ std::string findLdrawLibrary(Run& run)
     return loadColorFile(run);
 }
 
-}  // namespace
-
-int runQuarn(Run& run, int argc, char** argv)
+// The run the command line asks for.
+int runRequested(Run& run, int argc, char** argv)
 {
     run.argc = argc;
     run.argv = argv;
@@ -318,4 +320,18 @@ int runQuarn(Run& run, int argc, char** argv)
         return 0;
     }
     return convertModel(run);
+}
+
+}  // namespace
+
+const char outOfMemoryMessage[] = "Out of memory: the run stops.\n";
+
+int runQuarn(Run& run, int argc, char** argv)
+{
+    try {
+        return runRequested(run, argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs(outOfMemoryMessage, run.options.messageStream);
+        return 1;
+    }
 }

@@ -44,9 +44,14 @@ void SceneWalk::extentPoint(const Vec3& point)
     trackCameraExtent(writer_.camera, point);
 }
 
+void SceneWalk::fileRead(PartEntry& entry)
+{
+    noteLinesRead(memory_, entry.lines.size());
+}
+
 bool SceneWalk::fileComplete(PartEntry& entry)
 {
-    sampleMemory(memory_);
+    sampleMemoryAfterLines(memory_);
     if (lgeoPart_ == &entry)
         lgeoPart_ = nullptr;
     if (!lgeoPart_)

@@ -98,7 +98,8 @@ std::unique_ptr<ReadAhead> AheadReader::readAsModel(const std::string& path, siz
     ahead->titleSeen = marks_.titleSeen;
     ahead->authorSeen = marks_.authorSeen;
     ahead->messages = diagnostics.fileMessages;
-    if (!shown.close(ahead->shown))
+    // A read short of memory is left to the check, whose own read then fails the run.
+    if (!shown.close(ahead->shown) || diagnostics.ranOutOfMemory)
         ahead->result = ReadResult::NeedsRun;
     if (ahead->result != ReadResult::Complete)
         return ahead;

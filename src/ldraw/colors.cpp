@@ -149,7 +149,7 @@ bool registerColor(UsedColors& used, int32_t color, const Diagnostics& diagnosti
         try {
             used.records.reserve(grown);
         } catch (const std::bad_alloc&) {
-            diagnostics.printMessage("Out of memory for more colors");
+            diagnostics.printOutOfMemory("for more colors");
             return false;
         }
     }

@@ -78,3 +78,17 @@ void Diagnostics::printMessageFormatted(const char* format, ...) const
     va_end(args);
     printMessage(message);
 }
+
+void Diagnostics::printOutOfMemory(std::string_view what) const
+{
+    ranOutOfMemory = true;
+    std::fprintf(out, "Out of memory %.*s\n", int(what.size()), what.data());
+    ++fileMessages;
+}
+
+void Diagnostics::printOutOfMemoryAtLine() const
+{
+    ranOutOfMemory = true;
+    std::fprintf(out, "Out of memory in \"%s\" line %u\n", fileName.c_str(), unsigned(lineNumber));
+    ++fileMessages;
+}

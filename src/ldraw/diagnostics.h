@@ -24,6 +24,9 @@ struct Diagnostics {
     // How many messages report, reportFormatted and the print functions
     // have shown: those a file's read shows at whatever level it is checked.
     mutable uint32_t fileMessages = 0;
+    // Set once a message of exhausted memory was shown: the run that shows
+    // one has failed, whatever it goes on to do.
+    mutable bool ranOutOfMemory = false;
 
     // Shown when level <= warningLevel.
     void report(int level, ReportKind kind, std::string_view text) const;
@@ -35,4 +38,8 @@ struct Diagnostics {
     // Always shown: exhausted resources and missing files.
     void printMessage(std::string_view text) const;
     void printMessageFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // "Out of memory <what>", always shown.
+    void printOutOfMemory(std::string_view what) const;
+    // "Out of memory in "<file>" line <n>" at the line being read.
+    void printOutOfMemoryAtLine() const;
 };

@@ -309,8 +309,7 @@ bool appendWorkLine(FileReader& r, std::string_view text)
 {
     if (!appendLine(*r.current, r.work, text) ||
         (r.duplicates && !addStoredLine(*r.duplicates, *r.current, r.current->lines.back(), r.name))) {
-        r.diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", r.diagnostics.fileName.c_str(),
-                                            unsigned(r.diagnostics.lineNumber));
+        r.diagnostics.printOutOfMemoryAtLine();
         return false;
     }
     return true;
@@ -460,8 +459,7 @@ ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entr
     for (LineRead read; complete && !r.needsRun && (read = lines.next(text, size)) != LineRead::End;) {
         if (read == LineRead::OutOfMemory) {
             ++diagnostics.lineNumber;
-            diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
-                                              unsigned(diagnostics.lineNumber));
+            diagnostics.printOutOfMemoryAtLine();
             complete = false;
         } else {
             complete = readLine(r, text, size);
@@ -502,8 +500,7 @@ ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, P
         return !line.part || appendLine(entry, line, {});
     });
     if (!placed) {
-        diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
-                                          unsigned(diagnostics.lineNumber));
+        diagnostics.printOutOfMemoryAtLine();
         return ReadResult::OutOfMemory;
     }
     for (int32_t color : effects.colors)

@@ -139,7 +139,7 @@ PartEntry* addBlock(PartEntry& owner, std::string_view name, const Diagnostics& 
         }
     } catch (const std::bad_alloc&) {
     }
-    diagnostics.printMessage("Out of memory for new internal part");
+    diagnostics.printOutOfMemory("for new internal part");
     return nullptr;
 }
 
@@ -168,13 +168,13 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         try {
             slots_.emplace_back();
         } catch (const std::bad_alloc&) {
-            diagnostics.printMessage("Out of memory for more parts");
+            diagnostics.printOutOfMemory("for more parts");
             return nullptr;
         }
         number = slotCount() - 1;
     }
     if (!startEntry(slot(number), name, false)) {
-        diagnostics.printMessage("Out of memory for new part name");
+        diagnostics.printOutOfMemory("for new part name");
         slot(number) = PartEntry();
         freeSlots_.insert(number);
         return nullptr;
@@ -182,7 +182,7 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
     try {
         registered_.push_back(number);
     } catch (const std::bad_alloc&) {
-        diagnostics.printMessage("Out of memory for more parts");
+        diagnostics.printOutOfMemory("for more parts");
         slot(number) = PartEntry();
         freeSlots_.insert(number);
         return nullptr;

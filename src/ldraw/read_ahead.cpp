@@ -25,8 +25,7 @@ ReadResult adoptReadAhead(ReadingContext& context, ReadAhead& ahead, PartEntry& 
         if (line.type == 1 && !(taken.part = context.parts.findOrAdd(line.part->name, diagnostics)))
             continue;
         if (!appendLine(entry, taken, {})) {
-            diagnostics.printMessageFormatted("Out of memory in \"%s\" line %u", diagnostics.fileName.c_str(),
-                                              unsigned(diagnostics.lineNumber));
+            diagnostics.printOutOfMemoryAtLine();
             return ReadResult::OutOfMemory;
         }
     }

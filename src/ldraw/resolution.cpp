@@ -1,5 +1,7 @@
 #include "ldraw/resolution.h"
 
+#include <vector>
+
 #include "ldraw/diagnostics.h"
 #include "ldraw/file_memory.h"
 #include "ldraw/line_parser.h"
@@ -114,53 +116,94 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
     return true;
 }
 
-// Walks the sub-files; false when a recursion was found.
-bool resolveLines(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop)
+enum class Entered { Settled, NotRead, Recursion, Walk };
+
+void completeEntry(WalkClient& client, PartEntry& entry)
 {
-    for (const LineRecord& line : entry.lines) {
-        if (line.type != 1 || line.part->resolved)
-            continue;
-        PartEntry& part = *line.part;
-        if (resolvePart(context, client, part, part.internal && isTop, entry.name.c_str()) == Resolution::Recursion) {
-            context.diagnostics.reportFormatted(0, ReportKind::Plain, "referenced by %s", entry.name.c_str());
-            // The walk has failed; nothing reads these lines again.
-            releaseLines(entry);
-            return false;
-        }
-    }
-    return true;
+    if (client.fileComplete(entry))
+        releaseLines(entry);
+    entry.resolved = true;
+    entry.resolving = false;
 }
 
-Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
-                        const char* referencedBy, std::optional<FoundFile>& found)
+// Settles the entry by its stand-in or reads it: Walk when its sub-files
+// are to be walked next.
+Entered enterEntry(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
+                   const char* referencedBy, std::optional<FoundFile>& found)
 {
     if (entry.resolving) {
         context.diagnostics.reportFormatted(0, ReportKind::Plain, "Recursive references: %s", entry.name.c_str());
-        return Resolution::Recursion;
+        return Entered::Recursion;
     }
     entry.resolving = true;
     StandIn standIn = client.standIn(entry);
     if (standIn.kind == StandIn::Nothing) {
         settleEmpty(entry);
-        return Resolution::Resolved;
+        return Entered::Settled;
     }
     if (standIn.kind == StandIn::Equivalent) {
         entry.box = standIn.box;
         entry.empty = false;
         entry.read = true;
-        entry.resolved = true;
-    } else {
-        if (!entry.read && !readPart(context, client, entry, isTop, referencedBy, found))
-            return Resolution::NotRead;
-        if (!resolveLines(context, client, entry, isTop))
-            return Resolution::Recursion;
-        if (client.measures())
-            computeBox(entry, isTop ? &client : nullptr);
+        completeEntry(client, entry);
+        return Entered::Settled;
     }
-    if (client.fileComplete(entry))
-        releaseLines(entry);
-    entry.resolved = true;
-    entry.resolving = false;
+    if (!entry.read && !readPart(context, client, entry, isTop, referencedBy, found))
+        return Entered::NotRead;
+    return Entered::Walk;
+}
+
+// A file whose sub-files are being walked; next is the line to go on with.
+struct WalkFrame {
+    PartEntry* entry;
+    bool isTop;
+    size_t next;
+};
+
+// Depth first, on a stack of its own: a file may nest a million deep.
+Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
+                        const char* referencedBy, std::optional<FoundFile>& found)
+{
+    switch (enterEntry(context, client, entry, isTop, referencedBy, found)) {
+    case Entered::Settled:
+        return Resolution::Resolved;
+    case Entered::NotRead:
+        return Resolution::NotRead;
+    case Entered::Recursion:
+        return Resolution::Recursion;
+    case Entered::Walk:
+        break;
+    }
+    std::vector<WalkFrame> frames{{&entry, isTop, 0}};
+    while (!frames.empty()) {
+        WalkFrame& frame = frames.back();
+        PartEntry& current = *frame.entry;
+        if (frame.next == current.lines.size()) {
+            if (client.measures())
+                computeBox(current, frame.isTop ? &client : nullptr);
+            completeEntry(client, current);
+            frames.pop_back();
+            continue;
+        }
+        const LineRecord& line = current.lines[frame.next++];
+        if (line.type != 1 || line.part->resolved)
+            continue;
+        PartEntry& part = *line.part;
+        const bool partIsTop = part.internal && frame.isTop;
+        std::optional<FoundFile> search;
+        Entered entered = enterEntry(context, client, part, partIsTop, current.name.c_str(), search);
+        if (entered == Entered::Walk) {
+            frames.push_back({&part, partIsTop, 0});
+        } else if (entered == Entered::Recursion) {
+            // The walk has failed; nothing reads these files' lines again.
+            for (auto open = frames.rbegin(); open != frames.rend(); ++open) {
+                context.diagnostics.reportFormatted(0, ReportKind::Plain, "referenced by %s",
+                                                    open->entry->name.c_str());
+                releaseLines(*open->entry);
+            }
+            return Resolution::Recursion;
+        }
+    }
     return Resolution::Resolved;
 }
 
@@ -205,7 +248,7 @@ bool setModel(ReadingContext& context, const std::string& path)
     context.marks.titleSeen = false;
     context.marks.authorSeen = false;
     if (!context.parts.setModelName(std::string_view(path).substr(nameStart))) {
-        context.diagnostics.printMessage("Out of memory for model name");
+        context.diagnostics.printOutOfMemory("for model name");
         return false;
     }
     return true;
@@ -214,13 +257,6 @@ bool setModel(ReadingContext& context, const std::string& path)
 Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model)
 {
     return resolveEntry(context, client, context.parts.model(), true, nullptr, model);
-}
-
-Resolution resolvePart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
-                       const char* referencedBy)
-{
-    std::optional<FoundFile> search;
-    return resolveEntry(context, client, entry, isTop, referencedBy, search);
 }
 
 void computeBox(PartEntry& entry, WalkClient* extent)

@@ -50,7 +50,5 @@ bool setModel(ReadingContext& context, const std::string& path);
 // model: the model file when it has been found already; otherwise it is
 // searched like any other file.
 Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model = std::nullopt);
-Resolution resolvePart(ReadingContext& context, WalkClient& client, PartEntry& entry, bool isTop,
-                       const char* referencedBy);
 // extent: where the points of the box go, or null.
 void computeBox(PartEntry& entry, WalkClient* extent);

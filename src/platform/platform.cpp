@@ -196,10 +196,19 @@ PathParts splitPath(const std::string& path)
     return parts;
 }
 
+// A folder that memory does not suffice to read is no unreadable folder.
+static DIR* openDirectory(const std::string& path)
+{
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    if (!dir && errno == ENOMEM)
+        throw std::bad_alloc();
+    return dir;
+}
+
 bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
 {
     entries.clear();
-    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    DIR* dir = openDirectory(path);
     if (!dir)
         return false;
     std::string prefix = path;
@@ -508,7 +517,7 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
     if (found != listings_.end())
         return found->second;
     Listing& listing = listings_[directory];
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    DIR* dir = openDirectory(directory);
     if (!dir)
         return listing;
     listing.readable = true;

@@ -1,4 +1,6 @@
-// The operating-system services Quarn needs, as Linux provides them.
+// The operating-system services Quarn needs, as Linux provides them. Where
+// memory runs out, even in the system (a folder listing), they throw
+// std::bad_alloc as the standard library does.
 #pragma once
 
 #include <cstddef>

@@ -227,13 +227,18 @@ int visibleFiles(const std::string& root)
 }
 
 // The real library has many faults a check reports; what matters is that the
-// whole of it goes through, each file once, in both builds.
+// whole of it goes through, each file once, in both builds, and within the
+// address space a user may give it.
 TEST(CheckRealLibrary, EveryFileIsCheckedAndTheRunEndsCleanly)
 {
     const std::string library = test::sharedLdrawDir();
     if (library.empty())
         GTEST_SKIP() << "no shared LDraw library beside the project";
-    test::CliResult result = test::runCli({"-check", library}, {{"LDRAWDIR", library}});
+    test::CliInvocation invocation;
+    invocation.arguments = {"-check", library};
+    invocation.environment = {{"LDRAWDIR", library}};
+    invocation.addressSpaceLimit = test::kUserAddressSpaceLimit;
+    test::CliResult result = test::runCli(invocation);
     ASSERT_EQ(result.exitStatus, 0) << result.standardError.substr(0, 4000);
 
     std::istringstream lines(result.standardOutput);

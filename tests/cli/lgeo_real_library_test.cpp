@@ -117,8 +117,11 @@ TEST_P(LgeoRealLibrary, ModelConvertsFromTheListsAndRenders)
     linkLgeoFolder(listsOnly, true);
     linkLgeoFolder(tablesOnly, false);
     auto convert = [&](const std::string& lgeoDir, const std::string& scene) {
-        return test::runCli({"-lgeo", model.path, work.file(scene)},
-                            {{"LDRAWDIR", test::sharedLdrawDir()}, {"LGEODIR", lgeoDir}});
+        test::CliInvocation invocation;
+        invocation.arguments = {"-lgeo", model.path, work.file(scene)};
+        invocation.environment = {{"LDRAWDIR", test::sharedLdrawDir()}, {"LGEODIR", lgeoDir}};
+        invocation.addressSpaceLimit = test::kUserAddressSpaceLimit;
+        return test::runCli(invocation);
     };
 
     test::CliResult fromTables = convert(tablesOnly, "tables.pov");

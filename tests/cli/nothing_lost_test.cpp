@@ -134,4 +134,70 @@ TEST_F(NothingLost, LinkPlantedInASharedFolderIsRefused)
     EXPECT_EQ(test::readFile(victim), "precious\n");
 }
 
+// A check's report is what it makes: one that cannot be written is no
+// success, and the message stream says so where it still can.
+TEST_F(NothingLost, CheckWhoseReportIsLostFails)
+{
+    work.write("car.dat", brickModel);
+    test::CliInvocation full = invocation({"-check", "car.dat"});
+    full.standardOutputPath = "/dev/full";
+    test::CliResult result = test::runCli(full);
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_TRUE(result.standardError.ends_with("Could not write the check's report to standard output.\n"))
+        << result.standardError;
+
+    test::CliInvocation closed = invocation({"-check", "car.dat"});
+    closed.outputsClosed = true;
+    EXPECT_EQ(test::runCli(closed).exitStatus, 1);
+}
+
+// No giant stack is reserved: help, version, a conversion and a check run
+// within the address space a user may give a run.
+TEST_F(NothingLost, RunsWithinTheAddressSpaceAUserGives)
+{
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    work.write("car.dat", brickModel);
+    const std::vector<std::string> runs[] = {{"--help"}, {"--version"}, {"car.dat"}, {"-check", "car.dat"}};
+    for (const std::vector<std::string>& arguments : runs) {
+        SCOPED_TRACE(arguments[0]);
+        test::CliInvocation limited = invocation(arguments);
+        limited.addressSpaceLimit = test::kUserAddressSpaceLimit;
+        test::CliResult result = test::runCli(limited);
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+    }
+}
+
+// Memory that runs out, wherever it does, ends the run with an "Out of
+// memory" message and status 1, in a conversion and in a check (also one
+// that reads ahead on threads): never a crash, never a success.
+TEST_F(NothingLost, RunOutOfMemoryEndsWithItsMessageAndStatusOne)
+{
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    std::string model = "0 Many bricks\n";
+    for (int i = 0; i < 100000; ++i)
+        model += "1 4 " + std::to_string(i) + " 0 0 1 0 0 0 1 0 0 0 1 3003.dat\n";
+    work.write("models/many.ldr", model);
+    work.write("models/car.ldr", brickModel);
+    const std::vector<std::string> runs[] = {
+        {"-o", "models/many.ldr"}, {"-check", "models/many.ldr"}, {"-check", "models"}};
+    bool ranOut = false, succeeded = false;
+    for (const std::vector<std::string>& arguments : runs) {
+        for (long megabytes = 8; megabytes <= 64; megabytes += 4) {
+            SCOPED_TRACE(arguments.back() + " " + arguments.front() + " " + std::to_string(megabytes) + " MB");
+            test::CliInvocation limited = invocation(arguments);
+            limited.addressSpaceLimit = megabytes << 20;
+            test::CliResult result = test::runCli(limited);
+            ASSERT_TRUE(result.exitStatus == 0 || result.exitStatus == 1) << result.standardError;
+            bool outOfMemory = (result.standardOutput + result.standardError).find("Out of memory") != std::string::npos;
+            EXPECT_EQ(result.exitStatus, outOfMemory ? 1 : 0) << result.standardError;
+            ranOut |= outOfMemory;
+            succeeded |= result.exitStatus == 0;
+        }
+    }
+    EXPECT_TRUE(ranOut);
+    EXPECT_TRUE(succeeded);
+}
+
 }  // namespace

@@ -88,10 +88,16 @@ test::CliResult convert(const RenderModel& model, const std::string& ldrawDir, c
                         std::vector<std::string> arguments, const std::string& scene)
 {
     arguments.insert(arguments.end(), {model.model, scene});
-    test::CliResult conversion = test::runCli(arguments, {{"LDRAWDIR", ldrawDir}}, work.path());
+    test::CliInvocation invocation;
+    invocation.arguments = arguments;
+    invocation.environment = {{"LDRAWDIR", ldrawDir}};
+    invocation.workingDirectory = work.path();
+    invocation.addressSpaceLimit = test::kUserAddressSpaceLimit;
+    test::CliResult conversion = test::runCli(invocation);
     EXPECT_GE(conversion.exitStatus, 0) << conversion.standardError;
     // Status 1 is a model that failed (its scene holds the markers), not a crash.
     EXPECT_LT(conversion.exitStatus, 2) << "quarn died:\n" << conversion.standardError;
+    EXPECT_EQ(conversion.standardOutput.find("Out of memory"), std::string::npos) << conversion.standardOutput;
     EXPECT_EQ(conversion.standardError.find("Sanitizer"), std::string::npos) << conversion.standardError;
     return conversion;
 }

@@ -15,7 +15,6 @@
 #include "pov/identifiers.h"
 #include "pov/scene_writer.h"
 #include "ldraw/line_scan.h"
-#include "support/large_stack.h"
 #include "support/reader_bench.h"
 #include "support/scene_bench.h"
 
@@ -42,11 +41,9 @@ ModelRun readerOf(const std::string& library)
 
 void resolveShared(ModelRun& run, const std::string& path, WalkClient& walk)
 {
-    test::runOnLargeStack([&] {
-        if (setModel(run.reader->context, path))
-            run.status = resolveModel(run.reader->context, walk);
-        run.output = run.reader->output();
-    });
+    if (setModel(run.reader->context, path))
+        run.status = resolveModel(run.reader->context, walk);
+    run.output = run.reader->output();
 }
 
 ModelRun checkModel(const std::string& library, const std::string& path)

@@ -7,7 +7,6 @@
 // descriptor a run leaves open, and on a written scene that holds a number
 // POV-Ray refuses (unless QUARN_FUZZ_ALLOW_NONFINITE is set and not empty).
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -85,40 +84,17 @@ void removeFoldersOfEndedProcesses(const std::string& parent)
     }
 }
 
-struct Arguments {
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    int status = -1;
-};
-
-void* runQuarnThread(void* data)
-{
-    auto* arguments = static_cast<Arguments*>(data);
-    auto run = std::make_unique<Run>();
-    arguments->status = runQuarn(*run, int(arguments->texts.size()), arguments->pointers.data());
-    return nullptr;
-}
-
-// As main runs it: on a stack as large as the program's, since the walk
-// recurses once per nesting level of the model.
+// As main runs it, on the fuzzer's own thread.
 int runInProcess(std::vector<std::string> texts)
 {
-    Arguments arguments;
-    arguments.texts = std::move(texts);
-    for (std::string& text : arguments.texts)
-        arguments.pointers.push_back(text.data());
-    arguments.pointers.push_back(nullptr);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, size_t(1) << 30);
-    pthread_t thread;
-    int failed = pthread_create(&thread, &attributes, runQuarnThread, &arguments);
-    pthread_attr_destroy(&attributes);
-    if (failed != 0)
-        fault("no thread for the run");
-    pthread_join(thread, nullptr);
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    auto run = std::make_unique<Run>();
+    int status = runQuarn(*run, int(texts.size()), pointers.data());
     std::fflush(stdout);
-    return arguments.status;
+    return status;
 }
 
 int lowestFreeDescriptor()

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "ldraw/transform_meta.h"
-#include "support/large_stack.h"
 #include "support/reader_bench.h"
 
 namespace {
@@ -483,16 +482,14 @@ TEST_F(LineParserTest, TenThousandNestedBlocks)
         closed += "0 TRANSLATE END\n";
     closed += kBrick;
 
-    test::runOnLargeStack([&] {
-        EXPECT_EQ(read(closed).output, "");
-        PartEntry& model = entry("model.dat");
-        EXPECT_EQ(test::storedLines(model), "0 TRANSLATE 1 0 0\n1 16 QnTransf0\n0 TRANSLATE END\n1 4 3001.dat\n");
-        releaseLines(model);
+    EXPECT_EQ(read(closed).output, "");
+    PartEntry& model = entry("model.dat");
+    EXPECT_EQ(test::storedLines(model), "0 TRANSLATE 1 0 0\n1 16 QnTransf0\n0 TRANSLATE END\n1 4 3001.dat\n");
+    releaseLines(model);
 
-        test::ReadOutcome open = read(text, "open.dat");
-        EXPECT_EQ(open.output.size(), 10000 * std::string("WARNING \"open.dat\": End-Of-File, TRANSLATE END expected\n").size());
-        releaseLines(entry("open.dat"));
-    });
+    test::ReadOutcome open = read(text, "open.dat");
+    EXPECT_EQ(open.output.size(), 10000 * std::string("WARNING \"open.dat\": End-Of-File, TRANSLATE END expected\n").size());
+    releaseLines(entry("open.dat"));
 }
 
 }  // namespace

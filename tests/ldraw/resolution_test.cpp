@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ldraw/resolution.h"
-#include "support/large_stack.h"
 #include "support/reader_bench.h"
 
 namespace {
@@ -159,26 +158,31 @@ TEST_F(CheckResolutionTest, LibraryFilesStayLoadedFromOneModelToTheNext)
     EXPECT_EQ(reader.parts.model().name, "b.dat");
 }
 
+// The walk keeps a stack of its own: 200,000 sections that each place the
+// next, and blocks nested as deep, need no more than the thread's stack.
 TEST_F(CheckResolutionTest, DeepChainsAndNestedBlocks)
 {
     const int depth = 500;
     for (int i = 0; i < depth; ++i)
         part("c" + std::to_string(i) + ".dat", placing("c" + std::to_string(i + 1) + ".dat"));
     part("c" + std::to_string(depth) + ".dat", "3 16 0 0 0 1 0 0 0 1 0\n");
-    std::string blocks;
-    for (int i = 0; i < 10000; ++i)
-        blocks += "0 ROTATE 1 0 1 0\n";
-    blocks += placing("c0.dat");
-    for (int i = 0; i < 10000; ++i)
-        blocks += "0 ROTATE END\n";
-    std::string path = model("deep.dat", blocks);
+    const int sections = 200000;
+    std::string text;
+    for (int i = 0; i < sections; ++i)
+        text += "0 FILE s" + std::to_string(i) + ".ldr\n" + placing("s" + std::to_string(i + 1) + ".ldr");
+    text += "0 FILE s" + std::to_string(sections) + ".ldr\n";
+    for (int i = 0; i < sections; ++i)
+        text += "0 ROTATE 1 0 1 0\n";
+    text += placing("c0.dat");
+    for (int i = 0; i < sections; ++i)
+        text += "0 ROTATE END\n";
+    std::string path = model("deep.mpd", text);
 
-    test::runOnLargeStack([&] {
-        Resolved resolved = resolve(path);
-        EXPECT_EQ(resolved.status, Resolution::Resolved);
-        EXPECT_EQ(resolved.output, "");
-        EXPECT_TRUE(entry("c500.dat")->resolved);
-    });
+    Resolved resolved = resolve(path);
+    EXPECT_EQ(resolved.status, Resolution::Resolved);
+    EXPECT_EQ(resolved.output, "");
+    EXPECT_TRUE(entry("c500.dat")->resolved);
+    EXPECT_TRUE(entry(("s" + std::to_string(sections) + ".ldr").c_str())->resolved);
 }
 
 // What stands in for a file settles it without reading; boxes and the

@@ -381,20 +381,10 @@ TEST(ReplacingFile, FolderThatCannotBeWrittenIsTheReason)
     EXPECT_EQ(file.open(dir.file("no/such/folder/scene.pov"), true), ENOENT);
 }
 
-// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ADDRESS_SANITIZER 1
-#endif
-#endif
-
 TEST(HeapInUse, FollowsAllocations)
 {
-#if defined(ADDRESS_SANITIZER)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
-#else
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
     size_t before = platform::heapInUse();
     auto block = std::make_unique<char[]>(8 << 20);
     block[0] = 1;
@@ -402,7 +392,6 @@ TEST(HeapInUse, FollowsAllocations)
     block.reset();
     EXPECT_GE(during, before + (8 << 20));
     EXPECT_LT(platform::heapInUse(), during);
-#endif
 }
 
 }  // namespace

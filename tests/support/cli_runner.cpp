@@ -114,8 +114,9 @@ std::string exampleLibrary()
 RunningCli::RunningCli(const CliInvocation& invocation) : invocation_(invocation)
 {
     int outputFile = -1;
-    if (invocation.standardOutputToFile) {
-        outputFile = open(outputDir_.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (invocation.standardOutputToFile || !invocation.standardOutputPath.empty()) {
+        std::string path = invocation.standardOutputToFile ? outputDir_.file("stdout") : invocation.standardOutputPath;
+        outputFile = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outputFile < 0)
             return;
     }
@@ -129,7 +130,7 @@ RunningCli::RunningCli(const CliInvocation& invocation) : invocation_(invocation
     close(pipes.err[1]);
     if (outputFile >= 0)
         close(outputFile);
-    if (invocation.outputsClosed || invocation.standardOutputToFile)
+    if (invocation.outputsClosed || outputFile >= 0)
         close(pipes.out[0]);
     else
         out_ = pipes.out[0];

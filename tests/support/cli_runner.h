@@ -19,6 +19,8 @@ struct CliInvocation {
     // Standard output into a regular file instead of a pipe, as when a user
     // redirects it to a file.
     bool standardOutputToFile = false;
+    // Standard output into this file, such as /dev/full, when not empty.
+    std::string standardOutputPath;
     // Standard output and error into pipes that no one reads, closed before
     // the program starts (as "| head -1" is once it has its line): every
     // write to them fails.
@@ -85,6 +87,11 @@ CliResult runCli(std::vector<std::string> arguments, Environment environment, st
 // The program in folder, as its home too, with the example library as the
 // LDraw root and extra added to that environment.
 CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra = {});
+
+// The address space a user may give a run ("ulimit -v 524288"), which every
+// real model and the check of the real library stay within; no limit (0)
+// under AddressSanitizer, which reserves far more.
+constexpr long kUserAddressSpaceLimit = kAddressSanitizer ? 0 : 512L << 20;
 
 // Whether the program runs as the user nobody here (asNobody): not when its
 // build folder is closed to other users.

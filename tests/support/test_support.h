@@ -9,6 +9,17 @@
 
 namespace test {
 
+// Whether this build runs under AddressSanitizer, whose allocator keeps its
+// own books and which reserves far more address space than any limit allows.
+// GCC announces it with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Both corners exactly.
 void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max);
 
