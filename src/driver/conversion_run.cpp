@@ -172,6 +172,8 @@ int convertModel(Run& run)
         model = openPartFile(reading.search, modelPath);
         if (!model)
             return refuseRun(options, "Cannot find model file '" + modelPath + "'");
+        if (!model->readable)
+            return refuseRun(options, "Cannot read model file '" + model->path + "'");
     }
     const std::string modelFound = model ? model->path : std::string();
     const std::string povPath = outputName(modelPath, pseudoModel ? options.modelPath : options.povPath);

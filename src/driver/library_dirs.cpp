@@ -66,12 +66,8 @@ bool findLibraryDirectory(std::string& destination, const char* variable, const 
         return true;
     }
     std::string path = configurationFile();
-    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
-    if (!file)
-        return false;
-    bool found = readConfigurationKey(file, key, destination);
-    std::fclose(file);
-    return found;
+    platform::FileHandle file = path.empty() ? nullptr : platform::openStreamForReading(path);
+    return file && readConfigurationKey(file.get(), key, destination);
 }
 
 bool holdsLdrawLibrary(const std::string& dir, platform::PathLookup& lookup)

@@ -1,5 +1,7 @@
 #include "driver/run_colors.h"
 
+#include <cstdio>
+
 #include "driver/run_state.h"
 #include "ldraw/color_definition.h"
 
@@ -20,7 +22,7 @@ std::string loadColorFile(Run& run)
     }
     // The library's own file is optional: a library without it keeps the built-in colours.
     std::string path = run.lookup.resolve(run.libraries.ldrawDir + "/LDConfig.ldr");
-    if (!path.empty())
-        readColorFile(path, path, run.palette, diagnostics);
+    if (!path.empty() && !readColorFile(path, path, run.palette, diagnostics))
+        std::fprintf(options.messageStream, "Cannot read '%s'\n", path.c_str());
     return std::string();
 }

@@ -133,7 +133,7 @@ void AheadReader::readFilesBelow(ReadingContext& model, size_t modelNumber, Read
         std::string name = std::move(names.back());
         names.pop_back();
         std::optional<FoundFile> found = locatePartFile(context.search, name);
-        if (!found)
+        if (!found || !found->readable)
             continue;
         size_t number = 0;
         AheadFiles::Take take = files_.takeBelow(found->path, modelNumber, number);

@@ -1,13 +1,14 @@
 #include "ldraw/color_definition.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -242,13 +243,16 @@ bool isReservedColor(int32_t code)
 
 bool readColorFile(const std::string& path, const std::string& shownName, Palette& palette, Diagnostics& diagnostics)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (!platform::readWholeFile(path, bytes))
         return false;
     diagnostics.fileName = shownName;
     diagnostics.lineNumber = 0;
     std::string line;
-    while (std::getline(file, line)) {
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = std::min(bytes.find('\n', start), bytes.size());
+        line.assign(bytes, start, end - start);
+        start = end + 1;
         ++diagnostics.lineNumber;
         removeTrailingBlanks(line);
         diagnostics.line = line;

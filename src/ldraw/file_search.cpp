@@ -17,7 +17,7 @@ constexpr const char* extensions[] = {"", ".dat", ".mpd"};
 constexpr size_t kMaxPathLength = PATH_MAX - 1;
 
 // Opens path (with "/" separators) in any letter case, or only finds it; a
-// directory, a device or a path that is too long is not a file.
+// directory or a path that is too long is not a file.
 std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, LibraryPlace place, bool open)
 {
     for (char& c : path)
@@ -26,13 +26,13 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
     if (path.size() > kMaxPathLength)
         return std::nullopt;
     std::string onDisk = search.lookup.resolve(path);
-    uint64_t size;
-    if (onDisk.empty() || !platform::isRegularFile(onDisk, size))
+    if (onDisk.empty() || platform::isDirectory(onDisk))
         return std::nullopt;
-    platform::FileDescriptor file;
-    if (open && !(file = platform::openForReading(onDisk)))
-        return std::nullopt;
-    return FoundFile{std::move(file), std::move(onDisk), place, size};
+    FoundFile found{{}, std::move(onDisk), place, 0, true};
+    found.readable = platform::isRegularFile(found.path, found.size);
+    if (found.readable && open)
+        found.readable = bool(found.file = platform::openForReading(found.path));
+    return found;
 }
 
 // One extension over the model's folder and the three library folders.

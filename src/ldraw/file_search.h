@@ -15,6 +15,9 @@ struct FoundFile {
     std::string path;  // as opened, spelled as on disk
     LibraryPlace place = LibraryPlace::ModelFolder;
     uint64_t size = 0;  // when it was found
+    // False for a file that is there but cannot be read (no permission, a
+    // FIFO or a device): the search ends at it all the same.
+    bool readable = true;
 };
 
 struct FileSearch {
@@ -25,7 +28,7 @@ struct FileSearch {
 
 // name is a normalised name (lower case, "\" separators) or a path as typed.
 // The extensions "", ".dat", ".mpd" in turn, each over the four places.
-// Nothing when no place holds the file.
+// Nothing when no place holds the file; folders are not files.
 std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name);
 // Where the search finds the file, without opening it (file stays empty).
 std::optional<FoundFile> locatePartFile(const FileSearch& search, std::string_view name);

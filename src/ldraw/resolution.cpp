@@ -85,12 +85,15 @@ bool readPart(ReadingContext& context, WalkClient& client, PartEntry& entry, boo
         found = context.files->foundBefore(context.search, entry.name, isTop);
     if (!found) {
         found = openPartFile(context.search, entry.name);
-        if (found && context.files)
+        if (found && found->readable && context.files)
             context.files->rememberFound(context.search, entry.name, *found);
     }
-    if (!found) {
-        context.diagnostics.printMessageFormatted("Could not find %s referenced by %s", entry.name.c_str(),
-                                                  referencedBy ? referencedBy : "*");
+    if (!found || !found->readable) {
+        if (found)
+            context.diagnostics.printMessageFormatted("Cannot read '%s'", found->path.c_str());
+        else
+            context.diagnostics.printMessageFormatted("Could not find %s referenced by %s", entry.name.c_str(),
+                                                      referencedBy ? referencedBy : "*");
         settleEmpty(entry);
         client.fileUnread(entry, UnreadReason::NotFound);
         return false;

@@ -21,6 +21,7 @@ struct StandIn {
     BoundingBox box;
 };
 
+// NotFound also for a file found that cannot be read.
 enum class UnreadReason { NotFound, OutOfMemory };
 
 // The user of a walk: a conversion settles files by their stand-ins and

@@ -77,6 +77,20 @@ std::optional<int> readEntries(const LgeoSource& source, const ListFile& list, T
 
 const char fewerThanThreeFields[] = "fewer than 3 fields";
 
+bool isIdentifierCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A name the scene writes as it stands must be one POV-Ray reads as a name:
+// letters, digits and underscores, not starting with a digit. An element's
+// name follows "lg_", so a digit may start it.
+bool isIdentifier(std::string_view name, bool afterPrefix)
+{
+    return !name.empty() && (afterPrefix || !(name[0] >= '0' && name[0] <= '9')) &&
+           std::all_of(name.begin(), name.end(), isIdentifierCharacter);
+}
+
 std::string upperCase(std::string_view text)
 {
     std::string upper(text);
@@ -109,6 +123,8 @@ std::optional<int> readElementList(const LgeoSource& source, const ListFile& lis
             return "LDraw name over 255 characters";
         if (fields[1].size() > lgeoNameLimit)
             return "LGEO name over 99 characters";
+        if (!isIdentifier(fields[1], true))
+            return "LGEO name is no POV-Ray identifier";
         std::string includeFile = includeFileOf(source, fields[1]);
         if (includeFile.empty())
             return nullptr;
@@ -144,6 +160,8 @@ std::optional<int> readColorList(const LgeoSource& source, const ListFile& list,
             return "color number not within 0..65535";
         if (fields[1].size() > lgeoNameLimit)
             return "texture name over 99 characters";
+        if (!isIdentifier(fields[1], false))
+            return "texture name is no POV-Ray identifier";
         colors.push_back({*color, std::string(fields[1]), upperCase(fields[2])});
         return nullptr;
     });

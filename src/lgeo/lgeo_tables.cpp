@@ -71,7 +71,7 @@ static platform::FileHandle openLgeoTable(const LgeoSource& source, LgeoTable wh
         std::string path = source.lookup.resolve(source.lgeoDir + place + tableNames[which]);
         if (path.empty())
             continue;
-        platform::FileHandle file(std::fopen(path.c_str(), "rb"));
+        platform::FileHandle file = platform::openStreamForReading(path);
         if (!file)
             continue;
         if (source.debugLevel > 0)

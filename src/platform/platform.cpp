@@ -39,11 +39,25 @@ FileDescriptor::~FileDescriptor()
 
 FileDescriptor openForReading(const std::string& path)
 {
-    int fd;
+    // Without waiting for a writer of a FIFO, which is then refused.
+    FileDescriptor file;
     do
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd);
+        file = FileDescriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    while (!file && errno == EINTR);
+    struct stat st;
+    if (!file || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+        return FileDescriptor();
+    return file;
+}
+
+FileHandle openStreamForReading(const std::string& path)
+{
+    FileDescriptor file = openForReading(path);
+    FILE* stream = file ? fdopen(file.get(), "r") : nullptr;
+    if (stream)
+        file.release();
+    return FileHandle(stream);
 }
 
 size_t readSome(int fd, char* buffer, size_t size)
@@ -121,13 +135,18 @@ FILE* orderedStream(int fd, FILE* before)
 
 bool readWholeFile(const std::string& path, std::string& text)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileDescriptor file = openForReading(path);
     if (!file)
         return false;
     char buffer[65536];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, n);
-    return !std::ferror(file.get());
+    for (;;) {
+        ssize_t n = read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        text.append(buffer, size_t(n));
+    }
 }
 
 std::string absolutePath(const std::string& path)

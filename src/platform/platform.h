@@ -45,8 +45,11 @@ private:
     int fd_ = -1;
 };
 
-// Empty when the file cannot be opened for reading.
+// Empty when the file cannot be opened for reading or is no regular file: a
+// FIFO or a device, which could keep the run waiting, is not opened.
 FileDescriptor openForReading(const std::string& path);
+// The same as a stream; null when it cannot be opened.
+FileHandle openStreamForReading(const std::string& path);
 // Reads up to size bytes into buffer: how many, 0 at the end of the file or
 // on a read error.
 size_t readSome(int fd, char* buffer, size_t size);
@@ -85,7 +88,8 @@ private:
     size_t size_ = 0;
 };
 
-// Appends the whole file to text; false when it cannot be opened or read.
+// Appends the whole file to text; false when it cannot be opened (see
+// openForReading) or read.
 bool readWholeFile(const std::string& path, std::string& text);
 
 // The path from the root: a relative one after the working directory.

@@ -167,13 +167,18 @@ TEST_F(LgeoListsTest, SlopeFlagCountsOnlyWithASlopeVersionInTheFile)
 TEST_F(LgeoListsTest, UnreadableLinesAreNamedAndSkipped)
 {
     const std::string ldrawName255(255, 'n'), lgeoName99(99, 'g');
-    includeFiles({"lg_3001.inc", "lg_0001.inc", "lg_" + lgeoName99 + ".inc"});
+    // Names the scene would write as they stand, and POV-Ray then refuse,
+    // are skipped even where their include file is there.
+    includeFiles({"lg_3001.inc", "lg_0001.inc", "lg_" + lgeoName99 + ".inc", "lg_30}}03.inc", "lg_a-b.inc"});
     lists("; the longest names still fit\n" +
               ldrawName255 + " 0001 L\n" +
               "3001 " + lgeoName99 + " L\n" +
               "3001 3001\n" +
               std::string(256, 'n') + " 0001 L\n" +
-              "3002 " + std::string(100, 'g') + " L\n",
+              "3002 " + std::string(100, 'g') + " L\n" +
+              "3003 30}}03 L\n" +
+              "3004 a-b L\n" +
+              "3005 \x01\xff L\n",
           "0 lg_black S\n"
           "65535 lg_last S\n"
           "4 lg_red\n"
@@ -181,19 +186,28 @@ TEST_F(LgeoListsTest, UnreadableLinesAreNamedAndSkipped)
           "65536 lg_red S\n"
           "-1 lg_red S\n"
           "+4 lg_red S\n"
-          "5 " + std::string(100, 't') + " S\n");
+          "5 " + std::string(100, 't') + " S\n"
+          "4 lg_red}} S\n"
+          "6 7brown S\n"
+          "7 lg_gr\xe9y S\n");
 
     ASSERT_EQ(load(), LgeoLoad::Loaded);
     EXPECT_EQ(messages(),
               "Skipping lg_elements.lst line 4: fewer than 3 fields\n"
               "Skipping lg_elements.lst line 5: LDraw name over 255 characters\n"
               "Skipping lg_elements.lst line 6: LGEO name over 99 characters\n"
+              "Skipping lg_elements.lst line 7: LGEO name is no POV-Ray identifier\n"
+              "Skipping lg_elements.lst line 8: LGEO name is no POV-Ray identifier\n"
+              "Skipping lg_elements.lst line 9: LGEO name is no POV-Ray identifier\n"
               "Skipping lg_colors.lst line 3: fewer than 3 fields\n"
               "Skipping lg_colors.lst line 4: color number not within 0..65535\n"
               "Skipping lg_colors.lst line 5: color number not within 0..65535\n"
               "Skipping lg_colors.lst line 6: color number not within 0..65535\n"
               "Skipping lg_colors.lst line 7: color number not within 0..65535\n"
               "Skipping lg_colors.lst line 8: texture name over 99 characters\n"
+              "Skipping lg_colors.lst line 9: texture name is no POV-Ray identifier\n"
+              "Skipping lg_colors.lst line 10: texture name is no POV-Ray identifier\n"
+              "Skipping lg_colors.lst line 11: texture name is no POV-Ray identifier\n"
               "Using LGEO: 2 parts, 2 colors, 0 patterns\n");
     EXPECT_EQ(found((ldrawName255 + ".dat").c_str()), "lg_0001 in lg_0001.inc");
     EXPECT_EQ(found("3001.dat"), "lg_" + lgeoName99 + " in lg_" + lgeoName99 + ".inc");

@@ -17,8 +17,6 @@ namespace test {
 
 namespace {
 
-constexpr int kTimeoutMilliseconds = 600 * 1000;
-
 struct ChildPipes {
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
@@ -68,13 +66,13 @@ const uid_t kNobody = 65534;
 }
 
 // Reads what is there of the pipes (-1: not read) into their texts, until
-// done() or their end; false when ten minutes passed first.
+// done() or their end; false when seconds passed first.
 template <class Done>
-bool readPipes(int out, int err, CliResult& result, Done done)
+bool readPipes(int out, int err, int seconds, CliResult& result, Done done)
 {
     pollfd fds[2] = {{err, POLLIN, 0}, {out, POLLIN, 0}};
     std::string* sinks[2] = {&result.standardError, &result.standardOutput};
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMilliseconds);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     char buffer[65536];
     while ((fds[0].fd >= 0 || fds[1].fd >= 0) && !done()) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -154,7 +152,7 @@ RunningCli::~RunningCli()
 bool RunningCli::waitForMessage(const std::string& text)
 {
     auto seen = [&] { return result_.standardError.find(text) != std::string::npos; };
-    return readPipes(-1, err_, result_, seen) && seen();
+    return readPipes(-1, err_, invocation_.timeoutSeconds, result_, seen) && seen();
 }
 
 void RunningCli::signal(int number)
@@ -167,7 +165,7 @@ CliResult RunningCli::finish()
 {
     if (child_ <= 0 || finished_)
         return result_;
-    bool ended = readPipes(out_, err_, result_, [] { return false; });
+    bool ended = readPipes(out_, err_, invocation_.timeoutSeconds, result_, [] { return false; });
     if (!ended)
         kill(child_, SIGKILL);
     int status = 0;

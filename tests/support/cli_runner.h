@@ -30,6 +30,8 @@ struct CliInvocation {
     // The most address space the program may take, in bytes, as "ulimit -v"
     // sets it in kilobytes; 0: no limit.
     long addressSpaceLimit = 0;
+    // How long the program may take before it is stopped as hanging.
+    int timeoutSeconds = 600;
     // As the user nobody when the test runs as root, so that permissions
     // bite as they do for a user (see nobodyCanRunQuarn).
     bool asNobody = false;
@@ -39,7 +41,7 @@ struct CliResult {
     std::string standardOutput;
     std::string standardError;
     // The exit status; 128 + the signal when a signal ended the program,
-    // -1 when it could not be started or had to be stopped after ten minutes.
+    // -1 when it could not be started or had to be stopped as hanging.
     int exitStatus = -1;
 };
 
@@ -64,7 +66,7 @@ public:
     RunningCli& operator=(const RunningCli&) = delete;
 
     // Reads the message stream until it holds text; false when the run
-    // closed it or ten minutes passed first.
+    // closed it or its time ran out first.
     bool waitForMessage(const std::string& text);
     void signal(int number);
     // Reads both streams to their end and waits for the program's end.
