@@ -154,6 +154,12 @@ Outcome startSection(FileReader& r, std::string_view section)
             diagnostics.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
         r.firstFile = false;
         r.state = MultiFile;
+        // The model's other sections may place its first one by its name.
+        if (r.current == &r.context.parts.model()) {
+            std::string name(section);
+            normalizeName(name);
+            r.context.parts.nameModelSection(name);
+        }
         return Outcome::Keep;
     }
     while (r.current->internal) {

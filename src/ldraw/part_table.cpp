@@ -160,6 +160,8 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
     auto found = index_.find(name);
     if (found != index_.end())
         return &slot(found->second);
+    if (!modelSection_.empty() && name == modelSection_)
+        return &model();
     int32_t number;
     if (!freeSlots_.empty()) {
         number = *freeSlots_.begin();
@@ -200,6 +202,7 @@ bool PartTable::setModelName(std::string_view name)
         unindex(0);
     freeSlots_.erase(0);
     releaseLines(model);
+    modelSection_.clear();
     try {
         model.name = name;
         index(0);
@@ -209,6 +212,15 @@ bool PartTable::setModelName(std::string_view name)
         return false;
     }
     return true;
+}
+
+void PartTable::nameModelSection(std::string_view name)
+{
+    try {
+        modelSection_ = name;
+    } catch (const std::bad_alloc&) {
+        // The section is then found as a file of its name, if there is one.
+    }
 }
 
 void PartTable::releaseModelFiles()

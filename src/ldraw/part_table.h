@@ -179,6 +179,9 @@ public:
     PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
     // Slot 0 holds the model under the name it was given; false when memory ran out.
     bool setModelName(std::string_view name);
+    // Another name of the model, that of its file's first section, under
+    // which findOrAdd finds it while no other entry holds the name.
+    void nameModelSection(std::string_view name);
     PartEntry& model() { return slots_.front(); }
     const PartEntry& model() const { return slots_.front(); }
 
@@ -206,6 +209,7 @@ private:
     std::vector<int32_t> registered_;
     // The slot whose name the model's slot 0 holds too, or -1.
     int32_t shadowed_ = -1;
+    std::string modelSection_;  // see nameModelSection
 };
 
 // Lower case, "/" becomes "\".

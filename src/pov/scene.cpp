@@ -1,5 +1,6 @@
 #include "pov/scene.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "ldraw/light_list.h"
@@ -13,6 +14,27 @@ namespace {
 
 // Each substituted stud carries the 26 objects of QnLogo, drawn at QUAL 3 only.
 constexpr long kLogoObjectsPerStud = 26;
+
+// POV-Ray builds every object as it parses the scene: beyond this many the
+// parse needs more memory than most machines have.
+constexpr long kManyObjects = 100000000;
+
+long logoObjects(const SceneWriter& writer, const PartEntry& model)
+{
+    return writer.settings.substitutePrimitives ? kLogoObjectsPerStud * model.studCount : 0;
+}
+
+// The count stops at the largest 32-bit number.
+void warnOfManyObjects(const SceneWriter& writer, const PartEntry& model, long frameLevelObjects)
+{
+    long built = writer.settings.qualityLevel >= 3 ? frameLevelObjects : frameLevelObjects - logoObjects(writer, model);
+    if (built <= kManyObjects)
+        return;
+    std::fprintf(writer.messages,
+                 "Warning: POV-Ray will build %s%ld objects for this scene; it may need more memory and time than "
+                 "the machine has.\n",
+                 model.frameLevelObjects == INT32_MAX ? "at least " : "", built);
+}
 
 void writeModelObject(const SceneWriter& writer, const PartEntry& model)
 {
@@ -69,9 +91,7 @@ void writeStatistics(const SceneWriter& writer, const PartTable& parts, long fra
                          counters.lgeoPartCount * 100 / counters.fromPartsCount);
     } else {
         out.format("// Frame Level Objects: %ld\n", frameLevelObjects);
-        if (writer.settings.substitutePrimitives)
-            frameLevelObjects -= kLogoObjectsPerStud * model.studCount;
-        out.format("// Frame Level Objects: %ld (QUAL<3)\n", frameLevelObjects);
+        out.format("// Frame Level Objects: %ld (QUAL<3)\n", frameLevelObjects - logoObjects(writer, model));
     }
     out.format("// stud.dat: %u\n", unsigned(model.studCount));
     out.put("// BoundingBox: ");
@@ -146,6 +166,7 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     if (out.holdsNonFiniteNumber())
         return markOverflow(writer, "A light's position");
     writeStatistics(writer, parts, frameLevelObjects);
+    warnOfManyObjects(writer, model, frameLevelObjects);
     // The size of a box of finite corners may overflow all the same.
     if (out.holdsNonFiniteNumber())
         return markOverflow(writer, "The model's extent");

@@ -285,6 +285,35 @@ TEST_F(ConversionRun, SceneThroughALinkReplacesTheFileItLeadsTo)
     EXPECT_EQ(test::filesIn(work.file("scenes")), std::vector<std::string>{"real.pov"});
 }
 
+// A model of a few lines can make POV-Ray build more objects than a machine
+// holds: sections that each place the next twice. Past 100 million the run
+// says so with the figure, which stops at the largest 32-bit number.
+TEST_F(ConversionRun, SceneOfTooManyObjectsIsWarnedOf)
+{
+    const struct {
+        int depth;
+        const char* figure;  // null: no warning
+    } cases[] = {{20, nullptr}, {30, "1073741824"}, {40, "at least 2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string model;
+        for (int i = 0; i < c.depth; ++i) {
+            std::string next = "d" + std::to_string(i + 1) + ".ldr";
+            model += "0 FILE d" + std::to_string(i) + ".ldr\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 " + next +
+                     "\n1 4 10 0 0 1 0 0 0 1 0 0 0 1 " + next + "\n";
+        }
+        model += "0 FILE d" + std::to_string(c.depth) + ".ldr\n3 4 0 0 0 1 0 0 0 1 0\n";
+        work.write("double.mpd", model);
+        test::CliResult result = run({"-o", "double.mpd"});
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        std::string warning = c.figure ? "Processing double.mpd\nWarning: POV-Ray will build " + std::string(c.figure) +
+                                             " objects for this scene; it may need more memory and time than the "
+                                             "machine has.\n" + notices
+                                       : "Processing double.mpd\n" + std::string(notices);
+        EXPECT_EQ(result.standardError.rfind(warning, 0), 0u) << result.standardError;
+    }
+}
+
 // Finite numbers whose products overflow: the run stops with its reason and
 // status 1, the scene holds its failure markers and never "inf" or "nan".
 TEST_F(ConversionRun, ComputedOverflowStopsTheRunWithStatusOne)

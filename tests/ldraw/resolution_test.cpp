@@ -107,6 +107,21 @@ TEST_F(CheckResolutionTest, RecursionIsReportedAlongThePathBackToTheModel)
     EXPECT_EQ(walk.completed, "");
 }
 
+// The first section of a model is the model itself: a section that places
+// it by its FILE name (in any letter case) loops back to the model.
+TEST_F(CheckResolutionTest, FirstSectionIsFoundByItsName)
+{
+    std::string path = model("m.mpd", "0 FILE Main.LDR\n" + placing("sub.ldr") + "0 FILE sub.ldr\n" +
+                                          placing("main.ldr") + "0 FILE main.ldr\n");
+    Resolved resolved = resolve(path);
+    EXPECT_EQ(resolved.status, Resolution::Recursion);
+    EXPECT_EQ(resolved.output, "SKIPPING \"m.mpd\" Line 5: FILE main.ldr already read: 0 FILE main.ldr\n"
+                               "Recursive references: m.mpd\nreferenced by sub.ldr\nreferenced by m.mpd\n");
+    // Forgotten with the model.
+    std::string next = model("n.ldr", placing("main.ldr"));
+    EXPECT_EQ(resolve(next).output, "Could not find main.ldr referenced by n.ldr\n");
+}
+
 TEST_F(CheckResolutionTest, FileThatIncludesItself)
 {
     Resolved resolved = resolve(model("self.dat", placing("self.dat") + placing("self.dat", 16, 20)));
