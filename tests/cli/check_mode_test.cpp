@@ -169,10 +169,16 @@ TEST_F(CheckMode, LinkBackIntoTheTreeIsSkipped)
 
 TEST_F(CheckMode, UnreadableFolderIsSkipped)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every folder is readable to root";
+    if (geteuid() == 0 && !test::nobodyCanRunQuarn())
+        GTEST_SKIP() << "every folder is readable to root, and the user nobody cannot run this build's quarn";
+    chmod(work.path().c_str(), 0755);
     chmod(work.file("parts/s").c_str(), 0);
-    test::CliResult unreadable = run({"-check", "parts"});
+    test::CliInvocation invocation;
+    invocation.arguments = {"-check", "parts"};
+    invocation.environment = {{"LDRAWDIR", exampleLibrary}};
+    invocation.workingDirectory = work.path();
+    invocation.asNobody = true;
+    test::CliResult unreadable = test::runCli(invocation);
     chmod(work.file("parts/s").c_str(), 0755);
     EXPECT_EQ(unreadable.standardOutput.rfind("Cannot read directory parts/s, skipped.\n'parts/x1.dat'\nOne\n", 0), 0u)
         << unreadable.standardOutput;
