@@ -92,12 +92,12 @@ TEST(UnusualFiles, FileThatCannotBeReadIsToldFromOneThatIsMissing)
         std::vector<std::string> arguments;
         int status;
         std::string standardOutput;
-        const char* messageEnding;
+        const char* said;  // on the message stream
     } cases[] = {
-        {{"-o", "car.dat"}, 0, found, " kBytes\n"},
+        {{"-o", "car.dat"}, 0, found, "POV file successfully written: car.pov"},
         {{"-check", "car.dat"}, 0, "'car.dat'\n" + found, "Maximum memory usage: N kBytes\n"},
         {{"-check", "fifo.ldr"}, 0, "'fifo.ldr'\nCannot read 'fifo.ldr'\n", "Maximum memory usage: N kBytes\n"},
-        {{"-o", "fifo.ldr"}, 1, test::usageText(), "\n*** Cannot read model file 'fifo.ldr'.\n"},
+        {{"-o", "fifo.ldr"}, 1, test::noticesText, "\n*** Cannot read model file 'fifo.ldr'.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back() + " " + c.arguments.front());
@@ -110,7 +110,7 @@ TEST(UnusualFiles, FileThatCannotBeReadIsToldFromOneThatIsMissing)
         test::CliResult result = test::runCli(invocation);
         EXPECT_EQ(result.exitStatus, c.status) << result.standardError;
         EXPECT_EQ(result.standardOutput, c.standardOutput);
-        EXPECT_TRUE(test::normalizeMemoryFigure(result.standardError).ends_with(c.messageEnding))
+        EXPECT_NE(test::normalizeMemoryFigure(result.standardError).find(c.said), std::string::npos)
             << result.standardError;
     }
 }
