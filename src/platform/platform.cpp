@@ -37,26 +37,37 @@ FileDescriptor::~FileDescriptor()
         close(fd_);
 }
 
+namespace {
+
+// A descriptor, or -1. Without waiting for a writer of a FIFO, which is then refused.
+int openRegularFile(const std::string& path)
+{
+    int fd;
+    do
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 FileDescriptor openForReading(const std::string& path)
 {
-    // Without waiting for a writer of a FIFO, which is then refused.
-    FileDescriptor file;
-    do
-        file = FileDescriptor(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    while (!file && errno == EINTR);
-    struct stat st;
-    if (!file || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        fcntl(file.get(), F_SETFL, fcntl(file.get(), F_GETFL) & ~O_NONBLOCK) != 0)
-        return FileDescriptor();
-    return file;
+    return FileDescriptor(openRegularFile(path));
 }
 
 FileHandle openStreamForReading(const std::string& path)
 {
-    FileDescriptor file = openForReading(path);
-    FILE* stream = file ? fdopen(file.get(), "r") : nullptr;
-    if (stream)
-        file.release();
+    int fd = openRegularFile(path);
+    FILE* stream = fd >= 0 ? fdopen(fd, "r") : nullptr;
+    if (fd >= 0 && !stream)
+        close(fd);
     return FileHandle(stream);
 }
 
@@ -402,7 +413,7 @@ int renameWithoutReplacing(const std::string& from, const std::string& to)
     return 0;
 }
 
-// Signals that would end the program half-way through a copy are held until
+// Signals that would end the program while the old file is written over are held until
 // it is done.
 class HeldSignals {
 public:
@@ -426,8 +437,9 @@ private:
 
 ReplacingFile::~ReplacingFile()
 {
-    if (fd_ >= 0)
-        close(fd_);
+    for (int fd : {fd_, targetFd_})
+        if (fd >= 0)
+            close(fd);
     if (!temporary_.empty())
         unlink(temporary_.c_str());
 }
@@ -459,8 +471,8 @@ int ReplacingFile::open(const std::string& path, bool mayReplace)
     // No new file beside it, and so no new scene where there is none yet.
     if (!exists)
         return errno;
-    targetFile_ = FileDescriptor(::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!targetFile_)
+    targetFd_ = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (targetFd_ < 0)
         return errno;
     fd_ = makeUnnamedFile();
     return fd_ >= 0 ? 0 : errno;
@@ -468,7 +480,7 @@ int ReplacingFile::open(const std::string& path, bool mayReplace)
 
 int ReplacingFile::commit()
 {
-    int error = targetFile_ ? copyOverTarget() : 0;
+    int error = targetFd_ >= 0 ? copyOverTarget() : 0;
     if (close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
@@ -494,31 +506,31 @@ int ReplacingFile::copyOverTarget()
     if (fstat(fd_, &st) != 0)
         return errno;
     const off_t size = st.st_size;
-    int target = targetFile_.get();
+    const int target = targetFd_;
     if (size > 0 && fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
         return errno;
     HeldSignals held;
     char buffer[65536];
-    for (off_t at = 0; at < size;) {
-        ssize_t n = pread(fd_, buffer, sizeof buffer, at);
+    for (off_t offset = 0; offset < size;) {
+        ssize_t n = pread(fd_, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return n < 0 ? errno : EIO;
         for (ssize_t put = 0; put < n;) {
-            ssize_t m = pwrite(target, buffer + put, size_t(n - put), at + put);
+            ssize_t m = pwrite(target, buffer + put, size_t(n - put), offset + put);
             if (m < 0 && errno == EINTR)
                 continue;
             if (m <= 0)
                 return m < 0 ? errno : EIO;
             put += m;
         }
-        at += n;
+        offset += n;
     }
     if (ftruncate(target, size) != 0)
         return errno;
-    FileDescriptor closing = std::move(targetFile_);
-    return close(closing.release()) == 0 ? 0 : errno;
+    targetFd_ = -1;
+    return close(target) == 0 ? 0 : errno;
 }
 
 static std::string foldCase(const std::string& name)

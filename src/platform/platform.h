@@ -168,8 +168,8 @@ private:
     std::string target_;     // the file written in the end, links followed
     std::string temporary_;  // the file beside the target that is renamed over it
     // The target, held open to be written over once the scene is complete,
-    // when the scene is made in the temporary folder.
-    FileDescriptor targetFile_;
+    // when the scene is made in the temporary folder; else -1.
+    int targetFd_ = -1;
     bool mayReplace_ = true;
 };
 
