@@ -60,13 +60,13 @@ void printNotices(FILE* out)
 
 int refuseCommandLine(const RunOptions& options, const std::string& message)
 {
-    printUsage(stdout);
+    printUsage(options.reportStream);
     return refuseRun(options, message);
 }
 
 int refuseRun(const RunOptions& options, const std::string& message)
 {
-    printNotices(stdout);
+    printNotices(options.reportStream);
     if (!message.empty())
         std::fprintf(options.messageStream, "\n*** %s.\n", message.c_str());
     return 1;

@@ -37,6 +37,8 @@ bool endsInSeparator(const std::string& path)
 // ".pov" when it has no extension; empty when the model path names no file.
 std::string outputName(const std::string& modelPath, std::string povPath)
 {
+    if (namesNoFileToKeep(povPath))
+        return povPath;
     if (povPath.empty() || endsInSeparator(povPath) || platform::isDirectory(povPath)) {
         std::string baseName = platform::splitPath(modelPath).baseName;
         if (baseName.empty())
@@ -65,7 +67,7 @@ bool isModelFile(const std::string& modelFound, const std::string& povPath)
 
 LgeoLoad loadLgeo(Run& run, LgeoTables& tables)
 {
-    const LgeoSource source{run.libraries.lgeoDir, run.lookup, run.options.debugLevel, stdout,
+    const LgeoSource source{run.libraries.lgeoDir, run.lookup, run.options.debugLevel, run.options.reportStream,
                             run.options.messageStream};
     return loadLgeoTables(tables, source);
 }
@@ -95,7 +97,9 @@ void printSummary(Run& run, const PartTable& parts, const PartCounters& counters
         std::fputs("Launching PovRay...\n", out);
         startRenderer(out, render);
     }
-    printRenderCommand(out, render, run.options.picture, steps);
+    // A scene that went into a stream is not there to be rendered again.
+    if (!namesNoFileToKeep(povPath))
+        printRenderCommand(out, render, run.options.picture, steps);
 }
 
 struct WrittenScene {
@@ -107,7 +111,7 @@ struct WrittenScene {
 // Why the run may not write path, or an empty text.
 std::string refusalToWrite(const RunOptions& options, const std::string& path, const std::string& modelFound)
 {
-    if (!options.overwrite && platform::pathExists(path))
+    if (!options.overwrite && platform::pathExists(path) && !namesNoFileToKeep(path))
         return existingFileRefusal(path);
     if (isModelFile(modelFound, path))
         return "'" + path + "' is the model file itself, choose another POV file name";
@@ -143,7 +147,7 @@ WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, S
                             const std::string& povPath, std::optional<FoundFile> model)
 {
     const RunOptions& options = run.options;
-    SceneWriter writer{out, povPath.c_str(), options.messageStream, stdout, options.scene, run.palette,
+    SceneWriter writer{out, povPath.c_str(), options.messageStream, options.reportStream, options.scene, run.palette,
                        reading.usedColors, lgeo, options.debugLevel, {}, {}, {}, 0};
     writer.model = &reading.parts.model();
     const std::string inputPath = model ? model->path : std::string();
@@ -199,18 +203,19 @@ int convertModel(Run& run)
         refusal = refusalToWrite(options, render.settingsPath, modelFound);
     if (!refusal.empty())
         return refuseRun(options, refusal);
+    const bool toStandardOutput = sceneToStandardOutput(povPath);
     platform::ReplacingFile file;
-    if (int error = file.open(povPath, options.overwrite); error != 0)
+    if (int error = toStandardOutput ? 0 : file.open(povPath, options.overwrite); error != 0)
         return refuseRun(options, "Could not open '" + povPath + "' for writing: " + platform::reasonText(error));
     std::fprintf(options.messageStream, "Processing %s\n", modelFound.c_str());
 
-    SceneOutput out(file.fd());
+    SceneOutput out(toStandardOutput ? STDOUT_FILENO : file.fd());
     WrittenScene scene =
         writeSceneFile(run, reading, options.useLgeo ? &lgeo : nullptr, out, povPath, std::move(model));
     // A scene marked as failed is put in place without an .ini.
     std::string failed = povPath;
     int writeError = out.flush() ? 0 : out.error();
-    if (writeError == 0) {
+    if (writeError == 0 && !toStandardOutput) {
         bool rendered = scene.status == SceneStatus::Written && !render.settingsPath.empty();
         writeError = putInPlace(file, povPath, render.settingsPath,
                                 rendered ? renderSettingsFor(render, options.picture, scene.modelSteps) : "",

@@ -80,7 +80,7 @@ std::string planRender(Run& run, const std::string& povPath, RenderPlan& plan)
     plan.job = {povPath, besideScene(povPath, ".png"), lgeoLibraryPaths(run), 1};
     if (!wantsRenderSettings(run.options))
         return std::string();
-    if (platform::isSpecialFile(povPath))
+    if (namesNoFileToKeep(povPath))
         return "'" + povPath + "' is not a file: -W, -H, -A, -i and -pov need a scene file for the .ini beside it";
     plan.settingsPath = besideScene(povPath, ".ini");
     // POV-Ray would write the picture over the scene, or read settings from it.

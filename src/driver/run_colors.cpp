@@ -9,6 +9,7 @@ std::string loadColorFile(Run& run)
 {
     const RunOptions& options = run.options;
     Diagnostics diagnostics;
+    diagnostics.out = options.reportStream;
     diagnostics.warningLevel = options.warningLevel;
     switch (options.colorFile) {
     case RunOptions::ColorFile::None:

@@ -6,6 +6,7 @@
 
 #include "ldraw/colors.h"
 #include "ldraw/light_list.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ public:
             return stopWith(CommandLine::Help);
         if (std::strcmp(argument, "--version") == 0)
             return stopWith(CommandLine::Version);
-        return argument[0] == '-' ? parseOption(argument) : takeFileName(argument);
+        // A lone "-" is a name: as the scene's, standard output.
+        return argument[0] == '-' && argument[1] != '\0' ? parseOption(argument) : takeFileName(argument);
     }
 
     bool checkCombination()
@@ -101,6 +103,11 @@ public:
         // Both would guard the model's steps, each its own way.
         if (options_.scene.stepClock && options_.scene.stepPictures)
             return refuse("-sc and -i cannot be used together", nullptr);
+        if (!options_.checkMode && sceneToStandardOutput(scenePath())) {
+            if (options_.messageStream == stdout)
+                return refuse("-stdout cannot be used with a scene that goes to standard output", nullptr);
+            options_.reportStream = options_.messageStream;
+        }
         return true;
     }
 
@@ -447,6 +454,9 @@ private:
         }
     }
 
+    // "-pp name" writes the scene of its pseudo-model to name.
+    const std::string& scenePath() const { return options_.printPrimitives ? options_.modelPath : options_.povPath; }
+
     bool takeFileName(const char* argument)
     {
         if (options_.modelPath.empty())
@@ -475,6 +485,16 @@ CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightLi
             return parser.result;
     parser.checkCombination();
     return parser.result;
+}
+
+bool sceneToStandardOutput(const std::string& povPath)
+{
+    return povPath == "-" || (!povPath.empty() && platform::isStandardOutput(povPath));
+}
+
+bool namesNoFileToKeep(const std::string& povPath)
+{
+    return sceneToStandardOutput(povPath) || (!povPath.empty() && platform::isSpecialFile(povPath));
 }
 
 std::string judgeColors(const CommandLine& commandLine, const Palette& palette, RunOptions& options,

@@ -28,6 +28,9 @@ struct RunOptions {
     std::string modelPath;
     std::string povPath;
     FILE* messageStream = stderr;
+    // Where reports, the usage and the notices go: standard output, unless
+    // the scene goes there (see sceneToStandardOutput).
+    FILE* reportStream = stdout;
     bool overwrite = false;
     bool printPrimitives = false;
     bool launchRenderer = false;
@@ -61,6 +64,14 @@ struct CommandLine {
 
 // Fills options and appends the command-line lights to lights.
 CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights);
+
+// Whether a conversion's scene at povPath goes to standard output: "-", or a
+// path that names standard output's file (/dev/stdout).
+bool sceneToStandardOutput(const std::string& povPath);
+// Standard output, a device, a FIFO or a socket (or a link to one): the scene
+// is written into it as named, and there is no old scene that -o would be
+// needed to replace, nor a file for an .ini to render.
+bool namesNoFileToKeep(const std::string& povPath);
 // Gives the colour numbers of the command line their place; the refusal of
 // the first that palette does not know, or an empty text.
 std::string judgeColors(const CommandLine& commandLine, const Palette& palette, RunOptions& options,

@@ -5,7 +5,9 @@
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +200,13 @@ bool isSpecialFile(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool isStandardOutput(const std::string& path)
+{
+    struct stat named, output;
+    return stat(path.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
 }
 
 bool fileIdentity(const std::string& path, FileIdentity& identity)
@@ -399,6 +408,26 @@ int makeUnnamedFile()
     return fd;
 }
 
+// A stream connection to the socket at path, or -1 with errno.
+int connectToSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    path.copy(address.sun_path, path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        fd = -1;
+    }
+    return fd;
+}
+
 // A rename that leaves a file of the new name alone: EEXIST then. File
 // systems that cannot rename so get a link and an unlink.
 int renameWithoutReplacing(const std::string& from, const std::string& to)
@@ -454,7 +483,7 @@ int ReplacingFile::open(const std::string& path, bool mayReplace)
     struct stat st;
     bool exists = stat(target_.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd_ = S_ISSOCK(st.st_mode) ? connectToSocket(target_) : ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         return fd_ >= 0 ? 0 : errno;
     }
     fd_ = makeFileBeside(target_, temporary_);

@@ -103,6 +103,9 @@ bool isRegularFile(const std::string& path);
 bool isRegularFile(const std::string& path, uint64_t& size);
 // A device, a FIFO or a socket, following symbolic links.
 bool isSpecialFile(const std::string& path);
+// Whether the path names the file that standard output goes to, as
+// /dev/stdout does.
+bool isStandardOutput(const std::string& path);
 
 // Which file a path names, so that two paths can be told to be the same file.
 struct FileIdentity {
@@ -142,8 +145,8 @@ std::string reasonText(int error);
 // no file can be made beside it, it is made in the system's temporary folder
 // and copied over the old one only once complete. Symbolic links are followed
 // (but see kUntrustedLink): the file they lead to is replaced and keeps its
-// mode. A file that is not a regular one (a device, a FIFO) is written
-// directly, never replaced.
+// mode. A file that is not a regular one (a device, a FIFO, a socket, which
+// is connected to) is written directly, never replaced.
 class ReplacingFile {
 public:
     ReplacingFile() = default;

@@ -222,7 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(r.options.overwrite);
                          EXPECT_EQ(r.options.modelPath, "a.dat");
                          EXPECT_EQ(r.options.povPath, "out");
-                     }}));
+                     }},
+        // A lone "-" is a name; as the scene's, standard output, and the
+        // reports then go to the message stream.
+        AcceptedCase{{"a.dat", "-"},
+                     [](const Parsed& r) {
+                         EXPECT_EQ(r.options.povPath, "-");
+                         EXPECT_EQ(r.options.reportStream, r.options.messageStream);
+                     }},
+        AcceptedCase{{"-check", "a.dat", "-"},
+                     [](const Parsed& r) { EXPECT_EQ(r.options.reportStream, stdout); }}));
 
 // The picture's options, and what is left as it was without them.
 INSTANTIATE_TEST_SUITE_P(
@@ -285,7 +294,7 @@ TEST_P(RefusedOptions, StopTheRunWithTheirMessage)
 INSTANTIATE_TEST_SUITE_P(
     OptionTable, RefusedOptions,
     testing::Values(
-        RefusedCase{{"-"}, "Unknown option '-'"},
+        RefusedCase{{"-stdout", "a.dat", "-"}, "-stdout cannot be used with a scene that goes to standard output"},
         RefusedCase{{"-x"}, "Unknown option '-x'"},
         RefusedCase{{"-dx"}, "Unknown option '-dx'"},
         RefusedCase{{"-lx"}, "Unknown option '-lx'"},
