@@ -14,8 +14,6 @@
 
 namespace {
 
-const std::string exampleLibrary = test::exampleLibrary();
-
 const char brickModel[] = "0 A red brick\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3003.dat\n";
 
 // A brick and so many faulty lines that their reports fill the pipe of
@@ -35,11 +33,7 @@ class NothingLost : public testing::Test {
 protected:
     test::CliInvocation invocation(std::vector<std::string> arguments)
     {
-        test::CliInvocation made;
-        made.arguments = std::move(arguments);
-        made.environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
-        made.workingDirectory = work.path();
-        return made;
+        return test::onExample(std::move(arguments), work.path());
     }
 
     test::TempDir work;

@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string exampleLibrary = test::exampleLibrary();
-
 // A brick and a line whose report would spoil a scene on standard output.
 const char brickModel[] = "0 A red brick\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3003.dat\nnot a line\n";
 const char badLineReport[] = "SKIPPING \"car.dat\" Line 3: Bad line: not a line\n";
@@ -29,11 +27,7 @@ protected:
 
     test::CliInvocation invocation(std::vector<std::string> arguments)
     {
-        test::CliInvocation made;
-        made.arguments = std::move(arguments);
-        made.environment = {{"LDRAWDIR", exampleLibrary}, {"HOME", work.path()}};
-        made.workingDirectory = work.path();
-        return made;
+        return test::onExample(std::move(arguments), work.path());
     }
 
     test::TempDir work;

@@ -190,11 +190,19 @@ bool nobodyCanRunQuarn()
     return runCli(probe).exitStatus == 0;
 }
 
+CliInvocation onExample(std::vector<std::string> arguments, const std::string& folder, Environment extra)
+{
+    CliInvocation invocation;
+    invocation.arguments = std::move(arguments);
+    invocation.environment = {{"LDRAWDIR", exampleLibrary()}, {"HOME", folder}};
+    invocation.environment.insert(invocation.environment.end(), extra.begin(), extra.end());
+    invocation.workingDirectory = folder;
+    return invocation;
+}
+
 CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra)
 {
-    Environment environment = {{"LDRAWDIR", exampleLibrary()}, {"HOME", folder}};
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return runCli(std::move(arguments), std::move(environment), folder);
+    return runCli(onExample(std::move(arguments), folder, std::move(extra)));
 }
 
 int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory)

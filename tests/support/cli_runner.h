@@ -88,6 +88,7 @@ CliResult runCli(std::vector<std::string> arguments, Environment environment, st
 
 // The program in folder, as its home too, with the example library as the
 // LDraw root and extra added to that environment.
+CliInvocation onExample(std::vector<std::string> arguments, const std::string& folder, Environment extra = {});
 CliResult runOnExample(std::vector<std::string> arguments, const std::string& folder, Environment extra = {});
 
 // The address space a user may give a run ("ulimit -v 524288"), which every
