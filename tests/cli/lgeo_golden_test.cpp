@@ -1,5 +1,6 @@
 // Whole -lgeo conversions of small models against a stand-in LGEO library:
-// the scenes written, the notices on the console, and a POV-Ray render.
+// the scenes written (QUARN_UPDATE_GOLDEN=1 writes them anew), the notices on
+// the console, and a POV-Ray render.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,8 +127,7 @@ TEST_P(LgeoGolden, SceneMatchesItsGoldenFile)
 
     std::string scene = test::readSceneFile(scenePath(work, golden));
     scene = replaceAll(replaceAll(scene, work.path(), "<work>"), sourceDir, "<source>");
-    std::string expected = test::readFile(sourceDir + "/tests/golden/lgeo/" + baseName(golden) + ".pov");
-    EXPECT_EQ(scene, expected);
+    test::expectGolden(scene, sourceDir + "/tests/golden/lgeo/" + baseName(golden) + ".pov");
 
     EXPECT_EQ(result.standardOutput, golden.standardOutput);
     for (const std::string& line : golden.messageLines)

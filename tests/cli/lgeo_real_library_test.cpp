@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,15 +29,6 @@ void PrintTo(const RealModel& model, std::ostream* out)
     *out << model.path;
 }
 
-// An official file that only says where its content moved to is no model.
-bool isRedirection(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::string first;
-    std::getline(in, first);
-    return first.starts_with("0 ~Moved to");
-}
-
 std::vector<RealModel> realModels()
 {
     std::vector<std::string> shared = test::sharedModels();
@@ -47,7 +37,7 @@ std::vector<RealModel> realModels()
     std::vector<RealModel> models;
     for (const std::string& model : shared) {
         fs::path path(model);
-        if (!isRedirection(path))
+        if (!test::isRedirection(model))
             models.push_back({test::testNameOf(path.parent_path().filename().string() + "_", path.filename()), model});
     }
     return models;

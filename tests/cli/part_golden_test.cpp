@@ -1,5 +1,6 @@
 // Whole scenes of small models, each showing one feature that shapes the part
-// declarations, compared with their golden files and parsed by POV-Ray.
+// declarations, compared with their golden files (QUARN_UPDATE_GOLDEN=1 writes
+// them anew) and parsed by POV-Ray.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/povray_render.h"
 #include "support/lgeo_fixture.h"
 #include "support/test_support.h"
 
@@ -36,11 +38,6 @@ const test::LgeoTableEntries lgeoTables = {
     {},
 };
 
-bool povrayAvailable()
-{
-    return std::system("command -v povray >/dev/null 2>&1") == 0;
-}
-
 class PartGolden : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(PartGolden, SceneMatchesItsGoldenFileAndParses)
@@ -61,10 +58,9 @@ TEST_P(PartGolden, SceneMatchesItsGoldenFileAndParses)
     EXPECT_NE(result.standardError.find(c.message), std::string::npos) << result.standardError;
 
     std::string scene = work.file(std::filesystem::path(c.model).stem().string() + ".pov");
-    EXPECT_EQ(test::readSceneFile(scene),
-              test::readFile(sourceDir + "/tests/golden/parts/" + c.golden + ".pov"));
+    test::expectGolden(test::readSceneFile(scene), sourceDir + "/tests/golden/parts/" + c.golden + ".pov");
 
-    if (!povrayAvailable())
+    if (!test::povrayAvailable())
         GTEST_SKIP() << "povray is not installed; the scene was not parsed";
     std::string command = "povray +W80 +H60 -D +L" + sourceDir + "/tests/fixtures/lgeo +O" +
                           work.file("render.png") + " " + scene + " >" + work.file("povray.log") + " 2>&1";

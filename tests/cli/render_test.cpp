@@ -12,6 +12,7 @@
 
 #include "support/cli_runner.h"
 #include "support/picture.h"
+#include "support/povray_render.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -77,11 +78,6 @@ std::vector<RenderModel> renderModels()
     return models;
 }
 
-bool povrayAvailable()
-{
-    return std::system("command -v povray >/dev/null 2>&1") == 0;
-}
-
 // The conversion of the model into the scene in work, which may have failed
 // as its markers tell, but not died.
 test::CliResult convert(const RenderModel& model, const std::string& ldrawDir, const test::TempDir& work,
@@ -123,7 +119,7 @@ protected:
         const RenderModel& model = GetParam();
         if (model.model.empty())
             GTEST_SKIP() << "the real LDraw library and models (../shared) are absent; they are not rendered";
-        if (!povrayAvailable())
+        if (!test::povrayAvailable())
             GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
         ldrawDir = model.ldrawDir.empty() ? test::sharedLdrawDir() : model.ldrawDir;
         if (ldrawDir.empty())

@@ -1,9 +1,7 @@
-// Whole scenes of small models, compared with the files under tests/golden/scenes.
-// QUARN_UPDATE_GOLDEN=1 in the test's environment writes them anew; read
-// every changed one before committing it.
+// Whole scenes of small models, compared with the files under tests/golden/scenes
+// (QUARN_UPDATE_GOLDEN=1 writes them anew).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,11 +67,7 @@ class SceneGolden : public testing::TestWithParam<GoldenScene> {};
 TEST_P(SceneGolden, MatchesTheGoldenFile)
 {
     const GoldenScene& scene = GetParam();
-    std::string text = convert(scene);
-    std::string golden = kGolden + scene.name + ".pov";
-    if (std::getenv("QUARN_UPDATE_GOLDEN"))
-        test::writeFile(golden, text);
-    EXPECT_EQ(text, test::readFile(golden)) << "differs from " << golden;
+    test::expectGolden(convert(scene), kGolden + scene.name + ".pov");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneGolden, testing::ValuesIn(kScenes),

@@ -9,14 +9,10 @@
 #include "pov/materials.h"
 #include "pov/preamble.h"
 #include "pov/primitives.h"
+#include "support/povray_render.h"
 #include "support/scene_bench.h"
 
 namespace {
-
-bool povrayAvailable()
-{
-    return std::system("command -v povray >/dev/null 2>&1") == 0;
-}
 
 const char* const primitiveNames[] = {
     "stud.dat",    "stud2.dat",   "stud3.dat",    "stud4.dat",    "stud6.dat",    "4-4cyli.dat",  "2-4cyli.dat",
@@ -117,7 +113,7 @@ void expectRenders(int16_t quality, bool bumps)
 
 TEST(PovrayParse, PreambleMaterialsAndPrimitivesRender)
 {
-    if (!povrayAvailable())
+    if (!test::povrayAvailable())
         GTEST_SKIP() << "povray is not installed; the scene texts cannot be checked";
     expectRenders(3, true);
     expectRenders(1, false);

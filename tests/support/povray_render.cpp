@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -13,15 +16,22 @@ extern char** environ;
 
 namespace test {
 
-RenderResult renderScene(const std::string& scene, const std::vector<std::string>& includeFolders)
+bool povrayAvailable()
+{
+    return std::system("command -v povray >/dev/null 2>&1") == 0;
+}
+
+RenderResult renderScene(const std::string& scene, const std::vector<std::string>& includeFolders, int width,
+                         int height, const std::vector<std::string>& options)
 {
     RenderResult result;
     TempDir scratch;
     std::string logPath = scratch.file("render.log");
-    std::vector<std::string> arguments = {"povray", "+I" + scene, "+O" + scratch.file("image.png"), "+W80", "+H60",
-                                          "-D"};
+    std::vector<std::string> arguments = {"povray", "+I" + scene, "+O" + scratch.file("image.png"),
+                                          "+W" + std::to_string(width), "+H" + std::to_string(height), "-D"};
     for (const std::string& folder : includeFolders)
         arguments.push_back("+L" + folder);
+    arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -43,6 +53,8 @@ RenderResult renderScene(const std::string& scene, const std::vector<std::string
     result.started = true;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.log = readFile(logPath);
+    if (!readPicture(scratch.file("image.png"), result.picture))
+        result.picture = Picture();
     return result;
 }
 
@@ -58,6 +70,46 @@ std::string firstRenderError(const std::string& log)
             return line;
     }
     return std::string();
+}
+
+std::string firstSceneWarning(const std::string& log, const std::string& scene)
+{
+    std::istringstream lines(log);
+    std::string line;
+    const std::string sceneName = std::filesystem::path(scene).filename().string();
+    while (std::getline(lines, line)) {
+        size_t warning = line.find("Warning:");
+        if (warning == std::string::npos)
+            warning = line.find("Possible Parse Error");
+        if (warning == std::string::npos)
+            continue;
+        // "File '<path>' line <n>: Parse Warning: ..." names where it is.
+        if (line.starts_with("File '")) {
+            std::string file = line.substr(6, line.find('\'', 6) - 6);
+            if (std::filesystem::path(file).filename().string() != sceneName)
+                continue;
+        }
+        return line;
+    }
+    return std::string();
+}
+
+Covered coveredByModel(const Picture& picture)
+{
+    Covered covered{picture.width, picture.height, -1, -1, false};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = &picture.rgb[(size_t(y) * size_t(picture.width) + size_t(x)) * 3];
+            if (p[0] == 0 && p[1] == 255 && p[2] == 0)
+                continue;
+            covered.left = std::min(covered.left, x);
+            covered.right = std::max(covered.right, x);
+            covered.top = std::min(covered.top, y);
+            covered.bottom = std::max(covered.bottom, y);
+            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
+                covered.touchesFrame = true;
+        }
+    return covered;
 }
 
 }  // namespace test

@@ -69,6 +69,13 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+void expectGolden(const std::string& text, const std::string& goldenPath)
+{
+    if (std::getenv("QUARN_UPDATE_GOLDEN"))
+        writeFile(goldenPath, text);
+    EXPECT_EQ(text, readFile(goldenPath)) << "differs from " << goldenPath;
+}
+
 void writeFile(const std::string& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary);
@@ -142,6 +149,14 @@ bool isModelFile(const std::string& path)
     for (char& c : extension)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".dat" || extension == ".ldr" || extension == ".mpd";
+}
+
+bool isRedirection(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    return first.starts_with("0 ~Moved to");
 }
 
 std::string testNameOf(const std::string& prefix, const std::string& text)

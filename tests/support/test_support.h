@@ -46,6 +46,9 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// text equals the golden file; QUARN_UPDATE_GOLDEN=1 in the test's environment
+// writes the file anew first (read every changed one before committing it).
+void expectGolden(const std::string& text, const std::string& goldenPath);
 // The names of a folder's entries, in byte order.
 std::vector<std::string> filesIn(const std::string& folder);
 void writeFile(const std::string& path, const std::string& content);
@@ -79,6 +82,8 @@ std::string sharedOmrDir();
 
 // A file with the extension of an LDraw model (.dat, .ldr, .mpd, any case).
 bool isModelFile(const std::string& path);
+// An official file that only says where its content moved to: no model.
+bool isRedirection(const std::string& path);
 // prefix and the text with everything but letters and digits made "_": a test's name.
 std::string testNameOf(const std::string& prefix, const std::string& text);
 
