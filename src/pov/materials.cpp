@@ -156,7 +156,7 @@ const char* writeSurface(SceneOutput& out, const ColorLook& look)
         break;
     }
     if (look.luminance > 0) {
-        out.put("\t#if (version >= 3.7) finish { emission ");
+        out.put("\t#if (QnPovVersion >= 3.7) finish { emission ");
         out.number(look.luminance);
         out.put(" } #end\n");
     }
@@ -170,34 +170,35 @@ bool hasOwnSurface(const ColorLook& look)
     return look.finish != Finish::Plain || look.luminance > 0;
 }
 
-// A colour that lg_color.inc lacks still gets a look of its RGB value.
-void writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transparent)
+// A colour that lg_color.inc lacks still gets a look of its RGB value in
+// the manner of LGEO's textures; returns the interior text as writeSurface.
+const char* writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transparent)
 {
     out.put("\tpigment { rgb ");
     out.vector(rgb);
     if (transparent) {
         out.put(" #if (QUAL > 1) filter 0.9 #end }\n"
-                     "\tfinish {\n"
-                     "\t\tambient 0.3\n"
-                     "\t\tdiffuse 0.6\n"
-                     "\t\t#if (QUAL > 1)\n"
-                     "\t\t\treflection 0.25\n"
-                     "\t\t\trefraction 1\n"
-                     "\t\t\tior 1.5\n"
-                     "\t\t\tphong 0.3\n"
-                     "\t\t\tphong_size 60\n"
-                     "\t\t#end\n"
-                     "\t}\n");
-    } else {
-        out.put(" }\n"
-                     "\tfinish {\n"
-                     "\t\tambient 0.1\n"
-                     "\t\t#if (QUAL > 1)\n"
-                     "\t\t\tphong 0.3\n"
-                     "\t\t\tphong_size 20\n"
-                     "\t\t#end\n"
-                     "\t}\n");
+                "\tfinish {\n"
+                "\t\tambient 0.3\n"
+                "\t\tdiffuse 0.6\n"
+                "\t\t#if (QUAL > 1)\n"
+                "\t\t\treflection 0.25\n"
+                "\t\t\t#if (version >= 3.1) #else refraction 1 ior 1.5 #end\n"
+                "\t\t\tphong 0.3\n"
+                "\t\t\tphong_size 60\n"
+                "\t\t#end\n"
+                "\t}\n");
+        return "#if (QUAL > 1) interior { ior 1.5 } #end ";
     }
+    out.put(" }\n"
+            "\tfinish {\n"
+            "\t\tambient 0.1\n"
+            "\t\t#if (QUAL > 1)\n"
+            "\t\t\tphong 0.3\n"
+            "\t\t\tphong_size 20\n"
+            "\t\t#end\n"
+            "\t}\n");
+    return "";
 }
 
 // LGEO's texture of the colour, else the look of the colour's definition,
@@ -224,7 +225,7 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
         if (writer.palette.defines(color) && hasOwnSurface(look))
             interior = writeSurface(out, look);
         else
-            writeLgeoFallbackBody(out, look.rgb, look.transparent);
+            interior = writeLgeoFallbackBody(out, look.rgb, look.transparent);
     }
     if (slope)
         out.put("\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n");

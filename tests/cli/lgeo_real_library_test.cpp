@@ -1,7 +1,8 @@
 // -lgeo with the real LGEO library as today's distribution ships it, only its
 // include files and its two lists: every real model converts, takes at least
 // as many parts from LGEO as with the binary tables, includes only files that
-// are there as spelled, and renders with the LGEO folder on POV-Ray's path.
+// are there as spelled, and renders with the LGEO folder on POV-Ray's path
+// without a warning about the scene (some of LGEO's own files have theirs).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,6 +128,7 @@ TEST_P(LgeoRealLibrary, ModelConvertsFromTheListsAndRenders)
         GTEST_SKIP() << "povray could not be started; the scene cannot be rendered";
     EXPECT_EQ(render.exitStatus, 0) << render.log;
     EXPECT_EQ(test::firstRenderError(render.log), "") << render.log;
+    EXPECT_EQ(test::firstSceneWarning(render.log, "lists.pov"), "") << render.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, LgeoRealLibrary, testing::ValuesIn(realModels()),

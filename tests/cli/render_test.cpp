@@ -1,6 +1,7 @@
-// Every scene Quarn writes must be one that POV-Ray parses and renders, and
-// its .ini must make the picture it names at the size asked for: the
-// conversion fixtures of the project and the models of the real library.
+// Every scene Quarn writes must be one that POV-Ray parses and renders
+// without a warning, and its .ini must make the picture it names at the
+// size asked for: the conversion fixtures of the project and the models of
+// the real library.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +141,11 @@ TEST_P(Render, PovRayRendersTheScene)
                                    "scene.png");
     EXPECT_EQ(picture.width, 64);
     EXPECT_EQ(picture.height, 36);
+    // A scene of markers holds no objects, which POV-Ray warns about.
+    if (conversion.exitStatus == 0) {
+        std::string log = test::readFile(work.file("render.log"));
+        EXPECT_EQ(test::firstSceneWarning(log, "scene.pov"), "") << log;
+    }
 }
 
 // The first, a middle and the last step's picture of a model with steps: none

@@ -172,7 +172,7 @@ TEST(WriteMaterial, LuminousColourGlowsFromPovRay37On)
     ColorLook glow = definedLook(Finish::Plain);
     glow.luminance = 0.5f;
     bench.palette.define(9000, glow);
-    EXPECT_NE(materialOf(bench, 9000).find("\t#end\n\t#if (version >= 3.7) finish { emission 0.5 } #end\n} "),
+    EXPECT_NE(materialOf(bench, 9000).find("\t#end\n\t#if (QnPovVersion >= 3.7) finish { emission 0.5 } #end\n} "),
               std::string::npos);
 }
 
@@ -234,19 +234,25 @@ TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
 
 TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
 {
-    EXPECT_EQ(materialOf(bench, 0x03FF0000), lgeoMaterials("Color0x03FF0000",
-                                                          "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.9 #end }\n"
-                                                          "\tfinish {\n"
-                                                          "\t\tambient 0.3\n"
-                                                          "\t\tdiffuse 0.6\n"
-                                                          "\t\t#if (QUAL > 1)\n"
-                                                          "\t\t\treflection 0.25\n"
-                                                          "\t\t\trefraction 1\n"
-                                                          "\t\t\tior 1.5\n"
-                                                          "\t\t\tphong 0.3\n"
-                                                          "\t\t\tphong_size 60\n"
-                                                          "\t\t#end\n"
-                                                          "\t}\n"));
+    const std::string body = "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.9 #end }\n"
+                             "\tfinish {\n"
+                             "\t\tambient 0.3\n"
+                             "\t\tdiffuse 0.6\n"
+                             "\t\t#if (QUAL > 1)\n"
+                             "\t\t\treflection 0.25\n"
+                             "\t\t\t#if (version >= 3.1) #else refraction 1 ior 1.5 #end\n"
+                             "\t\t\tphong 0.3\n"
+                             "\t\t\tphong_size 60\n"
+                             "\t\t#end\n"
+                             "\t}\n";
+    // The index of refraction goes to the interior, where POV-Ray 3.1 and
+    // later want it.
+    const std::string close = "} #if (version >= 3.1) #if (QUAL > 1) interior { ior 1.5 } #end } #end\n";
+    EXPECT_EQ(materialOf(bench, 0x03FF0000),
+              "#ifndef (Color0x03FF0000)\n"
+              "#declare Color0x03FF0000 = #if (version >= 3.1) material { #end texture {\n" + body + close +
+                  "#declare Color0x03FF0000_slope = #if (version >= 3.1) material { #end texture {\n" + body +
+                  "\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n" + close + "#end\n\n");
     EXPECT_EQ(console(), "");
 
     EXPECT_NE(materialOf(bench, 511).find("\t// Color not in lg_color.inc"), std::string::npos);

@@ -1,5 +1,5 @@
 // Renders scenes made of everything the scene writer declares up front, so
-// that a text POV-Ray refuses shows up here.
+// that a text POV-Ray refuses, or warns about, shows up here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +63,7 @@ std::string sceneText(int16_t quality, bool bumps)
     defineEveryFinish(bench.palette);
     bench.settings.qualityLevel = quality;
     bench.settings.bumps = bumps;
+    writeHeader(bench.writer, SceneOrigin{});
     writePreamble(bench.writer);
 
     for (int32_t color : plainColors)
@@ -109,6 +110,8 @@ void expectRenders(int16_t quality, bool bumps)
     EXPECT_EQ(status, 0) << "QUAL " << quality << "\n" << log;
     EXPECT_EQ(log.find("Parse Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("Render Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Parse Warning"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Possible Parse Error"), std::string::npos) << log;
 }
 
 TEST(PovrayParse, PreambleMaterialsAndPrimitivesRender)
