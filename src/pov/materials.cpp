@@ -24,6 +24,10 @@ void writeShinyFinish(SceneOutput& out, const char* highQualityFinish)
                  highQualityFinish);
 }
 
+// The metals' light: less of their own colour, more of the lights'.
+constexpr const char metalAmbient[] = "0.25";
+constexpr const char metalDiffuse[] = "0.6";
+
 struct MetalFinish {
     const char* brilliance;
     const char* specular;
@@ -34,8 +38,8 @@ struct MetalFinish {
 void writeMetalFinish(SceneOutput& out, const MetalFinish& metal)
 {
     out.format("\tfinish {\n"
-                 "\t\tambient 0.25\n"
-                 "\t\tdiffuse 0.6\n"
+                 "\t\tambient %s\n"
+                 "\t\tdiffuse %s\n"
                  "\t\t#if (QUAL > 1)\n"
                  "\t\t\tbrilliance %s\n"
                  "\t\t\tmetallic\n"
@@ -45,7 +49,7 @@ void writeMetalFinish(SceneOutput& out, const MetalFinish& metal)
                  "\t\t#end\n"
                  "\t}\n"
                  "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
-                 metal.brilliance, metal.specular, metal.roughness, metal.reflection);
+                 metalAmbient, metalDiffuse, metal.brilliance, metal.specular, metal.roughness, metal.reflection);
 }
 
 constexpr MetalFinish chromeFinish{"5", "0.80", "1/100", "0.65"};
@@ -107,42 +111,64 @@ void writeGrainPigment(SceneOutput& out, const ColorLook& look)
     out.put("\n\t\t#end\n\t}\n");
 }
 
-// The pigment, finish and bumps of one look; returns the text that goes
-// before the closing "} #end" of the material form.
-const char* writeSurface(SceneOutput& out, const ColorLook& look)
+void writeLookPigment(SceneOutput& out, const ColorLook& look)
 {
     switch (look.finish) {
-    case Finish::Rubber:
-        writePigment(out, look);
-        writeShinyFinish(out, "phong 0.1 phong_size 10 reflection 0");
-        break;
     case Finish::BuiltinMetal:
         out.put("\tpigment { rgb <0.9,0.9,0.9> }\n");
-        writeMetalFinish(out, chromeFinish);
-        break;
-    case Finish::Chrome:
-        writePigment(out, look);
-        writeMetalFinish(out, chromeFinish);
-        break;
-    case Finish::Metal:
-        writePigment(out, look);
-        writeMetalFinish(out, metalFinish);
-        break;
-    case Finish::MatteMetallic:
-        writePigment(out, look);
-        writeMetalFinish(out, matteMetallicFinish);
-        break;
-    case Finish::Pearlescent:
-        writePigment(out, look);
-        writeShinyFinish(out, "phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2");
         break;
     case Finish::Glitter:
     case Finish::Speckle:
         writeGrainPigment(out, look);
+        break;
+    default:
+        writePigment(out, look);
+        break;
+    }
+}
+
+bool isMetal(const ColorLook& look)
+{
+    return look.finish == Finish::BuiltinMetal || look.finish == Finish::Chrome || look.finish == Finish::Metal ||
+           look.finish == Finish::MatteMetallic;
+}
+
+void writeLuminance(SceneOutput& out, const ColorLook& look)
+{
+    if (look.luminance > 0) {
+        out.put("\t#if (QnPovVersion >= 3.7) finish { emission ");
+        out.number(look.luminance);
+        out.put(" } #end\n");
+    }
+}
+
+// The pigment, finish and bumps of one look; returns the text that goes
+// before the closing "} #end" of the material form.
+const char* writeSurface(SceneOutput& out, const ColorLook& look)
+{
+    writeLookPigment(out, look);
+    switch (look.finish) {
+    case Finish::Rubber:
+        writeShinyFinish(out, "phong 0.1 phong_size 10 reflection 0");
+        break;
+    case Finish::BuiltinMetal:
+    case Finish::Chrome:
+        writeMetalFinish(out, chromeFinish);
+        break;
+    case Finish::Metal:
+        writeMetalFinish(out, metalFinish);
+        break;
+    case Finish::MatteMetallic:
+        writeMetalFinish(out, matteMetallicFinish);
+        break;
+    case Finish::Pearlescent:
+        writeShinyFinish(out, "phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2");
+        break;
+    case Finish::Glitter:
+    case Finish::Speckle:
         writeShinyFinish(out, "phong 0.8 phong_size 60 reflection 0.1");
         break;
     case Finish::Plain:
-        writePigment(out, look);
         if (look.transparent) {
             out.put("\tfinish { ambient AMB diffuse DIF }\n"
                        "\t#if (QUAL > 1)\n"
@@ -155,11 +181,7 @@ const char* writeSurface(SceneOutput& out, const ColorLook& look)
         }
         break;
     }
-    if (look.luminance > 0) {
-        out.put("\t#if (QnPovVersion >= 3.7) finish { emission ");
-        out.number(look.luminance);
-        out.put(" } #end\n");
-    }
+    writeLuminance(out, look);
     return look.transparent ? transparentInterior : "";
 }
 
@@ -179,8 +201,8 @@ const char* writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transp
     if (transparent) {
         out.put(" #if (QUAL > 1) filter 0.9 #end }\n"
                 "\tfinish {\n"
-                "\t\tambient 0.3\n"
-                "\t\tdiffuse 0.6\n"
+                "\t\tambient AMB\n"
+                "\t\tdiffuse DIF\n"
                 "\t\t#if (QUAL > 1)\n"
                 "\t\t\treflection 0.25\n"
                 "\t\t\t#if (version >= 3.1) #else refraction 1 ior 1.5 #end\n"
@@ -192,13 +214,33 @@ const char* writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transp
     }
     out.put(" }\n"
             "\tfinish {\n"
-            "\t\tambient 0.1\n"
+            "\t\tambient AMB\n"
+            "\t\tdiffuse DIF\n"
             "\t\t#if (QUAL > 1)\n"
             "\t\t\tphong 0.3\n"
             "\t\t\tphong_size 20\n"
             "\t\t#end\n"
             "\t}\n");
     return "";
+}
+
+// LGEO's texture with LGEO's finish, in the run's colour and as much light
+// as the colour's own look takes: LGEO's finishes were made for dimmer
+// lights than the scene's, and its colour values are older than the
+// library's.
+void writeLgeoTexture(SceneOutput& out, const char* texture, const char* opaque, const ColorLook& look)
+{
+    // Below quality 2 a transparent colour shows as the opaque one of its hue.
+    if (opaque)
+        out.format("\t#if (QUAL > 1) %s #else %s #end\n", texture, opaque);
+    else
+        out.format("\t%s\n", texture);
+    writeLookPigment(out, look);
+    if (isMetal(look))
+        out.format("\tfinish { ambient %s diffuse %s }\n", metalAmbient, metalDiffuse);
+    else
+        out.put("\tfinish { ambient AMB diffuse DIF }\n");
+    writeLuminance(out, look);
 }
 
 // LGEO's texture of the colour, else the look of the colour's definition,
@@ -210,12 +252,8 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
     const LgeoTables& tables = *writer.lgeo;
     const char* texture = findLgeoColor(tables, color);
     if (texture) {
-        // Below quality 2 a transparent colour shows as the opaque one of its hue.
         const char* opaque = color >= 32 && color <= 63 ? findLgeoColor(tables, color - 32) : nullptr;
-        if (opaque)
-            out.format("\t#if (QUAL > 1) %s #else %s #end\n", texture, opaque);
-        else
-            out.format("\t%s\n", texture);
+        writeLgeoTexture(out, texture, opaque, look);
     } else {
         if (color < 512) {
             out.put("\t// Color not in lg_color.inc; however use same texture\n");

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
+
 
 #include "support/cli_runner.h"
 #include "support/povray_render.h"
@@ -133,5 +137,98 @@ TEST_P(LgeoRealLibrary, ModelConvertsFromTheListsAndRenders)
 
 INSTANTIATE_TEST_SUITE_P(Models, LgeoRealLibrary, testing::ValuesIn(realModels()),
                          [](const testing::TestParamInfo<RealModel>& p) { return p.param.testName; });
+
+// CIELAB of an sRGB colour of 0..255 per channel, for the D65 white.
+struct Lab {
+    double l, a, b;
+};
+
+Lab labOf(const double rgb[3])
+{
+    double linear[3];
+    for (int i = 0; i < 3; ++i) {
+        double c = rgb[i] / 255;
+        linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.95047;
+    const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : t * 24389 / 3132 + 4.0 / 29; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// The mean colour of the model's pixels as users see it: the pixels are
+// those not green in a render on green, their colour that of a render on
+// the scene's own background, which the bricks reflect. Nothing when a
+// conversion or a render failed.
+std::optional<Lab> meanColourOfModel(const std::string& model, const std::vector<std::string>& options)
+{
+    test::TempDir work;
+    test::RenderResult renders[2];
+    for (int green = 0; green < 2; ++green) {
+        std::vector<std::string> arguments = options;
+        if (green)
+            arguments.push_back("-b0,1,0");
+        arguments.insert(arguments.end(), {model, work.file("scene.pov"), "-o"});
+        test::CliResult conversion = test::runCli(
+            arguments, {{"LDRAWDIR", test::sharedLdrawDir()}, {"LGEODIR", test::sharedLgeoDir()}});
+        if (conversion.exitStatus != 0)
+            return std::nullopt;
+        renders[green] = test::renderScene(work.file("scene.pov"), {test::sharedLgeoDir()});
+    }
+    const test::Picture &mask = renders[1].picture, &seen = renders[0].picture;
+    if (mask.rgb.empty() || seen.rgb.size() != mask.rgb.size())
+        return std::nullopt;
+    double sum[3] = {};
+    long pixels = 0;
+    for (size_t at = 0; at + 2 < mask.rgb.size(); at += 3) {
+        if (mask.rgb[at] == 0 && mask.rgb[at + 1] == 255 && mask.rgb[at + 2] == 0)
+            continue;
+        for (size_t i = 0; i < 3; ++i)
+            sum[i] += seen.rgb[at + i];
+        ++pixels;
+    }
+    if (pixels == 0)
+        return std::nullopt;
+    for (double& s : sum)
+        s /= double(pixels);
+    return labOf(sum);
+}
+
+// With -lgeo a colour looks as it does without: two stacked 2x4 bricks in
+// one colour, the default camera and lights, the mean colour of their
+// pixels with and without -lgeo at most 10 apart in CIELAB (CIE76).
+TEST(LgeoColours, LookAsTheyDoWithoutLgeo)
+{
+    if (test::sharedLdrawDir().empty() || test::sharedLgeoDir().empty())
+        GTEST_SKIP() << "../shared/ldraw or ../shared/lgeo is absent; no colours to compare";
+    if (!test::povrayAvailable())
+        GTEST_SKIP() << "povray is not installed; no colours to compare";
+    test::TempDir work;
+    const int colours[] = {0, 1, 2, 4, 14, 15, 19, 25, 28, 70, 71, 72, 73, 288, 308, 320};
+    std::vector<std::future<std::optional<double>>> differences;
+    for (int colour : colours) {
+        std::string c = std::to_string(colour);
+        std::string model = work.write("bricks" + c + ".ldr", "1 " + c + " 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n1 " + c +
+                                                                 " 0 -24 0 1 0 0 0 1 0 0 0 1 3001.dat\n");
+        differences.push_back(std::async(std::launch::async, [model]() -> std::optional<double> {
+            std::optional<Lab> plain = meanColourOfModel(model, {});
+            std::optional<Lab> lgeo = meanColourOfModel(model, {"-lgeo"});
+            if (!plain || !lgeo)
+                return std::nullopt;
+            return std::hypot(plain->l - lgeo->l, plain->a - lgeo->a, plain->b - lgeo->b);
+        }));
+    }
+    std::string figures;
+    for (size_t i = 0; i < differences.size(); ++i) {
+        std::optional<double> difference = differences[i].get();
+        ASSERT_TRUE(difference) << "colour " << colours[i] << " was not rendered";
+        char figure[32];
+        std::snprintf(figure, sizeof figure, " %d:%.1f", colours[i], *difference);
+        figures += figure;
+        EXPECT_LE(*difference, 10) << "colour " << colours[i];
+    }
+    std::printf("Delta E of -lgeo by colour:%s\n", figures.c_str());
+}
 
 }  // namespace

@@ -198,23 +198,33 @@ protected:
     test::SceneBench bench;
 };
 
-TEST_F(LgeoMaterial, TransparentColourFallsBackToItsOpaqueHueAtLowQuality)
+// LGEO's texture keeps its finish but takes the run's colour, and the light
+// of the colour's own look: LGEO's colour values are older than the
+// library's, and its finishes were made for dimmer lights than the scene's.
+TEST_F(LgeoMaterial, LgeoTextureInTheRunsColourAndLight)
 {
-    addLgeoColor(4, "texture { lg_red }");
-    addLgeoColor(36, "texture { lg_clear_red }");
+    addLgeoColor(4, "lg_old_red");
+    addLgeoColor(4, "lg_red");  // the later entry wins
+    addLgeoColor(36, "lg_clear_red");
+    addLgeoColor(383, "lg_chrome");
+    const std::string red = "\tpigment { rgb <0.968627,0.160784,0.054902> #if (QUAL > 1) filter 0.85 #end }\n";
+    struct Case {
+        int32_t color;
+        std::string body;
+    };
+    const Case cases[] = {
+        {4, "\tlg_red\n\tpigment { rgb <0.968627,0.160784,0.054902> }\n\tfinish { ambient AMB diffuse DIF }\n"},
+        // Below quality 2 a transparent colour shows as the opaque one of its hue.
+        {36, "\t#if (QUAL > 1) lg_clear_red #else lg_red #end\n" + red + "\tfinish { ambient AMB diffuse DIF }\n"},
+        // The metals keep their own light, and the built-in ones their silver.
+        {383, "\tlg_chrome\n\tpigment { rgb <0.9,0.9,0.9> }\n\tfinish { ambient 0.25 diffuse 0.6 }\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(materialOf(bench, c.color), lgeoMaterials("Color" + std::to_string(c.color), c.body));
+    bench.lgeo.colors = {LgeoColor{36, "lg_clear_red"}};  // without the opaque hue
     EXPECT_EQ(materialOf(bench, 36),
-              lgeoMaterials("Color36", "\t#if (QUAL > 1) texture { lg_clear_red } #else texture { lg_red } #end\n"));
+              lgeoMaterials("Color36", "\tlg_clear_red\n" + red + "\tfinish { ambient AMB diffuse DIF }\n"));
     EXPECT_EQ(console(), "");
-}
-
-TEST_F(LgeoMaterial, TransparentColourWithoutItsOpaqueHueKeepsItsTexture)
-{
-    addLgeoColor(36, "texture { lg_clear_red }");
-    addLgeoColor(4, "texture { lg_old_red }");
-    addLgeoColor(4, "texture { lg_red }");  // the later entry wins
-    EXPECT_EQ(materialOf(bench, 4), lgeoMaterials("Color4", "\ttexture { lg_red }\n"));
-    bench.lgeo.colors.resize(1);
-    EXPECT_EQ(materialOf(bench, 36), lgeoMaterials("Color36", "\ttexture { lg_clear_red }\n"));
 }
 
 TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
@@ -223,7 +233,8 @@ TEST_F(LgeoMaterial, UnknownLdrawColourIsToldOnceAndMadeFromItsRgb)
                                                   "\t// Color not in lg_color.inc; however use same texture\n"
                                                   "\tpigment { rgb <1,0.905882,0.211765> }\n"
                                                   "\tfinish {\n"
-                                                  "\t\tambient 0.1\n"
+                                                  "\t\tambient AMB\n"
+                                                  "\t\tdiffuse DIF\n"
                                                   "\t\t#if (QUAL > 1)\n"
                                                   "\t\t\tphong 0.3\n"
                                                   "\t\t\tphong_size 20\n"
@@ -236,8 +247,8 @@ TEST_F(LgeoMaterial, UnknownDirectColourIsNotTold)
 {
     const std::string body = "\tpigment { rgb <1,0,0> #if (QUAL > 1) filter 0.9 #end }\n"
                              "\tfinish {\n"
-                             "\t\tambient 0.3\n"
-                             "\t\tdiffuse 0.6\n"
+                             "\t\tambient AMB\n"
+                             "\t\tdiffuse DIF\n"
                              "\t\t#if (QUAL > 1)\n"
                              "\t\t\treflection 0.25\n"
                              "\t\t\t#if (version >= 3.1) #else refraction 1 ior 1.5 #end\n"
@@ -265,9 +276,9 @@ TEST_F(LgeoMaterial, ColourLgeoLacksTakesTheFinishOfItsDefinition)
     bench.palette.define(9000, definedLook(Finish::Chrome));
     std::string text = materialOf(bench, 9000);
     EXPECT_NE(text.find("\t\t\tmetallic\n"), std::string::npos) << text;
-    // A plain one looks as LGEO's textures do.
+    // A plain one looks as LGEO's textures do, in the scene's light.
     bench.palette.define(9001, definedLook(Finish::Plain));
-    EXPECT_NE(materialOf(bench, 9001).find("\tfinish {\n\t\tambient 0.1\n"), std::string::npos);
+    EXPECT_NE(materialOf(bench, 9001).find("\tfinish {\n\t\tambient AMB\n\t\tdiffuse DIF\n"), std::string::npos);
 }
 
 TEST(DeclarePendingMaterials, DeclaresEachUsedColourOnceInOrderOfFirstUse)

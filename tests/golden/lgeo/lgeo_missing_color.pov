@@ -91,9 +91,13 @@
 #ifndef (Color7)
 #declare Color7 = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color7_slope = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end
@@ -103,7 +107,8 @@
 	// Color not in lg_color.inc; however use same texture
 	pigment { rgb <1,0.905882,0.211765> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20
@@ -114,7 +119,8 @@
 	// Color not in lg_color.inc; however use same texture
 	pigment { rgb <1,0.905882,0.211765> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20
@@ -128,7 +134,8 @@
 #declare Color0x02FF8000 = #if (version >= 3.1) material { #end texture {
 	pigment { rgb <1,0.501961,0> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20
@@ -138,7 +145,8 @@
 #declare Color0x02FF8000_slope = #if (version >= 3.1) material { #end texture {
 	pigment { rgb <1,0.501961,0> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20

@@ -91,9 +91,13 @@
 #ifndef (Color7)
 #declare Color7 = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color7_slope = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end
@@ -101,9 +105,13 @@
 #ifndef (Color4)
 #declare Color4 = #if (version >= 3.1) material { #end texture {
 	lg_red
+	pigment { rgb <0.968627,0.160784,0.054902> }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color4_slope = #if (version >= 3.1) material { #end texture {
 	lg_red
+	pigment { rgb <0.968627,0.160784,0.054902> }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end

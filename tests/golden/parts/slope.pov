@@ -91,9 +91,13 @@
 #ifndef (Color7)
 #declare Color7 = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color7_slope = #if (version >= 3.1) material { #end texture {
 	lg_grey
+	pigment { rgb <0.682353,0.682353,0.682353> }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end
@@ -101,9 +105,13 @@
 #ifndef (Color4)
 #declare Color4 = #if (version >= 3.1) material { #end texture {
 	lg_red
+	pigment { rgb <0.968627,0.160784,0.054902> }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color4_slope = #if (version >= 3.1) material { #end texture {
 	lg_red
+	pigment { rgb <0.968627,0.160784,0.054902> }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end
@@ -111,9 +119,13 @@
 #ifndef (Color36)
 #declare Color36 = #if (version >= 3.1) material { #end texture {
 	#if (QUAL > 1) lg_clear_red #else lg_red #end
+	pigment { rgb <0.968627,0.160784,0.054902> #if (QUAL > 1) filter 0.85 #end }
+	finish { ambient AMB diffuse DIF }
 } #if (version >= 3.1) } #end
 #declare Color36_slope = #if (version >= 3.1) material { #end texture {
 	#if (QUAL > 1) lg_clear_red #else lg_red #end
+	pigment { rgb <0.968627,0.160784,0.054902> #if (QUAL > 1) filter 0.85 #end }
+	finish { ambient AMB diffuse DIF }
 	#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end
 } #if (version >= 3.1) } #end
 #end
@@ -123,7 +135,8 @@
 	// Color not in lg_color.inc; however use same texture
 	pigment { rgb <0.0823529,0.376471,0.976471> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20
@@ -134,7 +147,8 @@
 	// Color not in lg_color.inc; however use same texture
 	pigment { rgb <0.0823529,0.376471,0.976471> }
 	finish {
-		ambient 0.1
+		ambient AMB
+		diffuse DIF
 		#if (QUAL > 1)
 			phong 0.3
 			phong_size 20
