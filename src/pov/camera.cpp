@@ -14,6 +14,9 @@ namespace {
 // it shows.
 constexpr float kDefaultCameraAngle = 67.380135f;
 constexpr float kNoExtentYet = 1000000.0f;
+// The fitted model fills this much of the picture's half width or height:
+// what touches the frame would otherwise fill its outermost pixels.
+constexpr double kFilledFraction = 0.97;
 const Vec3 kSky{0, -1, 0};
 
 void setUpFrustum(CameraState& camera, float cameraAngle)
@@ -25,7 +28,7 @@ void setUpFrustum(CameraState& camera, float cameraAngle)
     cross(scratch, right, d);
     normalize(up, scratch);
 
-    double t = 1.0 / std::tan(cameraAngle * std::numbers::pi / 360.0);
+    double t = 1.0 / (kFilledFraction * std::tan(cameraAngle * std::numbers::pi / 360.0));
     addScaled(camera.frustumNormals[2], d, -t, right);
     addScaled(camera.frustumNormals[3], d, t, right);
     t = t * 4 / 3;
@@ -263,11 +266,23 @@ void writeCameraBlock(const SceneWriter& writer)
     out.put(",STEREO)\n");
 
     const char* label = settings.lookAtGiven && camera.cameraMode != 3 ? "-cla" : "calculated";
-    out.put("\tsky      -y\n\tright    -4/3*x\n\tlook_at  ");
-    out.vector(camera.cameraLookAt);
-    out.format(" // %s\n\tangle    ", label);
+    out.put("\tsky      -y\n"
+            "\t#declare ANGLE = ");
     out.number(camera.angle);
-    out.put("\n\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n");
+    out.put("; // Across a 4:3 picture\n"
+            "\t#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below\n"
+            "\t\t#declare WIDTH = max(image_width/image_height, 4/3);\n"
+            "\t\tright -WIDTH*x\n"
+            "\t\tup    WIDTH*image_height/image_width*y\n"
+            "\t\tangle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))\n"
+            "\t#else\n"
+            "\t\tright -4/3*x\n"
+            "\t\tangle ANGLE\n"
+            "\t#end\n"
+            "\tlook_at  ");
+    out.vector(camera.cameraLookAt);
+    out.format(" // %s\n", label);
+    out.put("\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n\t//orthographic\n}\n");
 }
 
 }  // namespace

@@ -112,26 +112,37 @@ TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
     EXPECT_EQ(placed.frustumMinima[0], 0);
 }
 
-// Every corner inside all four side planes, and the planes of one pair
-// touching the box.
+// Every corner inside the 4:3 picture with a margin of 3% of its half
+// width and height, and both sides of one pair at that margin: what the fit
+// touches does not fill the outermost pixels.
 void expectFitted(const CameraState& camera, const BoundingBox& box, const char* what)
 {
     const Vec3& location = camera.cameraLocation;
-    float touching[4];
-    for (int k = 0; k < 4; ++k) {
-        const Vec3& normal = camera.frustumNormals[k];
-        float nearest = 1e30f;
-        for (int i = 0; i < 8; ++i) {
-            Vec3 toCorner;
-            subtract(toCorner, corner(box, i), location);
-            nearest = std::fmin(nearest, float(dot(normal, toCorner) / length(normal)));
+    const Vec3& d = camera.viewDirection;
+    Vec3 scratch, right, up;
+    cross(scratch, d, Vec3{0, -1, 0});
+    normalize(right, scratch);
+    cross(scratch, right, d);
+    normalize(up, scratch);
+    const double halfWidth = std::tan(camera.angle * M_PI / 360), halfHeight = halfWidth * 3 / 4;
+    double lowest[2] = {1e30, 1e30}, highest[2] = {-1e30, -1e30};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 toCorner;
+        subtract(toCorner, corner(box, i), location);
+        const double depth = dot(toCorner, d);
+        const double across[2] = {dot(toCorner, right) / depth / halfWidth, dot(toCorner, up) / depth / halfHeight};
+        for (int a = 0; a < 2; ++a) {
+            lowest[a] = std::fmin(lowest[a], across[a]);
+            highest[a] = std::fmax(highest[a], across[a]);
         }
-        EXPECT_GT(nearest, -0.01f) << what << ": plane " << k;
-        touching[k] = nearest;
     }
-    bool topAndBottom = std::fabs(touching[0]) < 0.01f && std::fabs(touching[1]) < 0.01f;
-    bool leftAndRight = std::fabs(touching[2]) < 0.01f && std::fabs(touching[3]) < 0.01f;
-    EXPECT_TRUE(topAndBottom || leftAndRight) << what;
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_GT(lowest[a], -0.9701) << what << ": axis " << a;
+        EXPECT_LT(highest[a], 0.9701) << what << ": axis " << a;
+    }
+    auto touches = [&](int a) { return lowest[a] < -0.9699 && highest[a] > 0.9699; };
+    EXPECT_TRUE(touches(0) || touches(1)) << what << ": " << lowest[0] << ".." << highest[0] << ", " << lowest[1]
+                                          << ".." << highest[1];
 
     // The look-at point is on the viewing axis, nearest to the centre.
     Vec3 sight, across;
@@ -165,7 +176,8 @@ TEST(WriteCamera, DefaultCameraIsFittedAndCalculated)
     std::string text = fixture.write(kBrickBox);
     EXPECT_EQ(text.find("\n// Camera (Latitude,Longitude,Radius = 30,45,0)\ncamera {\n"), 0u) << text;
     EXPECT_NE(text.find("\t#declare PCT = 0; // Percentage further away\n"), std::string::npos);
-    EXPECT_NE(text.find(" // calculated\n\tangle    67.3801\n"), std::string::npos);
+    EXPECT_NE(text.find("\t#declare ANGLE = 67.3801; // Across a 4:3 picture\n"), std::string::npos);
+    EXPECT_NE(text.find(" // calculated\n"), std::string::npos);
     EXPECT_EQ(text.find("sphere"), std::string::npos);
 }
 
@@ -175,7 +187,7 @@ TEST(WriteCamera, NarrowerAngleStandsFurtherAway)
     wide.write(kBrickBox);
     narrow.options.angle = 40;
     std::string text = narrow.write(kBrickBox);
-    EXPECT_NE(text.find("\tangle    40\n"), std::string::npos);
+    EXPECT_NE(text.find("\t#declare ANGLE = 40; // Across a 4:3 picture\n"), std::string::npos);
     EXPECT_GT(narrow.distanceToCenter(), wide.distanceToCenter() * 1.5f);
     expectFitted(narrow.camera, kBrickBox, "-ca40");
 }
@@ -246,10 +258,9 @@ TEST(WriteCamera, CoordinatesGiveTheWholeBlock)
               "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
               "\tlocation vaxis_rotate(<0,-500,-500> + PCT/100.0*<0,-500,-500>,\n"
               "\t                      <0,-250000,250000>,STEREO)\n"
-              "\tsky      -y\n"
-              "\tright    -4/3*x\n"
-              "\tlook_at  <0,0,0> // -cla\n"
-              "\tangle    67.3801\n"
+              "\tsky      -y\n" +
+                  std::string(test::defaultCameraShape) +
+                  "\tlook_at  <0,0,0> // -cla\n"
               "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n"
               "\t//orthographic\n"
               "}\n");

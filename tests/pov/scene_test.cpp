@@ -10,21 +10,19 @@
 
 namespace {
 
-const char kCameraBlock[] =
-    "\n// Camera\ncamera {\n"
-    "\t#declare PCT = 0; // Percentage further away\n"
-    "\t#declare STEREO = 0; // Normal view\n"
-    "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
-    "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
-    "\tlocation vaxis_rotate(<0,-12,-100> + PCT/100.0*<0,0,-100>,\n"
-    "\t                      <0,-10000,0>,STEREO)\n"
-    "\tsky      -y\n"
-    "\tright    -4/3*x\n"
-    "\tlook_at  <0,-12,0> // calculated\n"
-    "\tangle    67.3801\n"
-    "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n"
-    "\t//orthographic\n"
-    "}\n";
+const std::string kCameraBlock = std::string("\n// Camera\ncamera {\n"
+                                             "\t#declare PCT = 0; // Percentage further away\n"
+                                             "\t#declare STEREO = 0; // Normal view\n"
+                                             "\t//#declare STEREO =  degrees(atan2(1,12))/2; // Left view\n"
+                                             "\t//#declare STEREO = -degrees(atan2(1,12))/2; // Right view\n"
+                                             "\tlocation vaxis_rotate(<0,-12,-100> + PCT/100.0*<0,0,-100>,\n"
+                                             "\t                      <0,-10000,0>,STEREO)\n"
+                                             "\tsky      -y\n") +
+                                 test::defaultCameraShape +
+                                 "\tlook_at  <0,-12,0> // calculated\n"
+                                 "\trotate   <0,1e-5,0> // Prevent gap between adjecent quads\n"
+                                 "\t//orthographic\n"
+                                 "}\n";
 
 // A resolved one-brick model "car.dat" seen from a camera straight in front
 // of it, as the run leaves it just before writeScene.

@@ -15,6 +15,19 @@
 
 namespace test {
 
+// The lines of every camera between its sky and its look_at, at the default angle.
+inline constexpr char defaultCameraShape[] =
+    "\t#declare ANGLE = 67.3801; // Across a 4:3 picture\n"
+    "\t#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below\n"
+    "\t\t#declare WIDTH = max(image_width/image_height, 4/3);\n"
+    "\t\tright -WIDTH*x\n"
+    "\t\tup    WIDTH*image_height/image_width*y\n"
+    "\t\tangle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))\n"
+    "\t#else\n"
+    "\t\tright -4/3*x\n"
+    "\t\tangle ANGLE\n"
+    "\t#end\n";
+
 // A scene file in memory and the output the writers write it through.
 class MemoryScene {
 public:

@@ -164,27 +164,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<74.57,-35.7526,-43.023> + PCT/100.0*<50.682,-41.3817,-50.682>,
-	                      <-2097.3,-5137.33,2097.31>,STEREO)
+	location vaxis_rotate(<75.5087,-36.9656,-44.3081> + PCT/100.0*<51.8873,-42.3658,-51.8873>,
+	                      <-2198.25,-5384.58,2198.25>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <23.8881,5.62909,7.65894> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <23.6214,5.40021,7.57918> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<10,-60.5225,-58.5225>  // Latitude,Longitude,Radius: 45,0,82.7633
+	<10,-61.9143,-59.9143>  // Latitude,Longitude,Radius: 45,0,84.7316
 	color rgb <1,1,1>
 }
 light_source {
-	<72.0725,-43.3817,35.8376>  // Latitude,Longitude,Radius: 30,120,82.7633
+	<73.5487,-44.3658,36.6898>  // Latitude,Longitude,Radius: 30,120,84.7316
 	color rgb <1,1,1>
 }
 light_source {
-	<-25.8376,-73.6751,20.6908>  // Latitude,Longitude,Radius: 60,-120,82.7633
+	<-26.6898,-75.3797,21.1829>  // Latitude,Longitude,Radius: 60,-120,84.7316
 	color rgb <1,1,1>
 }
 

@@ -204,27 +204,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<63.5285,-35.4491,-51.9815> + PCT/100.0*<53.5579,-43.7299,-53.5579>,
-	                      <-2342.08,-5736.9,2342.08>,STEREO)
+	location vaxis_rotate(<64.8858,-37.11,-53.6852> + PCT/100.0*<55.2144,-45.0823,-55.2144>,
+	                      <-2489.19,-6097.25,2489.19>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <9.9706,8.28074,1.57641> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <9.67148,7.97232,1.52913> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-63.8434,-61.8434>  // Latitude,Longitude,Radius: 45,0,87.4597
+	<0,-65.756,-63.756>  // Latitude,Longitude,Radius: 45,0,90.1647
 	color rgb <1,1,1>
 }
 light_source {
-	<65.5948,-45.7299,37.8712>  // Latitude,Longitude,Radius: 30,120,87.4597
+	<67.6235,-47.0823,39.0424>  // Latitude,Longitude,Radius: 30,120,90.1647
 	color rgb <1,1,1>
 }
 light_source {
-	<-37.8712,-77.7424,21.8649>  // Latitude,Longitude,Radius: 60,-120,87.4597
+	<-39.0424,-80.0849,22.5412>  // Latitude,Longitude,Radius: 60,-120,90.1647
 	color rgb <1,1,1>
 }
 

@@ -161,27 +161,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<20.5493,-2.59352,-20.5572> + PCT/100.0*<19.269,-15.7331,-19.269>,
-	                      <-303.161,-742.59,303.161>,STEREO)
+	location vaxis_rotate(<21.1068,-3.17431,-21.1146> + PCT/100.0*<19.865,-16.2197,-19.865>,
+	                      <-322.203,-789.234,322.203>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <1.28028,13.1396,-1.28816> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <1.24187,13.0454,-1.24967> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-12.2499,-22.2549>  // Latitude,Longitude,Radius: 45,0,31.4662
+	<0,-12.9381,-22.9431>  // Latitude,Longitude,Radius: 45,0,32.4394
 	color rgb <1,1,1>
 }
 light_source {
-	<23.5996,-5.73309,13.6203>  // Latitude,Longitude,Radius: 30,120,31.4662
+	<24.3295,-6.21968,14.0417>  // Latitude,Longitude,Radius: 30,120,32.4394
 	color rgb <1,1,1>
 }
 light_source {
-	<-13.6253,-17.2505,7.86154>  // Latitude,Longitude,Radius: 60,-120,31.4662
+	<-14.0467,-18.0933,8.10484>  // Latitude,Longitude,Radius: 60,-120,32.4394
 	color rgb <1,1,1>
 }
 

@@ -196,27 +196,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<62.4007,-34.5652,-52.284> + PCT/100.0*<52.9778,-43.2562,-52.9778>,
-	                      <-2291.62,-5613.29,2291.62>,STEREO)
+	location vaxis_rotate(<63.828,-36.0372,-53.7149> + PCT/100.0*<54.5003,-44.4993,-54.5003>,
+	                      <-2425.23,-5940.57,2425.23>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <9.42289,8.69096,0.69377> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <9.3277,8.46207,0.785462> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-63.1735,-61.1735>  // Latitude,Longitude,Radius: 45,0,86.5124
+	<0,-64.9315,-62.9315>  // Latitude,Longitude,Radius: 45,0,88.9986
 	color rgb <1,1,1>
 }
 light_source {
-	<64.8843,-45.2562,37.461>  // Latitude,Longitude,Radius: 30,120,86.5124
+	<66.749,-46.4993,38.5375>  // Latitude,Longitude,Radius: 30,120,88.9986
 	color rgb <1,1,1>
 }
 light_source {
-	<-37.461,-76.9219,21.6281>  // Latitude,Longitude,Radius: 60,-120,86.5124
+	<-38.5375,-79.0751,22.2497>  // Latitude,Longitude,Radius: 60,-120,88.9986
 	color rgb <1,1,1>
 }
 

@@ -190,27 +190,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<64.7535,-15.0926,-47.433> + PCT/100.0*<49.7529,-40.6231,-49.7529>,
-	                      <-2021.12,-4950.71,2021.12>,STEREO)
+	location vaxis_rotate(<65.7096,-16.7067,-48.9087> + PCT/100.0*<51.1591,-41.7712,-51.1591>,
+	                      <-2136.98,-5234.51,2136.98>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <15.0005,25.5305,2.31997> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <14.5505,25.0645,2.25038> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-47.4497,-57.4497>  // Latitude,Longitude,Radius: 45,0,81.2462
+	<0,-49.0735,-59.0735>  // Latitude,Longitude,Radius: 45,0,83.5425
 	color rgb <1,1,1>
 }
 light_source {
-	<60.9347,-30.6231,35.1806>  // Latitude,Longitude,Radius: 30,120,81.2462
+	<62.6569,-31.7712,36.175>  // Latitude,Longitude,Radius: 30,120,83.5425
 	color rgb <1,1,1>
 }
 light_source {
-	<-35.1806,-60.3613,20.3116>  // Latitude,Longitude,Radius: 60,-120,81.2462
+	<-36.175,-62.3499,20.8856>  // Latitude,Longitude,Radius: 60,-120,83.5425
 	color rgb <1,1,1>
 }
 

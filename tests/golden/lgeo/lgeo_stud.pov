@@ -199,27 +199,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<53.5307,-16.4434,-35.9837> + PCT/100.0*<42.0395,-34.3251,-42.0395>,
-	                      <-1443.01,-3534.64,1443.01>,STEREO)
+	location vaxis_rotate(<54.1888,-17.4252,-36.9882> + PCT/100.0*<42.9635,-35.0796,-42.9635>,
+	                      <-1507.14,-3691.73,1507.14>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <11.4912,17.8817,6.05582> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <11.2252,17.6544,5.97539> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<-1,-38.543,-48.543>  // Latitude,Longitude,Radius: 45,0,68.6502
+	<-1,-39.61,-49.61>  // Latitude,Longitude,Radius: 45,0,70.1592
 	color rgb <1,1,1>
 }
 light_source {
-	<50.4876,-24.3251,29.7264>  // Latitude,Longitude,Radius: 30,120,68.6502
+	<51.6194,-25.0796,30.3798>  // Latitude,Longitude,Radius: 30,120,70.1592
 	color rgb <1,1,1>
 }
 light_source {
-	<-30.7264,-49.4528,17.1625>  // Latitude,Longitude,Radius: 60,-120,68.6502
+	<-31.3798,-50.7596,17.5398>  // Latitude,Longitude,Radius: 60,-120,70.1592
 	color rgb <1,1,1>
 }
 

@@ -132,27 +132,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<30.548,-22.5931,-10.548> + PCT/100.0*<19.2669,-15.7313,-19.2669>,
-	                      <-303.093,-742.423,303.093>,STEREO)
+	location vaxis_rotate(<31.1055,-23.1738,-11.1055> + PCT/100.0*<19.8627,-16.2179,-19.8627>,
+	                      <-322.131,-789.057,322.131>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <11.2812,-6.86176,8.71882> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <11.2427,-6.95591,8.75726> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<10,-32.2474,-12.2474>  // Latitude,Longitude,Radius: 45,0,31.4626
+	<10,-32.9355,-12.9355>  // Latitude,Longitude,Radius: 45,0,32.4357
 	color rgb <1,1,1>
 }
 light_source {
-	<33.597,-25.7313,23.6237>  // Latitude,Longitude,Radius: 30,120,31.4626
+	<34.3268,-26.2179,24.0451>  // Latitude,Longitude,Radius: 30,120,32.4357
 	color rgb <1,1,1>
 }
 light_source {
-	<-3.62372,-37.2474,17.8657>  // Latitude,Longitude,Radius: 60,-120,31.4626
+	<-4.04508,-38.0902,18.1089>  // Latitude,Longitude,Radius: 60,-120,32.4357
 	color rgb <1,1,1>
 }
 

@@ -201,27 +201,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<44.9852,-29.5163,-44.9852> + PCT/100.0*<42.7764,-34.9267,-42.7764>,
-	                      <-1494.04,-3659.63,1494.04>,STEREO)
+	location vaxis_rotate(<46.2419,-30.7588,-46.2419> + PCT/100.0*<44.0993,-36.007,-44.0993>,
+	                      <-1587.88,-3889.5,1587.88>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <2.2088,5.41045,-2.2088> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <2.14254,5.24814,-2.14254> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-49.3939,-49.3939>  // Latitude,Longitude,Radius: 45,0,69.8535
+	<0,-50.9215,-50.9215>  // Latitude,Longitude,Radius: 45,0,72.0139
 	color rgb <1,1,1>
 }
 light_source {
-	<52.3901,-34.9267,30.2474>  // Latitude,Longitude,Radius: 30,120,69.8535
+	<54.0104,-36.007,31.1829>  // Latitude,Longitude,Radius: 30,120,72.0139
 	color rgb <1,1,1>
 }
 light_source {
-	<-30.2474,-60.4949,17.4634>  // Latitude,Longitude,Radius: 60,-120,69.8535
+	<-31.1829,-62.3659,18.0035>  // Latitude,Longitude,Radius: 60,-120,72.0139
 	color rgb <1,1,1>
 }
 

@@ -236,27 +236,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<82.1921,-66.3723,-82.1921> + PCT/100.0*<84.5674,-69.049,-84.5674>,
-	                      <-5839.3,-14303.3,5839.3>,STEREO)
+	location vaxis_rotate(<84.4219,-68.6951,-84.4219> + PCT/100.0*<86.951,-70.9951,-86.951>,
+	                      <-6173.1,-15120.9,6173.1>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <-2.37528,2.67668,2.37528> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <-2.52903,2.30009,2.52903> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-113.65,-77.65>  // Latitude,Longitude,Radius: 45,0,138.098
+	<0,-116.402,-80.4023>  // Latitude,Longitude,Radius: 45,0,141.99
 	color rgb <1,1,1>
 }
 light_source {
-	<103.574,-85.049,79.7982>  // Latitude,Longitude,Radius: 30,120,138.098
+	<106.493,-86.9952,81.4836>  // Latitude,Longitude,Radius: 30,120,141.99
 	color rgb <1,1,1>
 }
 light_source {
-	<-59.7982,-135.596,54.5245>  // Latitude,Longitude,Radius: 60,-120,138.098
+	<-61.4836,-138.967,55.4976>  // Latitude,Longitude,Radius: 60,-120,141.99
 	color rgb <1,1,1>
 }
 

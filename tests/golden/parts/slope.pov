@@ -308,27 +308,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<84.1613,-34.4746,-98.8023> + PCT/100.0*<89.6531,-73.2015,-89.6531>,
-	                      <-6562.74,-16075.4,6562.74>,STEREO)
+	location vaxis_rotate(<86.7389,-37.3065,-100.341> + PCT/100.0*<92.0637,-75.1697,-92.0637>,
+	                      <-6920.4,-16951.5,6920.4>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <-5.49181,38.7269,-9.14922> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <-5.32478,37.8632,-8.27701> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-81.5225,-93.5225>  // Latitude,Longitude,Radius: 45,0,146.403
+	<0,-84.306,-96.306>  // Latitude,Longitude,Radius: 45,0,150.339
 	color rgb <1,1,1>
 }
 light_source {
-	<109.802,-51.2015,73.3943>  // Latitude,Longitude,Radius: 30,120,146.403
+	<112.755,-53.1697,75.0989>  // Latitude,Longitude,Radius: 30,120,150.339
 	color rgb <1,1,1>
 }
 light_source {
-	<-63.3943,-104.789,46.6007>  // Latitude,Longitude,Radius: 60,-120,146.403
+	<-65.0989,-108.198,47.5849>  // Latitude,Longitude,Radius: 60,-120,150.339
 	color rgb <1,1,1>
 }
 

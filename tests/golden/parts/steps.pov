@@ -176,27 +176,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<56.6524,-54.5067,-56.6524> + PCT/100.0*<55.5043,-45.319,-55.5043>,
-	                      <-2515.4,-6161.45,2515.4>,STEREO)
+	location vaxis_rotate(<58.3346,-55.9927,-58.3346> + PCT/100.0*<57.2209,-46.7207,-57.2209>,
+	                      <-2673.4,-6548.46,2673.4>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <1.14814,-9.18762,-1.14815> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <1.11369,-9.272,-1.1137> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-76.0908,-64.0908>  // Latitude,Longitude,Radius: 45,0,90.6381
+	<0,-78.073,-66.073>  // Latitude,Longitude,Radius: 45,0,93.4413
 	color rgb <1,1,1>
 }
 light_source {
-	<67.9786,-57.319,39.2474>  // Latitude,Longitude,Radius: 30,120,90.6381
+	<70.081,-58.7207,40.4613>  // Latitude,Longitude,Radius: 30,120,93.4413
 	color rgb <1,1,1>
 }
 light_source {
-	<-39.2474,-90.4949,22.6595>  // Latitude,Longitude,Radius: 60,-120,90.6381
+	<-40.4613,-92.9226,23.3603>  // Latitude,Longitude,Radius: 60,-120,93.4413
 	color rgb <1,1,1>
 }
 

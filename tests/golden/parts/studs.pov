@@ -195,27 +195,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<54.57,-35.7526,-43.023> + PCT/100.0*<46.932,-38.3198,-46.932>,
-	                      <-1798.42,-4405.22,1798.42>,STEREO)
+	location vaxis_rotate(<55.5087,-36.9656,-44.3081> + PCT/100.0*<48.1373,-39.3039,-48.1373>,
+	                      <-1891.98,-4634.4,1891.98>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <7.63806,2.56723,3.90894> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <7.37142,2.33835,3.82918> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-56.1924,-54.1924>  // Latitude,Longitude,Radius: 45,0,76.6396
+	<0,-57.5841,-55.5841>  // Latitude,Longitude,Radius: 45,0,78.6078
 	color rgb <1,1,1>
 }
 light_source {
-	<57.4797,-40.3198,33.1859>  // Latitude,Longitude,Radius: 30,120,76.6396
+	<58.9559,-41.3039,34.0382>  // Latitude,Longitude,Radius: 30,120,78.6078
 	color rgb <1,1,1>
 }
 light_source {
-	<-33.1859,-68.3718,19.1599>  // Latitude,Longitude,Radius: 60,-120,76.6396
+	<-34.0382,-70.0764,19.652>  // Latitude,Longitude,Radius: 60,-120,78.6078
 	color rgb <1,1,1>
 }
 

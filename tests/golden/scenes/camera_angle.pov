@@ -183,27 +183,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<51.1457,-50.7366,-51.1457> + PCT/100.0*<50.8323,-41.5044,-50.8323>,
-	                      <-2109.76,-5167.84,2109.76>,STEREO)
+	location vaxis_rotate(<52.7084,-52.0433,-52.7084> + PCT/100.0*<52.4044,-42.788,-52.4044>,
+	                      <-2242.28,-5492.44,2242.28>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <0.313414,-9.23229,-0.313414> // calculated
-	angle    40
+	#declare ANGLE = 40; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <0.304011,-9.25532,-0.304011> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-68.696,-58.696>  // Latitude,Longitude,Radius: 45,0,83.0087
+	<0,-70.5114,-60.5114>  // Latitude,Longitude,Radius: 45,0,85.576
 	color rgb <1,1,1>
 }
 light_source {
-	<62.2565,-51.5044,35.9438>  // Latitude,Longitude,Radius: 30,120,83.0087
+	<64.182,-52.788,37.0555>  // Latitude,Longitude,Radius: 30,120,85.576
 	color rgb <1,1,1>
 }
 light_source {
-	<-35.9438,-81.8877,20.7522>  // Latitude,Longitude,Radius: 60,-120,83.0087
+	<-37.0555,-84.111,21.394>  // Latitude,Longitude,Radius: 60,-120,85.576
 	color rgb <1,1,1>
 }
 

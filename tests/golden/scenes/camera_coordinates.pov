@@ -186,9 +186,17 @@ camera {
 	location vaxis_rotate(<0,-500,-500> + PCT/100.0*<0,-490,-500>,
 	                      <0,-250000,245000>,STEREO)
 	sky      -y
-	right    -4/3*x
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
 	look_at  <0,-10,0> // calculated
-	angle    67.3801
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }

@@ -176,10 +176,10 @@ object { tower_dot_ldr #if (version >= 3.1) material #else texture #end { Color7
 
 // Background:
 background { color rgb <0,0,0>}
-// Normal <0.0947343,2.23205,-0.0947343>
-// Normal <-1.31948,-1.23205,1.31948>
-// Normal <-1.67303,0.5,-0.448288>
-// Normal <0.448288,0.5,1.67303>
+// Normal <0.116604,2.28562,-0.116604>
+// Normal <-1.34135,-1.28562,1.34135>
+// Normal <-1.70584,0.5,-0.481092>
+// Normal <0.481092,0.5,1.70584>
 //Dir1 <-0.612372,0.5,0.612372>
 sphere { <-10,-28,-10>,10 texture { pigment { color rgb <1,0,0> } } }
 sphere { <10,-28,-10>,10 texture { pigment { color rgb <1,0,0> } } }
@@ -189,7 +189,7 @@ sphere { <-10,-28,10>,10 texture { pigment { color rgb <1,0,0> } } }
 sphere { <10,-28,10>,10 texture { pigment { color rgb <1,0,0> } } }
 sphere { <-10,8,10>,10 texture { pigment { color rgb <1,0,0> } } }
 sphere { <10,8,10>,10 texture { pigment { color rgb <1,0,0> } } }
-//OTHER location <19.0758,-23.7004,-19.0758>
+//OTHER location <19.4603,-24.0706,-19.4603>
 
 // Camera (Latitude,Longitude,Radius = 30,45,0)
 camera {
@@ -197,27 +197,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<28.3262,-31.2533,-28.3262> + PCT/100.0*<27.7521,-22.6595,-27.7521>,
-	                      <-628.85,-1540.36,628.85>,STEREO)
+	location vaxis_rotate(<29.1673,-31.9963,-29.1673> + PCT/100.0*<28.6104,-23.3603,-28.6104>,
+	                      <-668.35,-1637.12,668.35>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <0.574071,-8.59381,-0.574073> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <0.556848,-8.636,-0.556852> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-42.0454,-32.0454>  // Latitude,Longitude,Radius: 45,0,45.3191
+	<0,-43.0365,-33.0365>  // Latitude,Longitude,Radius: 45,0,46.7207
 	color rgb <1,1,1>
 }
 light_source {
-	<33.9893,-32.6595,19.6237>  // Latitude,Longitude,Radius: 30,120,45.3191
+	<35.0405,-33.3603,20.2306>  // Latitude,Longitude,Radius: 30,120,46.7207
 	color rgb <1,1,1>
 }
 light_source {
-	<-19.6237,-49.2475,11.3298>  // Latitude,Longitude,Radius: 60,-120,45.3191
+	<-20.2306,-50.4613,11.6802>  // Latitude,Longitude,Radius: 60,-120,46.7207
 	color rgb <1,1,1>
 }
 

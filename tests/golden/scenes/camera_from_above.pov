@@ -183,27 +183,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<-4.05425e-09,-48,-0.000435844> + PCT/100.0*<0,-38,-0.000662861>,
-	                      <0,-4.39384e-07,0.0251887>,STEREO)
+	location vaxis_rotate(<-4.00516e-09,-48.6186,-0.000444972> + PCT/100.0*<0,-38.6186,-0.000673651>,
+	                      <0,-4.53805e-07,0.0260154>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <-4.05425e-09,-10,0.000227016> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <-4.00516e-09,-10,0.000228679> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-36.8701,-26.8701>  // Latitude,Longitude,Radius: 45,0,38
+	<0,-37.3074,-27.3074>  // Latitude,Longitude,Radius: 45,0,38.6186
 	color rgb <1,1,1>
 }
 light_source {
-	<28.5,-29,16.4545>  // Latitude,Longitude,Radius: 30,120,38
+	<28.9639,-29.3093,16.7223>  // Latitude,Longitude,Radius: 30,120,38.6186
 	color rgb <1,1,1>
 }
 light_source {
-	<-16.4545,-42.909,9.5>  // Latitude,Longitude,Radius: 60,-120,38
+	<-16.7223,-43.4447,9.65464>  // Latitude,Longitude,Radius: 60,-120,38.6186
 	color rgb <1,1,1>
 }
 

@@ -186,9 +186,17 @@ camera {
 	location vaxis_rotate(<306.186,-260,-306.186> + PCT/100.0*<306.186,-250,-306.186>,
 	                      <-76546.6,-187500,76546.6>,STEREO)
 	sky      -y
-	right    -4/3*x
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
 	look_at  <0,-10,0> // calculated
-	angle    67.3801
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }

@@ -142,12 +142,20 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<24.4371,-6.92321,-24.4371> + PCT/100.0*<23.5095,-19.1954,-23.5095>,
-	                      <-451.275,-1105.39,451.275>,STEREO)
+	location vaxis_rotate(<25.1364,-7.58505,-25.1364> + PCT/100.0*<24.2366,-19.7891,-24.2366>,
+	                      <-479.62,-1174.82,479.62>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <0.927626,12.2722,-0.927626> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <0.899797,12.204,-0.899797> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }

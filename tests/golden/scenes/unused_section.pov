@@ -204,27 +204,35 @@ camera {
 	#declare STEREO = 0; // Normal view
 	//#declare STEREO =  degrees(atan2(1,12))/2; // Left view
 	//#declare STEREO = -degrees(atan2(1,12))/2; // Right view
-	location vaxis_rotate(<42.4257,-32.3555,-40.1958> + PCT/100.0*<40.2775,-32.8864,-40.2775>,
-	                      <-1324.58,-3244.55,1324.58>,STEREO)
+	location vaxis_rotate(<43.6427,-33.3553,-41.3297> + PCT/100.0*<41.4652,-33.8562,-41.4652>,
+	                      <-1403.85,-3438.72,1403.85>,STEREO)
 	sky      -y
-	right    -4/3*x
-	look_at  <2.14818,0.530891,0.0817194> // calculated
-	angle    67.3801
+	#declare ANGLE = 67.3801; // Across a 4:3 picture
+	#if (version >= 3.5) // A wider picture sees more at the sides, a taller one more above and below
+		#declare WIDTH = max(image_width/image_height, 4/3);
+		right -WIDTH*x
+		up    WIDTH*image_height/image_width*y
+		angle degrees(2*atan(WIDTH*3/4*tan(radians(ANGLE/2))))
+	#else
+		right -4/3*x
+		angle ANGLE
+	#end
+	look_at  <2.17748,0.500894,0.135517> // calculated
 	rotate   <0,1e-5,0> // Prevent gap between adjecent quads
 	//orthographic
 }
 
 // Lights:
 light_source {
-	<0,-48.5084,-46.5084>  // Latitude,Longitude,Radius: 45,0,65.7729
+	<0,-49.8799,-47.8799>  // Latitude,Longitude,Radius: 45,0,67.7124
 	color rgb <1,1,1>
 }
 light_source {
-	<49.3296,-34.8864,28.4805>  // Latitude,Longitude,Radius: 30,120,65.7729
+	<50.7843,-35.8562,29.3203>  // Latitude,Longitude,Radius: 30,120,67.7124
 	color rgb <1,1,1>
 }
 light_source {
-	<-28.4805,-58.961,16.4432>  // Latitude,Longitude,Radius: 60,-120,65.7729
+	<-29.3203,-60.6406,16.9281>  // Latitude,Longitude,Radius: 60,-120,67.7124
 	color rgb <1,1,1>
 }
 
