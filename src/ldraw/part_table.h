@@ -128,6 +128,23 @@ private:
     uint32_t used_ = 0;  // lines in the last chunk
 };
 
+// What a sub-model draws, kept past its lines: a file that places it
+// rotated measures the parts inside it rather than a box around them.
+struct DrawnOutline {
+    struct Placed {
+        const PartEntry* part;         // a file of the table; null for a block
+        const DrawnOutline* outline;   // what it draws when it is no part, else null
+        LineGeometry m;
+    };
+    std::vector<Vec3> points;
+    std::vector<Placed> placed;
+    // The outlines of the transform blocks placed, which go with the lines.
+    std::vector<std::unique_ptr<DrawnOutline>> blocks;
+    // The points of the outline taken apart down to its parts; saturates,
+    // so that nesting cannot overflow it.
+    uint32_t pointCount = 0;
+};
+
 struct PartEntry {
     std::string name;  // empty for a free slot
     LineList lines;
@@ -142,6 +159,7 @@ struct PartEntry {
     int32_t frameLevelObjects = 0;
 
     BoundingBox box;
+    std::unique_ptr<DrawnOutline> outline;  // sub-models only
 
     bool read = false;
     bool fromParts = false;

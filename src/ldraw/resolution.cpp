@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ldraw/diagnostics.h"
+#include "ldraw/extent.h"
 #include "ldraw/file_memory.h"
 #include "ldraw/line_parser.h"
 #include "ldraw/line_source.h"
@@ -182,8 +183,9 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
         WalkFrame& frame = frames.back();
         PartEntry& current = *frame.entry;
         if (frame.next == current.lines.size()) {
+            // The model is placed by nothing: only what it places needs an outline.
             if (client.measures())
-                computeBox(current, frame.isTop ? &client : nullptr);
+                computeBox(current, frame.isTop ? &client : nullptr, !frame.isTop);
             completeEntry(client, current);
             frames.pop_back();
             continue;
@@ -210,37 +212,6 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
     return Resolution::Resolved;
 }
 
-void extendFileBox(PartEntry& entry, const Vec3& point, WalkClient* extent)
-{
-    extendBox(point, entry.box);
-    if (extent)
-        extent->extentPoint(point);
-}
-
-bool isUnitDeterminant(double d)
-{
-    return (d > 0.99 && d < 1.01) || (d > -1.01 && d < -0.99);
-}
-
-void addPlacedBox(PartEntry& entry, LineRecord& line, WalkClient* extent)
-{
-    const PartEntry& part = *line.part;
-    const Transform placement = line.m.placement();
-    // A whole library part placed by a model or sub-model.
-    if (part.fromParts && !entry.fromParts && isUnitDeterminant(determinant3(placement)))
-        line.unitDeterminant = true;
-    for (int k = 0; k < 8; ++k) {
-        Vec4 corner;
-        corner.x = k & 1 ? part.box.max.x : part.box.min.x;
-        corner.y = k & 2 ? part.box.max.y : part.box.min.y;
-        corner.z = k & 4 ? part.box.max.z : part.box.min.z;
-        corner.w = 1;
-        Vec4 placed;
-        transformPoint(placed, placement, corner);
-        extendFileBox(entry, placed, extent);
-    }
-}
-
 }  // namespace
 
 bool setModel(ReadingContext& context, const std::string& path)
@@ -260,37 +231,4 @@ bool setModel(ReadingContext& context, const std::string& path)
 Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model)
 {
     return resolveEntry(context, client, context.parts.model(), true, nullptr, model);
-}
-
-void computeBox(PartEntry& entry, WalkClient* extent)
-{
-    entry.box.min = {1e16f, 1e16f, 1e16f};
-    entry.box.max = {-1e16f, -1e16f, -1e16f};
-    entry.empty = true;
-    for (LineRecord& line : entry.lines) {
-        int vertices = 0;
-        switch (line.type) {
-        case 1:
-            if (line.part->empty)
-                continue;
-            entry.empty = false;
-            addPlacedBox(entry, line, extent);
-            continue;
-        case 2:
-        case 5:  // the end points; the control points do not bound the line
-            vertices = 2;
-            break;
-        case 3:
-            vertices = 3;
-            break;
-        case 4:
-            vertices = 4;
-            break;
-        default:
-            continue;
-        }
-        entry.empty = false;
-        for (int k = 0; k < vertices; ++k)
-            extendFileBox(entry, line.m.row[k], extent);
-    }
 }

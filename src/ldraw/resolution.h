@@ -51,5 +51,3 @@ bool setModel(ReadingContext& context, const std::string& path);
 // model: the model file when it has been found already; otherwise it is
 // searched like any other file.
 Resolution resolveModel(ReadingContext& context, WalkClient& client, std::optional<FoundFile> model = std::nullopt);
-// extent: where the points of the box go, or null.
-void computeBox(PartEntry& entry, WalkClient* extent);

@@ -1,7 +1,8 @@
 // Every scene Quarn writes must be one that POV-Ray parses and renders
 // without a warning, and its .ini must make the picture it names at the
 // size asked for: the conversion fixtures of the project and the models of
-// the real library.
+// the real library. The real models fill the picture at every shape, and
+// nothing of them is cut by its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +182,49 @@ TEST_P(Render, StepPicturesGrowToTheWholeModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Render, testing::ValuesIn(renderModels()),
+                         [](const testing::TestParamInfo<RenderModel>& p) { return p.param.testName; });
+
+std::vector<RenderModel> sharedRenderModels()
+{
+    std::vector<RenderModel> models;
+    addSharedModels(models);
+    std::erase_if(models, [](const RenderModel& model) { return !model.model.empty() && test::isRedirection(model.model); });
+    return models;
+}
+
+class Framing : public testing::TestWithParam<RenderModel> {};
+
+// On a green background every pixel that is not green is the model's: none
+// of them on the outermost rows or columns, and the model across at least
+// half of the picture's width or height, at 4:3, 16:9, 1:1 and 3:4.
+TEST_P(Framing, DefaultCameraShowsTheWholeModelAtEveryShape)
+{
+    const RenderModel& model = GetParam();
+    if (model.model.empty())
+        GTEST_SKIP() << "the real LDraw library and models (../shared) are absent; no framing is measured";
+    if (!test::povrayAvailable())
+        GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
+
+    test::TempDir work;
+    test::CliResult conversion =
+        test::runCli({"-b0,1,0", model.model, "scene.pov"}, {{"LDRAWDIR", test::sharedLdrawDir()}}, work.path());
+    ASSERT_EQ(conversion.exitStatus, 0) << conversion.standardError;
+    const struct {
+        int width, height;
+    } sizes[] = {{160, 120}, {192, 108}, {120, 120}, {90, 120}};
+    for (const auto& size : sizes) {
+        test::RenderResult render = test::renderScene(work.file("scene.pov"), {}, size.width, size.height);
+        ASSERT_EQ(render.picture.width, size.width) << render.log;
+        test::Covered covered = test::coveredByModel(render.picture);
+        const double across = double(covered.right - covered.left + 1) / size.width;
+        const double down = double(covered.bottom - covered.top + 1) / size.height;
+        EXPECT_FALSE(covered.touchesFrame) << size.width << "x" << size.height;
+        EXPECT_GE(std::max(across, down), 0.5) << size.width << "x" << size.height << ": " << across << " across, "
+                                               << down << " down";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedModels, Framing, testing::ValuesIn(sharedRenderModels()),
                          [](const testing::TestParamInfo<RenderModel>& p) { return p.param.testName; });
 
 }  // namespace

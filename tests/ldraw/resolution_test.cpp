@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "ldraw/extent.h"
 #include "ldraw/resolution.h"
 #include "support/reader_bench.h"
 
@@ -279,7 +282,7 @@ TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
     add(model, 2, vertices({{0, 0, -30}, {1, 1, 1}}));
     add(model, 0, LineGeometry());
 
-    computeBox(model, nullptr);
+    computeBox(model, nullptr, true);
     EXPECT_FALSE(model.empty);
     test::expectBox(model.box, {-20, -6, -30}, {110, 48, 20});
     EXPECT_TRUE(model.lines[mirrored].unitDeterminant);
@@ -298,8 +301,8 @@ TEST_F(ComputeBoxTest, UnitDeterminantOnlyForLibraryPartsPlacedOutsideTheLibrary
     PartEntry subModel;
     size_t notAPart = add(model, 1, nearlyUnit, &subModel);
 
-    computeBox(library, nullptr);
-    computeBox(model, nullptr);
+    computeBox(library, nullptr, true);
+    computeBox(model, nullptr, true);
     EXPECT_FALSE(library.lines[inLibrary].unitDeterminant);
     EXPECT_TRUE(model.lines[near].unitDeterminant);
     EXPECT_FALSE(model.lines[outside].unitDeterminant);
@@ -311,7 +314,7 @@ TEST_F(ComputeBoxTest, FileOfEmptyPlacementsAndCommentsIsEmpty)
     add(model, 0, LineGeometry());
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
     model.box = brick.box;
-    computeBox(model, nullptr);
+    computeBox(model, nullptr, true);
     EXPECT_TRUE(model.empty);
     test::expectBox(model.box, {1e16f, 1e16f, 1e16f}, {-1e16f, -1e16f, -1e16f});
 }
@@ -321,12 +324,116 @@ TEST_F(ComputeBoxTest, EveryPointOfTheBoxGoesToTheExtent)
     add(model, 1, placement(1, 1, 1, 100, 0, 0), &brick);
     add(model, 3, vertices({{0, -5, 0}, {1, 0, 0}, {0, 0, -3}}));
     test::RecordingWalk extent;
-    computeBox(model, &extent);
+    computeBox(model, &extent, true);
     ASSERT_EQ(extent.points.size(), 11u);
     EXPECT_EQ(extent.points[0].x, 90);   // the brick's first corner, placed
     EXPECT_EQ(extent.points[7].y, 24);
     EXPECT_EQ(extent.points[8].y, -5);   // then the triangle's vertices
     EXPECT_EQ(extent.points[10].z, -3);
+}
+
+// Turned by 45 degrees about the vertical axis, at (x, y, z).
+LineGeometry turned45(float x, float y, float z)
+{
+    const float c = 0.707107f;
+    return vertices({{c, 0, c}, {0, 1, 0}, {-c, 0, c}, {x, y, z}});
+}
+
+// A sub-model is measured by the parts inside it, through every placement
+// down to the file that places it, not by a box around its box.
+class DrawnExtentTest : public ComputeBoxTest {
+protected:
+    void SetUp() override
+    {
+        ComputeBoxTest::SetUp();
+        brick.box = {{-40, 0, -20}, {40, 24, 20}};
+        add(subModel, 1, turned45(0, 0, 0), &brick);
+        computeBox(subModel, nullptr, true);
+        releaseLines(subModel);  // the outline is what remains of it
+    }
+
+    PartEntry subModel;
+    test::RecordingWalk extent;
+};
+
+TEST_F(DrawnExtentTest, RotatedSubModelIsMeasuredByItsParts)
+{
+    // The sub-model's box is that of its part's box, turned.
+    EXPECT_NEAR(subModel.box.max.x, 42.4264, 1e-3);
+    EXPECT_NEAR(subModel.box.max.z, 42.4264, 1e-3);
+
+    add(model, 1, turned45(0, 0, 0), &subModel);
+    computeBox(model, &extent, false);
+    // Turned twice the brick lies across: a box around the turned box would
+    // reach 60 on both axes.
+    EXPECT_NEAR(model.box.min.x, -20, 1e-3);
+    EXPECT_NEAR(model.box.max.x, 20, 1e-3);
+    EXPECT_NEAR(model.box.min.z, -40, 1e-3);
+    EXPECT_NEAR(model.box.max.z, 40, 1e-3);
+    EXPECT_EQ(model.box.max.y, 24);
+    EXPECT_EQ(extent.points.size(), 8u);  // the brick's corners
+}
+
+TEST_F(DrawnExtentTest, AlignedSubModelKeepsItsBoxAndTheExtentTakesItsParts)
+{
+    add(model, 1, vertices({{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {100, 0, 0}}), &subModel);
+    computeBox(model, &extent, false);
+    // Mirrored, the y and z axes swapped: the corners of the sub-model's box
+    // span the box of what it holds, exactly as they always have.
+    const BoundingBox& inner = subModel.box;
+    test::expectBox(model.box, {100 - inner.max.x, inner.min.z, inner.min.y},
+                    {100 - inner.min.x, inner.max.z, inner.max.y});
+    // The camera fits the brick's corners, none of which is a corner of the box.
+    ASSERT_EQ(extent.points.size(), 8u);
+    for (const Vec3& p : extent.points)
+        EXPECT_FALSE(p.x == model.box.max.x && p.y == model.box.max.y) << p.x << "," << p.y;
+}
+
+TEST_F(DrawnExtentTest, SubModelBeyondTheAllowanceCountsByItsBox)
+{
+    subModel.outline->pointCount = std::numeric_limits<uint32_t>::max();
+    add(model, 1, turned45(0, 0, 0), &subModel);
+    computeBox(model, &extent, false);
+    EXPECT_NEAR(model.box.max.x, 60, 1e-3);
+    EXPECT_NEAR(model.box.max.z, 60, 1e-3);
+    EXPECT_EQ(extent.points.size(), 8u);  // the corners of the sub-model's box
+}
+
+TEST_F(DrawnExtentTest, OnlySubModelsKeepAnOutline)
+{
+    PartEntry library, primitive, placedModel;
+    library.fromParts = true;
+    primitive.fromPrimitives = true;
+    for (PartEntry* entry : {&library, &primitive, &placedModel}) {
+        add(*entry, 1, turned45(0, 0, 0), &brick);
+        computeBox(*entry, nullptr, true);
+    }
+    add(model, 1, turned45(0, 0, 0), &brick);
+    computeBox(model, nullptr, false);  // as the model, which nothing places
+    EXPECT_FALSE(library.outline);
+    EXPECT_FALSE(primitive.outline);
+    EXPECT_TRUE(placedModel.outline);
+    EXPECT_FALSE(model.outline);
+}
+
+// A transform block goes with the lines of the sub-model that holds it; its
+// outline stays with the sub-model's.
+TEST_F(CheckResolutionTest, BlockInARotatedSubModelIsMeasuredAfterItsLinesAreGone)
+{
+    part("brick.dat", "4 16 -40 0 -20 40 0 -20 40 24 20 -40 24 20\n");
+    model("inner.ldr", "0 TRANSLATE 0 -100 0\n" + placing("brick.dat") + "0 TRANSLATE END\n");
+    std::string path = model("m.ldr", "1 16 0 0 0 0.707107 0 0.707107 0 1 0 -0.707107 0 0.707107 inner.ldr\n");
+    walk.measuring = true;
+
+    EXPECT_EQ(resolve(path).status, Resolution::Resolved);
+    PartEntry& inner = *entry("inner.ldr");
+    EXPECT_TRUE(inner.lines.empty());
+    ASSERT_TRUE(inner.outline);
+    EXPECT_EQ(inner.outline->blocks.size(), 1u);
+    const BoundingBox& box = reader.parts.model().box;
+    EXPECT_NEAR(box.min.y, -100, 1e-3);
+    EXPECT_NEAR(box.max.y, -76, 1e-3);
+    EXPECT_NEAR(box.max.x, 42.4264, 1e-3);
 }
 
 }  // namespace

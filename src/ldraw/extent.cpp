@@ -1,0 +1,243 @@
+#include "ldraw/extent.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "ldraw/part_table.h"
+#include "ldraw/resolution.h"
+
+namespace {
+
+// Points a file's box takes from the sub-models it places rotated, beyond
+// which a sub-model counts by its box: nesting that places a sub-model
+// many times over at every level measures in bounded time.
+constexpr uint32_t kPointsTakenApart = 1u << 20;
+
+bool isUnitDeterminant(double d)
+{
+    return (d > 0.99 && d < 1.01) || (d > -1.01 && d < -0.99);
+}
+
+// Rows (a b c x), (d e f y), (g h i z) in double, so that a chain of
+// placements rounds once per point.
+struct Placement {
+    double m[3][4];
+};
+
+Placement placementOf(const LineGeometry& g)
+{
+    Placement p;
+    for (int i = 0; i < 3; ++i) {
+        p.m[i][0] = g.row[i].x;
+        p.m[i][1] = g.row[i].y;
+        p.m[i][2] = g.row[i].z;
+        p.m[i][3] = component(g.row[3], i);
+    }
+    return p;
+}
+
+// outer after inner.
+Placement compose(const Placement& outer, const LineGeometry& inner)
+{
+    const Placement b = placementOf(inner);
+    Placement p;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double sum = j == 3 ? outer.m[i][3] : 0;
+            for (int k = 0; k < 3; ++k)
+                sum += outer.m[i][k] * b.m[k][j];
+            p.m[i][j] = sum;
+        }
+    return p;
+}
+
+Vec3 apply(const Placement& p, const Vec3& v)
+{
+    double out[3];
+    for (int i = 0; i < 3; ++i)
+        out[i] = p.m[i][0] * v.x + p.m[i][1] * v.y + p.m[i][2] * v.z + p.m[i][3];
+    return Vec3{float(out[0]), float(out[1]), float(out[2])};
+}
+
+// Each coordinate of a placed point follows one coordinate of the point:
+// the corners of a placed box then span exactly the box of what it holds.
+bool keepsBoxesAligned(const Placement& p)
+{
+    for (const auto& row : p.m)
+        if ((row[0] != 0) + (row[1] != 0) + (row[2] != 0) > 1)
+            return false;
+    return true;
+}
+
+Vec3 corner(const BoundingBox& box, int k)
+{
+    return Vec3{k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z};
+}
+
+uint32_t saturatedSum(uint32_t a, uint32_t b)
+{
+    return b > std::numeric_limits<uint32_t>::max() - a ? std::numeric_limits<uint32_t>::max() : a + b;
+}
+
+// Points the part adds when it is taken apart.
+uint32_t pointsOf(const PartEntry& part)
+{
+    return part.outline ? part.outline->pointCount : 8;
+}
+
+// The points of one file's box, to the box and to the extent. The extent
+// takes every sub-model apart, down to its parts, so that the camera fits
+// what is drawn; the box takes apart only what is placed rotated and keeps
+// the corners of the rest, which span the same box.
+class Measure {
+public:
+    Measure(PartEntry& entry, WalkClient* extent) : entry_(entry), extent_(extent) {}
+
+    void point(const Vec3& p, bool toBox = true, bool toExtent = true)
+    {
+        if (toBox)
+            extendBox(p, entry_.box);
+        if (extent_ && toExtent)
+            extent_->extentPoint(p);
+    }
+
+    void placed(const PartEntry& part, const LineGeometry& m)
+    {
+        const Placement placement = placementOf(m);
+        const bool aligned = keepsBoxesAligned(placement);
+        const bool takenApart =
+            part.outline && (extent_ || !aligned) && part.outline->pointCount <= allowance_;
+        if (takenApart) {
+            allowance_ -= part.outline->pointCount;
+            takeApart(*part.outline, placement, !aligned);
+        }
+        if (takenApart && !aligned)
+            return;
+        // As every file was measured before its sub-models were taken apart.
+        const Transform t = m.placement();
+        for (int k = 0; k < 8; ++k) {
+            Vec4 c{corner(part.box, k), 1};
+            Vec4 p;
+            transformPoint(p, t, c);
+            point(p, true, !takenApart);
+        }
+    }
+
+private:
+    void takeApart(const DrawnOutline& outline, const Placement& placement, bool toBox)
+    {
+        struct Level {
+            const DrawnOutline* outline;
+            Placement placement;
+        };
+        std::vector<Level> levels{{&outline, placement}};
+        while (!levels.empty()) {
+            const Level level = levels.back();
+            levels.pop_back();
+            for (const Vec3& p : level.outline->points)
+                point(apply(level.placement, p), toBox);
+            for (const DrawnOutline::Placed& placed : level.outline->placed) {
+                const Placement inner = compose(level.placement, placed.m);
+                if (placed.outline) {
+                    levels.push_back({placed.outline, inner});
+                    continue;
+                }
+                for (int k = 0; k < 8; ++k)
+                    point(apply(inner, corner(placed.part->box, k)), toBox);
+            }
+        }
+    }
+
+    PartEntry& entry_;
+    WalkClient* extent_;
+    uint32_t allowance_ = kPointsTakenApart;
+};
+
+// A file of P or PARTS counts by its box wherever it is placed.
+bool isSubModel(const PartEntry& entry)
+{
+    const PartEntry* file = &entry;
+    while (file->internal && file->parent)
+        file = file->parent;
+    return !file->fromParts && !file->fromPrimitives;
+}
+
+// What the file draws. A block it places goes with the file's lines, so its
+// outline is taken over, or without one the corners of its box.
+void addToOutline(DrawnOutline& outline, const LineRecord& line)
+{
+    PartEntry& part = *line.part;
+    outline.pointCount = saturatedSum(outline.pointCount, pointsOf(part));
+    if (!part.internal) {
+        outline.placed.push_back({&part, part.outline.get(), line.m});
+        return;
+    }
+    if (part.outline) {
+        outline.placed.push_back({nullptr, part.outline.get(), line.m});
+        outline.blocks.push_back(std::move(part.outline));
+        return;
+    }
+    const Placement placement = placementOf(line.m);
+    for (int k = 0; k < 8; ++k)
+        outline.points.push_back(apply(placement, corner(part.box, k)));
+}
+
+void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int vertices)
+{
+    for (int k = 0; k < vertices; ++k)
+        outline.points.push_back(line.m.row[k]);
+    outline.pointCount = saturatedSum(outline.pointCount, uint32_t(vertices));
+}
+
+int verticesOf(const LineRecord& line)
+{
+    switch (line.type) {
+    case 2:
+    case 5:  // the end points; the control points do not bound the line
+        return 2;
+    case 3:
+        return 3;
+    case 4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void computeBox(PartEntry& entry, WalkClient* extent, bool keepOutline)
+{
+    entry.box.min = {1e16f, 1e16f, 1e16f};
+    entry.box.max = {-1e16f, -1e16f, -1e16f};
+    entry.empty = true;
+    std::unique_ptr<DrawnOutline> outline;
+    if (keepOutline && isSubModel(entry))
+        outline = std::make_unique<DrawnOutline>();
+    Measure measure(entry, extent);
+    for (LineRecord& line : entry.lines) {
+        if (line.type == 1) {
+            const PartEntry& part = *line.part;
+            if (part.empty)
+                continue;
+            entry.empty = false;
+            // A whole library part placed by a model or sub-model.
+            if (part.fromParts && !entry.fromParts && isUnitDeterminant(determinant3(line.m.placement())))
+                line.unitDeterminant = true;
+            measure.placed(part, line.m);
+            if (outline)
+                addToOutline(*outline, line);
+            continue;
+        }
+        int vertices = verticesOf(line);
+        if (vertices == 0)
+            continue;
+        entry.empty = false;
+        for (int k = 0; k < vertices; ++k)
+            measure.point(line.m.row[k]);
+        if (outline)
+            addPointsToOutline(*outline, line, vertices);
+    }
+    entry.outline = std::move(outline);
+}
