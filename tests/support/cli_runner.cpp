@@ -24,7 +24,29 @@ struct ChildPipes {
 
 const uid_t kNobody = 65534;
 
-[[noreturn]] void runChild(const CliInvocation& invocation, const ChildPipes& pipes, int outputFile)
+// The program's arguments and environment as execve takes them, made before
+// the fork: a child of a process with other threads may not allocate.
+struct ChildCommand {
+    std::vector<std::string> texts;  // the environment's, then the arguments
+    std::vector<char*> environment;
+    std::vector<char*> argv;
+
+    explicit ChildCommand(const CliInvocation& invocation)
+    {
+        for (const auto& [name, value] : invocation.environment)
+            texts.push_back(name + "=" + value);
+        texts.push_back("quarn");
+        texts.insert(texts.end(), invocation.arguments.begin(), invocation.arguments.end());
+        const size_t variables = invocation.environment.size();
+        for (size_t i = 0; i < texts.size(); ++i)
+            (i < variables ? environment : argv).push_back(texts[i].data());
+        environment.push_back(nullptr);
+        argv.push_back(nullptr);
+    }
+};
+
+[[noreturn]] void runChild(const CliInvocation& invocation, const ChildCommand& command, const ChildPipes& pipes,
+                           int outputFile)
 {
     if (!invocation.workingDirectory.empty() && chdir(invocation.workingDirectory.c_str()) != 0)
         _exit(127);
@@ -46,22 +68,7 @@ const uid_t kNobody = 65534;
          setresuid(kNobody, kNobody, kNobody) != 0))
         _exit(127);
 
-    std::vector<std::string> texts;
-    for (const auto& [name, value] : invocation.environment)
-        texts.push_back(name + "=" + value);
-    std::vector<char*> environment;
-    for (std::string& text : texts)
-        environment.push_back(text.data());
-    environment.push_back(nullptr);
-
-    std::vector<std::string> arguments = invocation.arguments;
-    arguments.insert(arguments.begin(), "quarn");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    execve(QUARN_BINARY, argv.data(), environment.data());
+    execve(QUARN_BINARY, command.argv.data(), command.environment.data());
     _exit(127);
 }
 
@@ -121,9 +128,10 @@ RunningCli::RunningCli(const CliInvocation& invocation) : invocation_(invocation
     ChildPipes pipes;
     if (pipe2(pipes.out, O_CLOEXEC) != 0 || pipe2(pipes.err, O_CLOEXEC) != 0)
         return;
+    ChildCommand command(invocation);
     child_ = fork();
     if (child_ == 0)
-        runChild(invocation, pipes, outputFile);
+        runChild(invocation, command, pipes, outputFile);
     close(pipes.out[1]);
     close(pipes.err[1]);
     if (outputFile >= 0)
@@ -207,6 +215,10 @@ CliResult runOnExample(std::vector<std::string> arguments, const std::string& fo
 
 int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory)
 {
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         int sink = open("/dev/null", O_WRONLY);
@@ -214,10 +226,6 @@ int runProgram(const std::vector<std::string>& command, const std::string& worki
             _exit(127);
         dup2(sink, STDOUT_FILENO);
         dup2(sink, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : command)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }
