@@ -218,6 +218,12 @@ struct ObjectCounts {
     int buildingSteps = 1;
 };
 
+// A file of studs only is switched off with them.
+bool isStudFile(const PartEntry& child)
+{
+    return child.isStud || child.nonStudObjectCount == 0;
+}
+
 // How many objects a written reference of line stands for: two when it carries
 // a slope version inline beside the plain one.
 int referenceObjects(const SceneWriter& writer, const LineRecord& line)
@@ -279,7 +285,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
                 drawnLine();
                 int n = std::max(stepWeight, referenceObjects(writer, line));
                 counts.objects += n;
-                if (!line.part->isStud)
+                if (!isStudFile(*line.part))
                     counts.nonStudObjects += n;
             }
             break;
@@ -556,7 +562,7 @@ void writeReference(Pass& pass, const LineRecord& line)
     pass.entry.studCount = uint16_t(pass.entry.studCount + child.studCount);
     closeMesh(pass);
     if (pass.counts.nonStudObjects != 0) {
-        bool stud = child.isStud || child.nonStudObjectCount == 0;
+        bool stud = isStudFile(child);
         if (stud && !pass.studsOpen) {
             pass.out.put("\t#if (STUDS)\n");
             pass.studsOpen = true;

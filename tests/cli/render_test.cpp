@@ -143,10 +143,19 @@ TEST_P(Render, PovRayRendersTheScene)
     EXPECT_EQ(picture.width, 64);
     EXPECT_EQ(picture.height, 36);
     // A scene of markers holds no objects, which POV-Ray warns about.
-    if (conversion.exitStatus == 0) {
-        std::string log = test::readFile(work.file("render.log"));
-        EXPECT_EQ(test::firstSceneWarning(log, "scene.pov"), "") << log;
-    }
+    if (conversion.exitStatus != 0)
+        return;
+    std::string log = test::readFile(work.file("render.log"));
+    EXPECT_EQ(test::firstSceneWarning(log, "scene.pov"), "") << log;
+
+    // The scene's own switch: without studs it parses as well.
+    std::string text = test::readFile(work.file("scene.pov"));
+    const std::string studsOn = "#declare STUDS = 1;";
+    ASSERT_NE(text.find(studsOn), std::string::npos);
+    test::writeFile(work.file("studs_off.pov"), text.replace(text.find(studsOn), studsOn.size(), "#declare STUDS = 0;"));
+    test::RenderResult studsOff = test::renderScene(work.file("studs_off.pov"), {}, 8, 6);
+    EXPECT_EQ(studsOff.exitStatus, 0) << studsOff.log;
+    EXPECT_EQ(test::firstRenderError(studsOff.log), "") << studsOff.log;
 }
 
 // The first, a middle and the last step's picture of a model with steps: none

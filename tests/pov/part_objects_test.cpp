@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "pov/lgeo_texts.h"
 #include "pov/materials.h"
@@ -201,7 +202,7 @@ TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
               "\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
               "\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,20,0,0> }\n"
               "}\n\n"
-              "#declare model_dot_ldr = union {\n"
+              "#declare model_dot_ldr = #if (STUDS) union #else object #end {\n"
               "\t#if (STUDS)\n"
               "\t\tobject { s_slash_studs_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-8,0> " + color4 + " }\n"
               "\t#end\n"
@@ -213,6 +214,33 @@ TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
     EXPECT_EQ(studs.studCount, 2);
     EXPECT_EQ(model.studCount, 2);
     EXPECT_EQ(model.frameLevelObjects, 2 * 27 + 1);
+}
+
+// A file that only places a file of studs is itself a file of studs: its
+// parents switch it off with STUDS, and it has no STUDS block of its own,
+// which would leave it an empty object with STUDS = 0.
+TEST_F(PartObjects, FileThatPlacesOnlyStudFilesHasNoStudsBlockOfItsOwn)
+{
+    PartEntry& group = declared("stug-2x2.dat", 4, 0, 4 * 27);
+    PartEntry& alias = part("stug2.dat");
+    LineList(alias).ref(16, group, test::translation(0, 0, 0));
+    PartEntry& brick = part("brick.dat");
+    LineList(brick).triangle(16, {triangleP, triangleQ, triangleR}).ref(16, alias, test::translation(0, -4, 0));
+
+    EXPECT_EQ(declare(brick),
+              "#declare stug2_dot_dat = object {\n"
+              "\tobject { stug_dash_2x2_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,0,0> }\n"
+              "}\n\n"
+              "#declare brick_dot_dat = #if (STUDS) union #else object #end {\n"
+              "\tmesh {\n"
+              "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
+              "\t}\n"
+              "\t#if (STUDS)\n"
+              "\t\tobject { stug2_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-4,0> }\n"
+              "\t#end\n"
+              "}\n\n");
+    EXPECT_EQ(alias.nonStudObjectCount, 0);
+    EXPECT_EQ(brick.nonStudObjectCount, 1);
 }
 
 TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)

@@ -146,7 +146,7 @@ union {
 }
 #end
 
-#declare _3001_dot_dat = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } #else union {
+#declare _3001_dot_dat = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } #else #if (STUDS) union #else object #end {
 // Brick  2 x  4
 // Name: 3001.dat
 // Author: The QUARN authors
