@@ -171,6 +171,9 @@ struct PartEntry {
     bool internal = false;
     bool isStud = false;
     bool hasSlope = false;
+    // The declaration is a lone object in a colour of its own: a material
+    // given where it is placed would cover that colour, so none is given.
+    bool keepsOwnColor = false;
 
     // Internal entries only.
     PartEntry* parent = nullptr;

@@ -216,12 +216,32 @@ struct ObjectCounts {
     int objects = 0;
     int nonStudObjects = 0;
     int buildingSteps = 1;
+    // Whether the last object counted, and the last one that is no stud,
+    // has a colour of its own: for a lone object, whether it keeps it.
+    bool lastColored = false;
+    bool lastNonStudColored = false;
 };
 
 // A file of studs only is switched off with them.
 bool isStudFile(const PartEntry& child)
 {
     return child.isStud || child.nonStudObjectCount == 0;
+}
+
+// Whether the placed file is drawn in the colour of the line.
+bool takesLineColor(const LineRecord& line)
+{
+    return line.color != inheritedColor && !line.part->keepsOwnColor;
+}
+
+void countObject(ObjectCounts& counts, int weight, bool stud, bool colored)
+{
+    counts.objects += weight;
+    counts.lastColored = colored;
+    if (!stud) {
+        counts.nonStudObjects += weight;
+        counts.lastNonStudColored = colored;
+    }
 }
 
 // How many objects a written reference of line stands for: two when it carries
@@ -283,10 +303,8 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
             declareOnDemand(writer, *line.part);
             if (line.part->objectCount != 0) {
                 drawnLine();
-                int n = std::max(stepWeight, referenceObjects(writer, line));
-                counts.objects += n;
-                if (!isStudFile(*line.part))
-                    counts.nonStudObjects += n;
+                countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(*line.part),
+                            line.color != inheritedColor || line.part->keepsOwnColor);
             }
             break;
         case 3:
@@ -297,8 +315,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
             if (meshOpen && line.color != meshColor)
                 meshOpen = false;
             if (!meshOpen) {
-                counts.objects += stepWeight;
-                counts.nonStudObjects += stepWeight;
+                countObject(counts, stepWeight, false, line.color != inheritedColor);
                 meshColor = line.color;
                 meshOpen = true;
             }
@@ -387,9 +404,11 @@ void writePassHead(Pass& pass)
                  pass.number == 1 ? "_slope" : "");
     if (pass.number == 0 && pass.entry.fromParts)
         writeQualityBox(pass.out, pass.entry.box);
+    // Only inside a union does a part keep a colour of its own where the
+    // declaration is placed in another; a lone object is an object.
     if (pass.counts.objects == 1)
         pass.out.put("object {\n");
-    else if (pass.counts.nonStudObjects == 1)
+    else if (pass.counts.nonStudObjects == 1 && !pass.counts.lastNonStudColored)
         pass.out.put("#if (STUDS) union #else object #end {\n");
     else
         pass.out.put("union {\n");
@@ -452,7 +471,7 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, bool slope)
 {
     out.put({"\tobject { ", partIdentifier(line.part->name).text, slope ? "_slope matrix <" : " matrix <"});
     writePlacement(out, line.m.placement());
-    if (line.color != inheritedColor)
+    if (takesLineColor(line))
         out.put({" ", materialReference(line.color, false).text});
     out.put(" }\n");
 }
@@ -534,7 +553,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m.placement());
-        if (line.color != inheritedColor)
+        if (takesLineColor(line))
             out.put({"\n", indent, "\t", materialReference(line.color, v == 1).text});
         out.put({"\n", indent, "}\n"});
         if (v == 1)
@@ -660,6 +679,7 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
         writer.modelSteps = counts.buildingSteps;
     entry.objectCount = countField(counts.objects);
     entry.nonStudObjectCount = countField(counts.nonStudObjects);
+    entry.keepsOwnColor = counts.objects == 1 && counts.lastColored;
     entry.frameLevelObjects = 0;
     if (counts.objects == 0)
         return;

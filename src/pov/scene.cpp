@@ -41,7 +41,10 @@ void writeModelObject(const SceneWriter& writer, const PartEntry& model)
     SceneOutput& out = writer.out;
     int32_t color = writer.settings.defaultColor;
     ShortText identifier = partIdentifier(model.name);
-    out.format("\nobject { %s %s }\n", identifier.text, materialReference(color, false).text);
+    if (model.keepsOwnColor)
+        out.format("\nobject { %s }\n", identifier.text);
+    else
+        out.format("\nobject { %s %s }\n", identifier.text, materialReference(color, false).text);
     if (model.hasSlope)
         out.format("#if (QUAL > 0)\n\tobject { %s_slope %s }\n#end\n", identifier.text,
                      materialReference(color, true).text);

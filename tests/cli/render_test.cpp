@@ -148,7 +148,9 @@ TEST_P(Render, PovRayRendersTheScene)
     std::string log = test::readFile(work.file("render.log"));
     EXPECT_EQ(test::firstSceneWarning(log, "scene.pov"), "") << log;
 
-    // The scene's own switch: without studs it parses as well.
+    // The scene's own switch: without studs it parses as well (a part of a
+    // colour of its own beside studs is then a union of one, which POV-Ray
+    // warns about).
     std::string text = test::readFile(work.file("scene.pov"));
     const std::string studsOn = "#declare STUDS = 1;";
     ASSERT_NE(text.find(studsOn), std::string::npos);
@@ -192,6 +194,44 @@ TEST_P(Render, StepPicturesGrowToTheWholeModel)
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Render, testing::ValuesIn(renderModels()),
                          [](const testing::TestParamInfo<RenderModel>& p) { return p.param.testName; });
+
+// A file of one placement in a colour of its own shows that colour, however
+// it is placed and however deep: two of them are a union, which keeps the
+// colour, and one alone is an object, whose material its parent's replaced.
+TEST(OnePlacement, KeepsItsColourAtAnyDepth)
+{
+    if (!test::povrayAvailable())
+        GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
+    const struct {
+        const char* what;
+        const char* model;
+    } cases[] = {
+        {"the model", "1 4 0 0 0 1 0 0 0 1 0 0 0 1 3005.dat\n"},
+        {"a sub-model placed in the model's colour",
+         "0 FILE m.mpd\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 sub.ldr\n"
+         "0 FILE sub.ldr\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3005.dat\n"},
+        {"a sub-model in a blue one",
+         "0 FILE m.mpd\n1 1 0 0 0 1 0 0 0 1 0 0 0 1 inner.ldr\n"
+         "0 FILE inner.ldr\n1 16 0 0 0 1 0 0 0 1 0 0 0 1 sub.ldr\n"
+         "0 FILE sub.ldr\n1 4 0 0 0 1 0 0 0 1 0 0 0 1 3005.dat\n"},
+    };
+    const std::string library = std::string(QUARN_SOURCE_DIR) + "/tests/fixtures/scenes/ldraw";
+    for (const auto& c : cases) {
+        test::TempDir work;
+        work.write("m.mpd", c.model);
+        test::CliResult conversion = test::runCli({"-b0,1,0", "m.mpd"}, {{"LDRAWDIR", library}}, work.path());
+        ASSERT_EQ(conversion.exitStatus, 0) << conversion.standardError;
+        test::RenderResult render = test::renderScene(work.file("m.pov"), {});
+        const std::vector<uint8_t>& rgb = render.picture.rgb;
+        ASSERT_FALSE(rgb.empty()) << render.log;
+        double sum[3] = {};
+        for (size_t at = 0; at + 2 < rgb.size(); at += 3)
+            if (!(rgb[at] == 0 && rgb[at + 1] == 255 && rgb[at + 2] == 0))
+                for (size_t i = 0; i < 3; ++i)
+                    sum[i] += rgb[at + i];
+        EXPECT_GT(sum[0], 2 * std::max(sum[1], sum[2])) << c.what << ": " << sum[0] << "," << sum[1] << "," << sum[2];
+    }
+}
 
 std::vector<RenderModel> sharedRenderModels()
 {

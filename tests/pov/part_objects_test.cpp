@@ -243,6 +243,59 @@ TEST_F(PartObjects, FileThatPlacesOnlyStudFilesHasNoStudsBlockOfItsOwn)
     EXPECT_EQ(brick.nonStudObjectCount, 1);
 }
 
+// POV-Ray lets the material of an object replace that of the one object
+// inside it; only inside a union does an inner colour stay. A lone object in
+// a colour of its own is therefore placed without a material of its parent.
+TEST_F(PartObjects, LoneObjectInAColourOfItsOwnKeepsIt)
+{
+    struct Line {
+        int32_t color;
+        const char* child;  // null: a triangle
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"a placement in colour 4", {{4, "3001.dat"}}, true},
+        {"a mesh in colour 4", {{4, nullptr}}, true},
+        {"an inherited placement of a file that keeps its colour", {{16, "inner.ldr"}}, true},
+        {"an inherited placement", {{16, "3001.dat"}}, false},
+        {"two placements in colour 4", {{4, "3001.dat"}, {4, "3001.dat"}}, false},
+    };
+    for (const Case& c : cases) {
+        restart();
+        declared("3001.dat", 1, 1);
+        declared("inner.ldr", 1, 1).keepsOwnColor = true;
+        PartEntry& file = part("sub.ldr");
+        for (const Line& line : c.lines) {
+            if (line.child)
+                LineList(file).ref(line.color, part(line.child), test::translation(0, 0, 0));
+            else
+                LineList(file).triangle(line.color, {triangleP, triangleQ, triangleR});
+        }
+        PartEntry& model = part("model.ldr");
+        LineList(model).ref(1, file, test::translation(0, 0, 0));
+        std::string text = declare(model);
+        EXPECT_EQ(file.keepsOwnColor, c.keeps) << c.what;
+        const std::string placement = "\tobject { sub_dot_ldr matrix <1,0,0,0,1,0,0,0,1,0,0,0>";
+        EXPECT_NE(text.find(placement + (c.keeps ? " }" : " " + color1 + " }")), std::string::npos)
+            << c.what << "\n" << text;
+    }
+}
+
+// With STUDS = 0 the one part beside the studs would stand alone in an
+// object, and lose its colour: such a file is a union whatever STUDS says.
+TEST_F(PartObjects, LonePartOfItsOwnColourBesideStudsIsAUnion)
+{
+    PartEntry& stud = declared("stud.dat", 1, 0, 27);
+    PartEntry& plate = part("plate.ldr");
+    LineList(plate).triangle(4, {triangleP, triangleQ, triangleR}).ref(16, stud, test::translation(0, 0, 0));
+    EXPECT_EQ(declare(plate).find("#declare plate_dot_ldr = union {\n"), 0u) << bench->scene.text();
+    EXPECT_FALSE(plate.keepsOwnColor);
+}
+
 TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)
 {
     PartEntry& brick = declared("3001.dat", 5, 1, 109, {{-40, -4, -20}, {40, 24, 20}});

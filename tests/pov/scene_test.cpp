@@ -115,6 +115,16 @@ TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
         << text;
 }
 
+// A model of one object in a colour of its own keeps it: a material around
+// it would cover the colour.
+TEST(WriteScene, ModelThatKeepsItsOwnColourIsPlacedWithoutMaterial)
+{
+    SceneFixture fixture;
+    fixture.model.keepsOwnColor = true;
+    std::string text = fixture.write();
+    EXPECT_EQ(text.find("\nobject { car_dot_dat }\n\n\n// Background:"), 0u) << text;
+}
+
 std::string floorText(bool checkered, const std::string& height)
 {
     std::string text = "// Floor:\nobject {\n\tplane { y, " + height + " hollow }\n";

@@ -171,7 +171,7 @@
 	matrix <0,0,-20/LG_BRICK_WIDTH, -20/LG_BRICK_WIDTH,0,0, 0,-24/LG_BRICK_HEIGHT,0, 0,0,0>
 }
 
-#declare lgeo__stud_dot_ldr = #if (STUDS) union #else object #end {
+#declare lgeo__stud_dot_ldr = union {
 // A brick that LGEO lacks, with its studs, and two studs on their own
 // Name: lgeo_stud.ldr
 	object {

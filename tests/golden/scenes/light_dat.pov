@@ -130,7 +130,7 @@ union {
 }
 
 
-object { lamp_dot_ldr #if (version >= 3.1) material #else texture #end { Color7 } }
+object { lamp_dot_ldr }
 
 
 // Background:
