@@ -192,9 +192,9 @@ void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int verti
 
 int verticesOf(const LineRecord& line)
 {
+    // A conditional line is never drawn, and bounds nothing.
     switch (line.type) {
     case 2:
-    case 5:  // the end points; the control points do not bound the line
         return 2;
     case 3:
         return 3;

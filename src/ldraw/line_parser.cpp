@@ -387,7 +387,8 @@ bool storeLine(FileReader& r)
     }
     if (!(context.settings.keptLineTypes & (1u << work.type)))
         return true;
-    if (work.type != 0 && work.color != 16 && work.color != 24) {
+    // A conditional line is never drawn, so its colour needs no material.
+    if (work.type != 0 && work.type != 5 && work.color != 16 && work.color != 24) {
         if (!registerColor(context.usedColors, work.color, r.diagnostics))
             return false;
         if (r.effects && std::find(r.effects->colors.begin(), r.effects->colors.end(), work.color) ==

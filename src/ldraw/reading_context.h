@@ -16,7 +16,9 @@ struct ReadAhead;
 struct UsedColors;
 
 struct ReadingSettings {
-    uint16_t keptLineTypes = 27;  // bit n = LDraw line type n: {0, 1, 3, 4}
+    // Bit n = LDraw line type n: {0, 1, 3, 4, 5}. A conversion keeps the
+    // conditional lines for the smooth joins they mark between faces.
+    uint16_t keptLineTypes = 59;
     bool useLightDat = false;
     // A check shows the model's title and author, and checks the files below
     // the model silently.

@@ -238,11 +238,11 @@ TEST_F(LineParserTest, IllegalBlockLineIsAPlainComment)
     EXPECT_EQ(test::storedLines(entry("model.dat")), "0 SCALE\n");
 }
 
-TEST_F(LineParserTest, CheckModeKeepsEdgesAndNoComments)
+TEST_F(LineParserTest, ConversionKeepsConditionalLinesAndCheckModeEdgesButNoComments)
 {
     const std::string text = "0 x\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n5 24 0 0 0 1 1 1 0 1 0 1 0 0\n";
     read(text);
-    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n5 24\n");
 
     reader.enterCheckMode();
     reader.read(entry("check.dat"), text, nullptr, false);
@@ -321,7 +321,10 @@ TEST_F(LineParserTest, LightDatIsAPartWithoutDashL)
 
 TEST_F(LineParserTest, UsedColoursOfStoredLines)
 {
-    read("3 4 0 0 0 1 0 0 0 1 0\n3 16 0 0 0 1 0 0 0 1 1\n2 1 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 2\n3 2 0 0 0 1 0 0 0 1 3\n");
+    // Edges are not stored and conditional lines are never drawn: neither
+    // needs a material.
+    read("3 4 0 0 0 1 0 0 0 1 0\n3 16 0 0 0 1 0 0 0 1 1\n2 1 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 2\n"
+         "5 5 0 0 0 1 1 1 0 1 0 1 0 0\n3 2 0 0 0 1 0 0 0 1 3\n");
     const auto& used = reader.usedColors.records;
     ASSERT_EQ(used.size(), 2u);
     EXPECT_EQ(used[0].color, 4);

@@ -278,13 +278,15 @@ TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
     size_t mirrored = add(model, 1, placement(-1, 1, 1, 100, 0, 0), &brick);
     size_t scaled = add(model, 1, placement(2, 2, 2, 0, 0, 0), &brick);
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
+    // A conditional line is never drawn: neither its end points nor its
+    // control points bound the file.
     add(model, 5, vertices({{0, -5, 0}, {0, -6, 0}, {500, 500, 500}, {-500, -500, -500}}));
     add(model, 2, vertices({{0, 0, -30}, {1, 1, 1}}));
     add(model, 0, LineGeometry());
 
     computeBox(model, nullptr, true);
     EXPECT_FALSE(model.empty);
-    test::expectBox(model.box, {-20, -6, -30}, {110, 48, 20});
+    test::expectBox(model.box, {-20, 0, -30}, {110, 48, 20});
     EXPECT_TRUE(model.lines[mirrored].unitDeterminant);
     EXPECT_FALSE(model.lines[scaled].unitDeterminant);
 }
@@ -309,10 +311,11 @@ TEST_F(ComputeBoxTest, UnitDeterminantOnlyForLibraryPartsPlacedOutsideTheLibrary
     EXPECT_FALSE(model.lines[notAPart].unitDeterminant);
 }
 
-TEST_F(ComputeBoxTest, FileOfEmptyPlacementsAndCommentsIsEmpty)
+TEST_F(ComputeBoxTest, FileOfEmptyPlacementsCommentsAndConditionalLinesIsEmpty)
 {
     add(model, 0, LineGeometry());
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
+    add(model, 5, vertices({{0, -5, 0}, {0, -6, 0}, {1, 0, 0}, {-1, 0, 0}}));
     model.box = brick.box;
     computeBox(model, nullptr, true);
     EXPECT_TRUE(model.empty);
