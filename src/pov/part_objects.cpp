@@ -13,6 +13,7 @@
 #include "pov/materials.h"
 #include "pov/primitives.h"
 #include "pov/scene_writer.h"
+#include "pov/smooth_normals.h"
 
 namespace {
 
@@ -337,6 +338,8 @@ struct Pass {
     int number;
     ObjectCounts counts;
     int& slopeReferences;  // colour-16 references to slope versions, counted in pass 0
+    const SmoothNormals& smooth;
+    size_t faces = 0;  // the faces walked so far
     bool meshOpen = false;
     int32_t meshColor = 0;
     bool studsOpen = false;
@@ -597,8 +600,28 @@ void writeReference(Pass& pass, const LineRecord& line)
         writeShortReference(pass.out, line, false);
 }
 
+// One mesh triangle from the vertex rows first, first + 1, first + 2 (modulo
+// 4), with the normals at those corners when the face is part of a smooth
+// surface.
+void writeTriangle(SceneOutput& out, const LineRecord& line, int first, const Vec3* cornerNormals)
+{
+    out.put(cornerNormals ? "\t\tsmooth_triangle {" : "\t\ttriangle {");
+    for (int i = 0; i < 3; ++i) {
+        int corner = (first + i) % 4;
+        out.put(' ');
+        out.vector(line.m.row[corner]);
+        if (cornerNormals) {
+            out.put(", ");
+            out.vector(cornerNormals[corner]);
+        }
+        out.put(i < 2 ? ',' : ' ');
+    }
+    out.put("}\n");
+}
+
 void writeFace(Pass& pass, const LineRecord& line)
 {
+    size_t face = pass.faces++;
     if (leftOutByBlock(pass))
         return;
     enterBuildingStep(pass);
@@ -613,17 +636,19 @@ void writeFace(Pass& pass, const LineRecord& line)
         pass.meshOpen = true;
         pass.meshColor = line.color;
     }
-    writeTriangle(pass.out, line, 0);
+    const Vec3* normals = pass.smooth.cornerNormals(face);
+    writeTriangle(pass.out, line, 0, normals);
     if (line.type == 4)
-        writeTriangle(pass.out, line, 2);
+        writeTriangle(pass.out, line, 2, normals);
 }
 
 void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, ObjectCounts counts)
 {
     int slopeReferences = 0;
+    const SmoothNormals smooth(entry);
     // Pass 0 may set hasSlope, which adds pass 1.
     for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
-        Pass pass{writer, writer.out, entry, number, counts, slopeReferences};
+        Pass pass{writer, writer.out, entry, number, counts, slopeReferences, smooth};
         writePassHead(pass);
         for (const LineRecord& line : entry.lines) {
             switch (line.type) {
@@ -684,17 +709,6 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     if (counts.objects == 0)
         return;
     writeDeclarationPasses(writer, entry, counts);
-}
-
-void writeTriangle(SceneOutput& out, const LineRecord& line, int first)
-{
-    out.put("\t\ttriangle {");
-    for (int i = 0; i < 3; ++i) {
-        out.put(' ');
-        out.vector(line.m.row[(first + i) % 4]);
-        out.put(i < 2 ? ',' : ' ');
-    }
-    out.put("}\n");
 }
 
 int metaCommandIndex(std::string_view text)

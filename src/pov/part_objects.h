@@ -3,14 +3,10 @@
 
 #include <string_view>
 
-struct LineRecord;
 struct PartEntry;
-class SceneOutput;
 struct SceneWriter;
 
 // Declares entry once, with the materials of the colours used so far before it.
 void writePartDeclaration(SceneWriter& writer, PartEntry& entry);
-// One mesh triangle from the vertex rows first, first + 1, first + 2 (modulo 4).
-void writeTriangle(SceneOutput& out, const LineRecord& line, int first);
 // 0 ENDPOV, 1 IFPOV, 2 IFNOTPOV, 3 ELSEPOV for "QUARN <word>"; -1 otherwise.
 int metaCommandIndex(std::string_view text);

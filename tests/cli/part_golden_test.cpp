@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"studs", "studs.ldr", {}, false, ""},
                     GoldenCase{"seams", "seams.ldr", {}, false, ""},
                     GoldenCase{"steps", "steps.ldr", {"-sc"}, false, "Number of steps: 4\n"},
+                    GoldenCase{"smooth", "smooth.ldr", {}, false, ""},
                     GoldenCase{"meta", "meta.ldr", {}, false, ""},
                     GoldenCase{"meta_enp", "meta.ldr", {"-enp"}, false, ""},
                     GoldenCase{"slope", "slope.ldr", {"-lgeo"}, true, ""}),
