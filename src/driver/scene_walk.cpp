@@ -31,9 +31,12 @@ StandIn SceneWalk::standIn(const PartEntry& entry)
     if (isNeverRead(entry.name))
         return {StandIn::Nothing, {}};
     StandIn standIn;
-    if (writer_.settings.substitutePrimitives)
+    if (writer_.settings.substitutePrimitives) {
+        if (isAdapterRing(entry.name.c_str()))
+            return {StandIn::Nothing, {}};
         if (std::optional<PrimitiveEquivalent> equivalent = findPrimitive(entry.name.c_str()))
             standIn = {StandIn::Equivalent, equivalent->box};
+    }
     if (writer_.lgeo && !lgeoPart_ && findLgeoElement(*writer_.lgeo, entry.name))
         lgeoPart_ = &entry;
     return standIn;

@@ -155,10 +155,12 @@ void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const Primi
     SceneOutput& out = writer.out;
     out.format("#declare %s = ", partIdentifier(entry.name).text);
     const char* lgeoStud = writer.lgeo ? lgeoStudText(equivalent.name.c_str()) : nullptr;
-    if (lgeoStud)
+    if (lgeoStud) {
         out.format("object {\n\t%s\n%s}\n\n", lgeoStud, lgeoPlacement);
-    else
-        out.format("%s\n\n", equivalent.povText.c_str());
+    } else {
+        writePrimitiveText(out, equivalent);
+        out.put("\n\n");
+    }
     entry.objectCount = 1;
     entry.nonStudObjectCount = entry.isStud ? 0 : 1;
     entry.frameLevelObjects = equivalent.povObjectCount;

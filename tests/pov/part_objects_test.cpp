@@ -650,7 +650,7 @@ TEST_F(PartObjects, PendingMaterialsComeFirst)
 TEST_F(PartObjects, PrimitivesBecomeTheirSolidsOrLgeoStuds)
 {
     PartEntry& stud = part("stud.dat");
-    EXPECT_EQ(declare(stud), "#declare stud_dot_dat = " + findPrimitive("stud.dat")->povText + "\n\n");
+    EXPECT_EQ(declare(stud), "#declare stud_dot_dat = " + std::string(findPrimitive("stud.dat")->namedText) + "\n\n");
     EXPECT_EQ(stud.objectCount, 1);
     EXPECT_EQ(stud.nonStudObjectCount, 0);
     EXPECT_EQ(stud.studCount, 1);

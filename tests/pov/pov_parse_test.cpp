@@ -14,13 +14,16 @@
 
 namespace {
 
+// Every named primitive and every family of the grammar, with fractions
+// below and above half a turn.
 const char* const primitiveNames[] = {
-    "stud.dat",    "stud2.dat",   "stud3.dat",    "stud4.dat",    "stud6.dat",    "4-4cyli.dat",  "2-4cyli.dat",
-    "1-4cyli.dat", "4-4disc.dat", "peghole.dat",  "1-4disc.dat",  "4-4ndis.dat",  "2-4disc.dat",  "2-4ndis.dat",
-    "1-4ndis.dat", "1-4cyls.dat", "1-4cyls2.dat", "2-4cyls.dat",  "3-8cyls.dat",  "stud4a.dat",   "1-8cyli.dat",
-    "stud2a.dat",  "box.dat",     "4-8sphe.dat",  "3-4cyli.dat",  "stud3a.dat",   "2-8sphe.dat",  "8-8sphe.dat",
-    "axle.dat",    "1-8disc.dat", "1-8sphe.dat",  "4-4con1.dat",  "4-4con12.dat", "ring7.dat",    "rin2.dat",
-    "1-4ring3.dat", "1-4rin5.dat", "2-4ring1.dat", "2-4rin12.dat", "1-4con3.dat",
+    "stud.dat",      "stud2.dat",      "stud3.dat",     "stud4.dat",      "peghole.dat",   "stud4a.dat",
+    "stud2a.dat",    "box.dat",        "4-8sphe.dat",   "stud3a.dat",     "2-8sphe.dat",   "8-8sphe.dat",
+    "axle.dat",      "1-8sphe.dat",    "4-4cyli.dat",   "3-8cyli.dat",    "13-16cylo.dat", "48\\1-12cyli2.dat",
+    "4-4cyls.dat",   "3-16cyls.dat",   "1-8cyls2.dat",  "4-4disc.dat",    "7-8disc.dat",   "4-4ndis.dat",
+    "5-8ndis.dat",   "1-8tndis.dat",   "3-16tang.dat",  "1-4chrd.dat",    "11-16chrd.dat", "ring7.dat",
+    "rin2.dat",      "1-4ring3.dat",   "3-4rin10.dat",  "48\\1-12ri17.dat", "4-4con0.dat", "4-4con12.dat",
+    "1-4con3.dat",   "7-16con8.dat",   "t04o1250.dat",  "t01i0702.dat",   "t02q1000.dat",  "48\\r04o1000.dat",
 };
 
 // The built-in kinds of colour, and colours 9000 and on of every finish a
@@ -77,8 +80,11 @@ std::string sceneText(int16_t quality, bool bumps)
     for (int32_t color : lgeoColors)
         writeMaterial(bench.writer, color);
 
-    for (const char* name : primitiveNames)
-        out.format("#declare %s = %s\n\n", partIdentifier(name).text, findPrimitive(name)->povText.c_str());
+    for (const char* name : primitiveNames) {
+        out.format("#declare %s = ", partIdentifier(name).text);
+        writePrimitiveText(out, *findPrimitive(name));
+        out.put("\n\n");
+    }
 
     out.put("union {\n");
     int placed = 0;

@@ -2,182 +2,274 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
+#include <sstream>
 #include <string>
 
+#include "support/scene_bench.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct RowCase {
+void expectBox(const BoundingBox& actual, const BoundingBox& expected, const std::string& what)
+{
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(component(actual.min, k), component(expected.min, k), 1e-4) << what << " min " << k;
+        EXPECT_NEAR(component(actual.max, k), component(expected.max, k), 1e-4) << what << " max " << k;
+    }
+}
+
+std::string textOf(const char* name)
+{
+    test::MemoryScene scene;
+    writePrimitiveText(scene.output(), *findPrimitive(name));
+    return scene.text();
+}
+
+struct NamedCase {
     const char* lookedUp;
     const char* row;  // the row found: an alias gives the row it stands for
     int objects;
     BoundingBox box;
 };
 
-void expectBox(const BoundingBox& actual, const BoundingBox& expected, const std::string& what)
+TEST(FindPrimitive, NamedPrimitivesWithTheirCountsAndBoxesInEveryFolder)
 {
-    EXPECT_FLOAT_EQ(actual.min.x, expected.min.x) << what;
-    EXPECT_FLOAT_EQ(actual.min.y, expected.min.y) << what;
-    EXPECT_FLOAT_EQ(actual.min.z, expected.min.z) << what;
-    EXPECT_FLOAT_EQ(actual.max.x, expected.max.x) << what;
-    EXPECT_FLOAT_EQ(actual.max.y, expected.max.y) << what;
-    EXPECT_FLOAT_EQ(actual.max.z, expected.max.z) << what;
-}
-
-TEST(FindPrimitive, FindsEveryRowWithItsCountAndBox)
-{
-    const RowCase cases[] = {
+    const NamedCase cases[] = {
         {"stud.dat", "stud.dat", 27, {{-6, -4, -6}, {6, 0, 6}}},
         {"stud2.dat", "stud2.dat", 1, {{-6, -4, -6}, {6, 0, 6}}},
         {"stud3.dat", "stud3.dat", 1, {{-4, -4, -4}, {4, 0, 4}}},
         {"stud4.dat", "stud4.dat", 1, {{-8, -4, -8}, {8, 0, 8}}},
-        {"stud6.dat", "stud6.dat", 1, {{-6, -4, -6}, {6, 0, 6}}},
-        {"4-4cyli.dat", "4-4cyli.dat", 1, {{-1, 0, -1}, {1, 1, 1}}},
-        {"2-4cyli.dat", "2-4cyli.dat", 1, {{-1, 0, 0}, {1, 1, 1}}},
-        {"1-4cyli.dat", "1-4cyli.dat", 1, {{0, 0, 0}, {1, 1, 1}}},
-        {"4-4disc.dat", "4-4disc.dat", 1, {{-1, 0, -1}, {1, 0, 1}}},
         {"peghole.dat", "peghole.dat", 2, {{-8, 0, -8}, {8, 2, 8}}},
-        {"1-4disc.dat", "1-4disc.dat", 1, {{0, 0, 0}, {1, 0, 1}}},
-        {"4-4ndis.dat", "4-4ndis.dat", 1, {{-1, 0, -1}, {1, 0, 1}}},
-        {"2-4disc.dat", "2-4disc.dat", 1, {{-1, 0, 0}, {1, 0, 1}}},
-        {"2-4ndis.dat", "2-4ndis.dat", 1, {{-1, 0, 0}, {1, 0, 1}}},
-        {"1-4ndis.dat", "1-4ndis.dat", 1, {{0, 0, 0}, {1, 0, 1}}},
-        {"1-4cyls.dat", "1-4cyls.dat", 1, {{0, 0, 0}, {1, 1, 1}}},
-        {"1-4cyls2.dat", "1-4cyls2.dat", 1, {{-1, 0, 0}, {0, 1, 1}}},
-        {"2-4cyls.dat", "2-4cyls.dat", 1, {{-1, 0, 0}, {1, 2, 1}}},
-        {"3-8cyls.dat", "3-8cyls.dat", 1, {{-0.7071f, 0, 0}, {1, 1.7071f, 1}}},
         {"stud4a.dat", "stud4.dat", 1, {{-8, -4, -8}, {8, 0, 8}}},
-        {"1-8cyli.dat", "1-8cyli.dat", 1, {{0.7071f, 0, 0}, {1, 1, 0.7071f}}},
         {"stud2a.dat", "stud2.dat", 1, {{-6, -4, -6}, {6, 0, 6}}},
-        {"box.dat", "box.dat", 1, {{-1, -1, -1}, {1, 1, 1}}},
-        {"4-8sphe.dat", "4-8sphe.dat", 1, {{-1, 0, -1}, {1, 1, 1}}},
-        {"3-4cyli.dat", "3-4cyli.dat", 1, {{-1, 0, -1}, {1, 1, 1}}},
         {"stud3a.dat", "stud3.dat", 1, {{-4, -4, -4}, {4, 0, 4}}},
-        {"2-8sphe.dat", "2-8sphe.dat", 1, {{-1, 0, 0}, {1, 1, 1}}},
-        {"8-8sphe.dat", "8-8sphe.dat", 1, {{-1, -1, -1}, {1, 1, 1}}},
+        {"box.dat", "box.dat", 1, {{-1, -1, -1}, {1, 1, 1}}},
         {"axle.dat", "axle.dat", 1, {{-6, 0, -6}, {6, 1, 6}}},
-        {"1-8disc.dat", "1-8disc.dat", 1, {{0, 0, 0}, {1, 0, 0.7071f}}},
         {"1-8sphe.dat", "1-8sphe.dat", 1, {{0, 0, 0}, {1, 1, 1}}},
-        {"4-4con1.dat", "4-4con1.dat", 1, {{-2, 0, -2}, {2, 1, 2}}},
-        {"4-4con12.dat", "4-4con1.dat", 1, {{-2, 0, -2}, {2, 1, 2}}},
+        {"2-8sphe.dat", "2-8sphe.dat", 1, {{-1, 0, 0}, {1, 1, 1}}},
+        {"4-8sphe.dat", "4-8sphe.dat", 1, {{-1, 0, -1}, {1, 1, 1}}},
+        {"8-8sphe.dat", "8-8sphe.dat", 1, {{-1, -1, -1}, {1, 1, 1}}},
+        // The fast-drawn and the high-resolution folders hold the same shapes.
+        {"8\\stud.dat", "stud.dat", 27, {{-6, -4, -6}, {6, 0, 6}}},
+        {"48\\1-8sphe.dat", "1-8sphe.dat", 1, {{0, 0, 0}, {1, 1, 1}}},
+        {"8\\48\\stud2a.dat", "stud2.dat", 1, {{-6, -4, -6}, {6, 0, 6}}},
     };
-    for (const RowCase& c : cases) {
+    for (const NamedCase& c : cases) {
         auto found = findPrimitive(c.lookedUp);
         ASSERT_TRUE(found) << c.lookedUp;
         EXPECT_EQ(found->name, c.row) << c.lookedUp;
         EXPECT_EQ(found->povObjectCount, c.objects) << c.lookedUp;
+        EXPECT_NE(found->namedText, nullptr) << c.lookedUp;
         expectBox(found->box, c.box, c.lookedUp);
-        EXPECT_FALSE(found->povText.empty()) << c.lookedUp;
     }
-}
-
-TEST(FindPrimitive, AliasTakesTheTextOfItsRow)
-{
-    EXPECT_EQ(findPrimitive("stud2a.dat")->povText, findPrimitive("stud2.dat")->povText);
-    EXPECT_EQ(findPrimitive("4-4con12.dat")->povText, "cone { <0,0,0>, 2, <0,1,0>, 1 open }");
-}
-
-TEST(FindPrimitive, StudShowsTheLogoOnlyAboveQualityTwo)
-{
-    EXPECT_EQ(findPrimitive("stud.dat")->povText,
+    EXPECT_STREQ(findPrimitive("stud2a.dat")->namedText, findPrimitive("stud2.dat")->namedText);
+    // The stud's logo shows only above quality 2.
+    EXPECT_EQ(textOf("stud.dat"),
               "\n#if (QUAL <= 2)\ncylinder { <0,0,0>, <0,-4,0>, 6 }\n#else\nunion {\n"
               "\tcylinder { <0,0,0>, <0,-4,0>, 6 }\n\tobject { QnLogo translate <0,-4,0> }\n}\n#end");
 }
 
-struct GeneratedCase {
+struct ShapeCase {
     const char* name;
-    BoundingBox box;
-    const char* text;
+    ShapeFamily family;
+    int numerator, denominator, segments, size;
 };
 
-TEST(FindPrimitive, GeneratesRingsAndConesFromTheNumberInTheName)
+TEST(ShapeOfName, ReadsTheGrammarOfTheLibrarysNames)
 {
-    const GeneratedCase cases[] = {
-        {"ring7.dat", {{-8, 0, -8}, {8, 0, 8}},
-         "#if (version >= 3.1)\n\tdisc { <0,0,0>, <0,1,0>, 8, 7 }\n#else\n\tdifference {\n"
-         "\t\tcylinder { <0,-0.001,0>, <0,0.001,0>, 8 }\n\t\tcylinder { <0,-0.002,0>, <0,0.002,0>, 7 }\n"
-         "\t}\n#end"},
-        {"1-4ring3.dat", {{0, 0, 0}, {4, 0, 4}},
-         "#if (version >= 3.1)\n\tdisc {\n\t\t<0,0,0>, <0,1,0>, 4, 3\n\t\tclipped_by { box { <0,-1,0>, <5,1,5> } }\n"
-         "\t}\n#else\n\tdifference {\n\t\tcylinder { <0,-0.001,0>, <0,0.001,0>, 4 }\n"
-         "\t\tcylinder { <0,-0.002,0>, <0,0.002,0>, 3 }\n\t\tclipped_by { box { <0,-0.01,0>, <5,0.01,5> } }\n"
-         "\t}\n#end"},
-        {"2-4rin12.dat", {{-13, 0, 0}, {13, 0, 13}},
-         "#if (version >= 3.1)\n\tdisc {\n\t\t<0,0,0>, <0,1,0>, 13, 12\n"
-         "\t\tclipped_by { box { <-14,-1,0>, <14,1,14> } }\n\t}\n#else\n\tdifference {\n"
-         "\t\tcylinder { <0,-0.001,0>, <0,0.001,0>, 13 }\n\t\tcylinder { <0,-0.002,0>, <0,0.002,0>, 12 }\n"
-         "\t\tclipped_by { box { <-14,-0.01,0>, <14,0.01,14> } }\n\t}\n#end"},
-        {"1-4con3.dat", {{0, 0, 0}, {4, 1, 4}},
-         "cone { <0,0,0>, 4, <0,1,0>, 3 open clipped_by { box { <0,-1,0>,<5,2,5> } } }"},
+    const ShapeCase cases[] = {
+        {"1-4cyli.dat", ShapeFamily::Cylinder, 1, 4, 16, 0},
+        {"3-16cyli2.dat", ShapeFamily::Cylinder, 3, 16, 16, 0},
+        {"48\\11-48cylo.dat", ShapeFamily::Cylinder, 11, 48, 48, 0},
+        {"8\\3-8cyli.dat", ShapeFamily::Cylinder, 3, 8, 8, 0},
+        {"4-4cyls.dat", ShapeFamily::SlopedCylinder, 4, 4, 16, 0},
+        {"1-8cyls2.dat", ShapeFamily::ConvexSlopedCylinder, 1, 8, 16, 0},
+        {"3-16cys2.dat", ShapeFamily::ConvexSlopedCylinder, 3, 16, 16, 0},
+        {"7-16disc.dat", ShapeFamily::Disc, 7, 16, 16, 0},
+        {"3-4ndis.dat", ShapeFamily::NegativeDisc, 3, 4, 16, 0},
+        {"1-8tndis.dat", ShapeFamily::TruncatedNegativeDisc, 1, 8, 16, 0},
+        {"3-16tang.dat", ShapeFamily::TangentDisc, 3, 16, 16, 0},
+        {"48\\1-16tang.dat", ShapeFamily::TangentDisc, 1, 16, 48, 0},
+        {"13-16chrd.dat", ShapeFamily::Chord, 13, 16, 16, 0},
+        {"48\\19-48chr.dat", ShapeFamily::Chord, 19, 48, 48, 0},
+        {"ring7.dat", ShapeFamily::Ring, 1, 1, 16, 7},
+        {"rin12.dat", ShapeFamily::Ring, 1, 1, 16, 12},
+        {"4-4ring3.dat", ShapeFamily::Ring, 4, 4, 16, 3},
+        {"1-8rin18.dat", ShapeFamily::Ring, 1, 8, 16, 18},
+        {"48\\1-12ri78.dat", ShapeFamily::Ring, 1, 12, 48, 78},
+        {"2-4ring0.dat", ShapeFamily::Ring, 2, 4, 16, 0},
+        {"4-4con0.dat", ShapeFamily::Cone, 4, 4, 16, 0},
+        {"4-4con12.dat", ShapeFamily::Cone, 4, 4, 16, 12},
+        {"48\\1-16co24.dat", ShapeFamily::Cone, 1, 16, 48, 24},
+        {"48\\1-4aring.dat", ShapeFamily::AdapterRing, 1, 4, 48, 0},
     };
-    for (const GeneratedCase& c : cases) {
+    for (const ShapeCase& c : cases) {
+        std::optional<PrimitiveShape> shape = shapeOfName(c.name);
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->family, c.family) << c.name;
+        EXPECT_EQ(shape->numerator, c.numerator) << c.name;
+        EXPECT_EQ(shape->denominator, c.denominator) << c.name;
+        EXPECT_EQ(shape->segments, c.segments) << c.name;
+        EXPECT_EQ(shape->size, c.size) << c.name;
+    }
+}
+
+TEST(ShapeOfName, ReadsATorusByItsTurnTubeAndRadius)
+{
+    struct {
+        const char* name;
+        int turnParts;
+        TorusTube tube;
+        double radius;
+    } cases[] = {
+        {"t04o1250.dat", 4, TorusTube::Outside, 0.125},
+        {"t01i0702.dat", 1, TorusTube::Inside, 0.0702},
+        {"t16q5000.dat", 16, TorusTube::Whole, 0.5},
+        {"48\\tm08q0435.dat", 8, TorusTube::Whole, 0.0435},
+        // "r" writes radii of 1 and more, in thousandths.
+        {"r04o1333.dat", 4, TorusTube::Outside, 1.333},
+        {"48\\r08o11000.dat", 8, TorusTube::Outside, 11},
+        {"48\\rm04o2000.dat", 4, TorusTube::Outside, 2},
+    };
+    for (const auto& c : cases) {
+        std::optional<PrimitiveShape> shape = shapeOfName(c.name);
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->family, ShapeFamily::Torus) << c.name;
+        EXPECT_EQ(shape->numerator, 1) << c.name;
+        EXPECT_EQ(shape->denominator, c.turnParts) << c.name;
+        EXPECT_EQ(shape->tube, c.tube) << c.name;
+        EXPECT_DOUBLE_EQ(shape->tubeRadius, c.radius) << c.name;
+    }
+}
+
+TEST(ShapeOfName, NamesOutsideTheGrammarOrBeyondAShapeHaveNone)
+{
+    const char* const names[] = {
+        "ring3.da", "ring7.datx", "ring.dat", "ring-3.dat", "ring+7.dat", "ring 7.dat",  // not a number as written
+        "ring12345.dat", "1234-4000cyli.dat",                                         // too many digits
+        "5-4cyli.dat", "0-4disc.dat", "1-0disc.dat",                                  // no fraction of a turn
+        "1-4cylh.dat", "1-4cylc.dat", "4-4cylj1x1e.dat", "1-8sphc.dat", "1-4edge.dat",  // other shapes
+        "3-8cyls2.dat", "3-8tndis.dat",  // more than the quarter turn these shapes have
+        "1-3tang.dat",                    // not whole segments of the tangents
+        "4-4chrd.dat",                    // a whole circle has no chord
+        "t04i10000.dat", "t4o1250.dat", "t04x1250.dat", "t04o0000.dat",
+        "r04i1000.dat",  // an inner half past the axis
+        "t04ounit.dat", "3001.dat", "s\\3001s01.dat", "48\\3001.dat", "48x\\stud.dat", "48\\", "",
+        "STUD.DAT",  // names arrive in lower case
+    };
+    for (const char* name : names) {
+        EXPECT_FALSE(shapeOfName(name)) << name;
+        EXPECT_FALSE(findPrimitive(name)) << name;
+    }
+}
+
+TEST(FindPrimitive, ShapesOfTheGrammarSpanTheBoxesOfTheirLines)
+{
+    const float h = 0.707107f;
+    struct {
+        const char* name;
+        BoundingBox box;
+    } cases[] = {
+        {"4-4cyli.dat", {{-1, 0, -1}, {1, 1, 1}}},
+        {"3-8cyli.dat", {{-h, 0, 0}, {1, 1, 1}}},
+        {"48\\1-12cyli.dat", {{0.866025f, 0, 0}, {1, 1, 0.5f}}},
+        {"3-8cyls.dat", {{-h, 0, 0}, {1, 1 + h, 1}}},
+        {"1-4cyls2.dat", {{-1, 0, 0}, {0, 1, 1}}},
+        {"3-4disc.dat", {{-1, 0, -1}, {1, 0, 1}}},
+        {"1-8ndis.dat", {{h, 0, 0}, {1, 0, 1}}},
+        {"3-16tndis.dat", {{0.382683f, 0, 0}, {1, 0, 0.92388f}}},
+        {"1-8tang.dat", {{h, 0, 0}, {1, 0, h}}},
+        {"1-4chrd.dat", {{0, 0, 0}, {1, 0, 1}}},
+        {"ring7.dat", {{-8, 0, -8}, {8, 0, 8}}},
+        {"1-4rin12.dat", {{0, 0, 0}, {13, 0, 13}}},
+        {"4-4con12.dat", {{-13, 0, -13}, {13, 1, 13}}},
+        {"1-4con0.dat", {{0, 0, 0}, {1, 1, 1}}},
+        {"t04o1250.dat", {{0, 0, 0}, {1.125f, 0.125f, 1.125f}}},
+        {"t02q1000.dat", {{-1.1f, -0.1f, 0}, {1.1f, 0.1f, 1.1f}}},
+    };
+    for (const auto& c : cases) {
         auto found = findPrimitive(c.name);
         ASSERT_TRUE(found) << c.name;
         EXPECT_EQ(found->name, c.name);
         EXPECT_EQ(found->povObjectCount, 1) << c.name;
+        EXPECT_EQ(found->namedText, nullptr) << c.name;
         expectBox(found->box, c.box, c.name);
-        EXPECT_EQ(found->povText, c.text) << c.name;
     }
 }
 
-TEST(FindPrimitive, MatchesNamePatternsTheWayScanfDoes)
+TEST(WritePrimitiveText, ClipsAFractionWithOneObjectAndWritesPlainNumbers)
 {
-    struct {
-        const char* name;
-        bool found;
-        float outerRadius;  // box maximum x of the equivalent found
-    } cases[] = {
-        {"rin12.dat", true, 13},
-        {"1-4rin5.dat", true, 6},
-        {"2-4ring3.dat", true, 4},
-        {"ring+7.dat", true, 8},      // "%d" takes a sign
-        {"ring 7.dat", true, 8},      // and skips blanks before the number
-        {"ring7.datxyz", true, 8},    // anything after the t is ignored
-        {"ring7.dattt", true, 8},
-        {"ring3.da", false, 0},       // no t after ".da"
-        {"ring3.dax", false, 0},
-        {"ring.dat", false, 0},       // no number
-        {"3-4ring3.dat", false, 0},   // only the quarter and the half
-        {"1-3ring3.dat", false, 0},
-        {"2-4con3.dat", false, 0},    // only the quarter cone
-        {"1-4con3", false, 0},
-        {"3001.dat", false, 0},
-        {"stud.da", false, 0},
-        {"STUD.DAT", false, 0},       // names arrive in lower case
-        {"", false, 0},
-    };
-    for (const auto& c : cases) {
-        auto found = findPrimitive(c.name);
-        EXPECT_EQ(bool(found), c.found) << c.name;
-        if (found && c.found) {
-            EXPECT_FLOAT_EQ(found->box.max.x, c.outerRadius) << c.name;
+    EXPECT_EQ(textOf("4-4cyli.dat"), "cylinder { <0,0,0>, <0,1,0>, 1 open }");
+    EXPECT_EQ(textOf("2-4cyli.dat"), "cylinder { <0,0,0>, <0,1,0>, 1 open clipped_by { plane { <0,0,-1>, 0 } } }");
+    EXPECT_EQ(textOf("4-4con1.dat"), "cone { <0,0,0>, 2, <0,1,0>, 1 open }");
+    EXPECT_EQ(textOf("2-4disc.dat"),
+              "#if (version >= 3.1)\n"
+              "\tdisc { <0,0,0>, <0,1,0>, 1 clipped_by { prism { linear_spline -1, 1, 5, <0,0>, <2,0>, <0,2>, "
+              "<-2,0>, <0,0> } } }\n"
+              "#else\n"
+              "\tcylinder { <0,-0.001,0>, <0,0.001,0>, 1 clipped_by { prism { linear_spline -1, 1, 5, <0,0>, <2,0>, "
+              "<0,2>, <-2,0>, <0,0> } } }\n"
+              "#end");
+    EXPECT_EQ(textOf("ring7.dat"),
+              "#if (version >= 3.1)\n"
+              "\tdisc { <0,0,0>, <0,1,0>, 8, 7 }\n"
+              "#else\n"
+              "\tdifference { cylinder { <0,-0.001,0>, <0,0.001,0>, 8 } cylinder { <0,-0.002,0>, <0,0.002,0>, 7 } }\n"
+              "#end");
+    // Every fraction's text is one shape and one clipping object at the most
+    // (a sloped cylinder's two), with no "-0" and no exponent in its numbers.
+    for (const char* name : {"1-16cyli.dat", "13-16cyli.dat", "1-8cyls.dat", "4-4cyls.dat", "48\\5-48disc.dat",
+                             "7-8ndis.dat", "1-4tang.dat", "11-16chrd.dat", "3-16ring12.dat", "3-8con4.dat"}) {
+        std::string text = textOf(name);
+        std::string beforeElse = text.substr(0, text.find("#else"));
+        size_t clips = 0;
+        for (const char* clip : {"plane {", "prism {"})
+            for (size_t at = beforeElse.find(clip); at != std::string::npos; at = beforeElse.find(clip, at + 1))
+                ++clips;
+        EXPECT_LE(clips, std::string(name).find("cyls") != std::string::npos ? 2u : 1u) << name << "\n" << text;
+        EXPECT_EQ(text.find("-0,"), std::string::npos) << name << "\n" << text;
+        EXPECT_EQ(text.find("-0>"), std::string::npos) << name << "\n" << text;
+        EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]e[-+]"))) << name << "\n" << text;
+    }
+}
+
+TEST(WritePrimitiveText, TorusIsAMeshOfSmoothTrianglesOnTheTorus)
+{
+    std::string text = textOf("t04o1250.dat");
+    ASSERT_EQ(text.rfind("mesh {\n", 0), 0u);
+    // A quarter turn of 32 segments, a quarter of the tube: 8 by 8 quadrilaterals.
+    size_t triangles = 0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("\tsmooth_triangle { ", 0) != 0)
+            continue;
+        ++triangles;
+        // Three points and their normals, each point on the torus of radii 1
+        // and 0.125 and its normal pointing away from the tube's middle.
+        std::istringstream numbers(line.substr(line.find('{') + 1));
+        for (int corner = 0; corner < 3; ++corner) {
+            double p[3], n[3];
+            char c;
+            numbers >> c >> p[0] >> c >> p[1] >> c >> p[2] >> c >> c >> c >> n[0] >> c >> n[1] >> c >> n[2] >> c >> c;
+            double ring = std::hypot(p[0], p[2]);
+            EXPECT_NEAR(std::hypot(ring - 1, p[1]), 0.125, 1e-5) << line;
+            EXPECT_NEAR(n[0] * 0.125 + p[0] / ring, p[0], 1e-5) << line;
+            EXPECT_NEAR(n[1] * 0.125, p[1], 1e-5) << line;
         }
     }
+    EXPECT_EQ(triangles, 8u * 8u * 2u);
 }
 
-TEST(FindPrimitive, NegativeAndHugeNumbersStayWellDefined)
+TEST(IsAdapterRing, OnlyTheAdaptersBetweenResolutions)
 {
-    auto negative = findPrimitive("ring-3.dat");
-    ASSERT_TRUE(negative);
-    EXPECT_NE(negative->povText.find("disc { <0,0,0>, <0,1,0>, -2, -3 }"), std::string::npos);
-
-    auto largest = findPrimitive("1-4ring2147483647.dat");
-    ASSERT_TRUE(largest);
-    EXPECT_NE(largest->povText.find("<0,0,0>, <0,1,0>, 2147483648, 2147483647\n"), std::string::npos);
-    EXPECT_NE(largest->povText.find("<2147483649,1,2147483649>"), std::string::npos);
-}
-
-TEST(FindPrimitive, LooksAgainBehindANumberedFolder)
-{
-    EXPECT_EQ(findPrimitive("48\\4-4cyli.dat")->name, "4-4cyli.dat");
-    EXPECT_EQ(findPrimitive("48\\ring7.dat")->povText, findPrimitive("ring7.dat")->povText);
-    EXPECT_EQ(findPrimitive("8\\48\\stud.dat")->name, "stud.dat");
-    EXPECT_EQ(findPrimitive("\\stud.dat")->name, "stud.dat");  // no digits at all
-    EXPECT_FALSE(findPrimitive("s\\3001s01.dat"));
-    EXPECT_FALSE(findPrimitive("48\\3001.dat"));
-    EXPECT_FALSE(findPrimitive("48x\\stud.dat"));
-    EXPECT_FALSE(findPrimitive("48\\"));
+    EXPECT_TRUE(isAdapterRing("48\\1-4aring.dat"));
+    EXPECT_TRUE(isAdapterRing("48\\4-4aring.dat"));
+    EXPECT_FALSE(findPrimitive("48\\1-4aring.dat"));
+    EXPECT_FALSE(isAdapterRing("1-4ering.dat"));  // made of chords, which are exact
+    EXPECT_FALSE(isAdapterRing("1-4ring3.dat"));
 }
 
 TEST(LgeoStudText, KnowsTheThreeStudsByExactName)
@@ -192,17 +284,38 @@ TEST(LgeoStudText, KnowsTheThreeStudsByExactName)
     EXPECT_EQ(lgeoStudText("48\\stud.dat"), nullptr);
 }
 
-TEST(PrintPrimitiveList, ListsEveryRowThenTheFamilies)
+// What the list says is what is substituted: each pattern, its letters made
+// numbers, names a primitive that has its shape.
+TEST(PrintPrimitiveList, ListsTheNamedPrimitivesThenPatternsThatAreSubstituted)
 {
     test::MemoryFile out;
     printPrimitiveList(out.file());
-    EXPECT_EQ(out.text(),
-              "stud.dat\nstud2.dat\nstud3.dat\nstud4.dat\nstud6.dat\n4-4cyli.dat\n2-4cyli.dat\n1-4cyli.dat\n"
-              "4-4disc.dat\npeghole.dat\n1-4disc.dat\n4-4ndis.dat\n2-4disc.dat\n2-4ndis.dat\n1-4ndis.dat\n"
-              "1-4cyls.dat\n1-4cyls2.dat\n2-4cyls.dat\n3-8cyls.dat\nstud4a.dat\n1-8cyli.dat\nstud2a.dat\n"
-              "box.dat\n4-8sphe.dat\n3-4cyli.dat\nstud3a.dat\n2-8sphe.dat\n8-8sphe.dat\naxle.dat\n1-8disc.dat\n"
-              "1-8sphe.dat\n4-4con1.dat\n4-4con12.dat\n"
-              "ringN.dat\nrinN.dat\n1-4ringN.dat\n1-4rinN.dat\n2-4ringN.dat\n2-4rinN.dat\n1-4conN.dat\n");
+    std::istringstream lines(out.text());
+    std::string line;
+    std::vector<std::string> listed;
+    while (std::getline(lines, line))
+        listed.push_back(line);
+    ASSERT_GE(listed.size(), 30u);
+    EXPECT_EQ(listed.front(), "stud.dat");
+    EXPECT_EQ(listed.back(), "N\\...");
+    bool patterns = false;
+    for (size_t i = 0; i + 1 < listed.size(); ++i) {
+        std::string name = listed[i];
+        if (name.rfind("n-d", 0) == 0)
+            patterns = true;
+        if (!patterns) {
+            EXPECT_TRUE(findPrimitive(name.c_str())) << name;
+            continue;
+        }
+        for (auto [letters, digits] : {std::pair{"n-d", "1-4"}, {"NN", "04"}, {"RRRR", "0500"}, {"N", "3"}})
+            if (size_t at = name.find(letters); at != std::string::npos)
+                name.replace(at, std::string(letters).size(), digits);
+        std::optional<PrimitiveShape> shape = shapeOfName(name);
+        EXPECT_TRUE(shape) << listed[i] << " as " << name;
+        EXPECT_TRUE(findPrimitive(name.c_str()) || isAdapterRing(name.c_str())) << listed[i];
+        EXPECT_TRUE(shapeOfName("48\\" + name)) << listed[i];
+    }
+    EXPECT_TRUE(patterns);
 }
 
 }  // namespace
