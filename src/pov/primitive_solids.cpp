@@ -91,22 +91,6 @@ Plane chordPlane(double from, double turn, double radius)
     return {-middle.x, 0, -middle.z, -radius * exactly(std::cos(turn / 2))};
 }
 
-// Keeps the part of a cone that turns from the x axis over turn: the plane
-// through its apex and the two lines of the cone where the part ends.
-Plane conePlane(double turn, double bottomRadius, double apexHeight)
-{
-    Point2 end = along(turn, bottomRadius);
-    double ax = bottomRadius, ay = -apexHeight, az = 0;  // start - apex
-    double bx = end.x, by = -apexHeight, bz = end.z;    // end - apex
-    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    Plane plane{nx / length, ny / length, nz / length, ny / length * apexHeight};
-    Point2 middle = along(turn / 2, bottomRadius);
-    if (plane.x * middle.x + plane.z * middle.z > plane.distance)
-        plane = {-plane.x, -plane.y, -plane.z, -plane.distance};
-    return plane;
-}
-
 // What cuts a shape to its part: nothing, a plane, or a prism of y from -1
 // to 1 over a polygon.
 struct Clip {
@@ -236,13 +220,84 @@ void writeFlatRing(SceneOutput& out, double outer, double inner, const Clip& cli
     out.put(" }\n#end");
 }
 
-void writeCylinder(SceneOutput& out, double height, const Clip& clip)
+// A point of a curved surface and its normal there.
+struct SurfacePoint {
+    double x, y, z;
+    double nx, ny, nz;
+};
+
+bool samePlace(const SurfacePoint& a, const SurfacePoint& b)
 {
-    out.put("cylinder { <0,0,0>, <0,");
-    writeNumber(out, height);
-    out.put(",0>, 1 open");
-    writeClip(out, clip);
-    out.put(" }");
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+void writeSurfacePoint(SceneOutput& out, const SurfacePoint& p)
+{
+    writePoint(out, p.x, p.y, p.z);
+    out.put(", ");
+    writePoint(out, p.nx, p.ny, p.nz);
+}
+
+// The surface that turns about the y axis from angle 0 over turn, with t
+// from 0 to 1 along it at each angle, as a mesh of smooth triangles: sweeps
+// steps round, profiles steps along. at(angle, t) gives its points.
+template <class At>
+void writeSweptMesh(SceneOutput& out, double turn, int sweeps, int profiles, At at)
+{
+    out.put("mesh {\n");
+    for (int j = 0; j < sweeps; ++j) {
+        double a0 = turn * j / sweeps, a1 = turn * (j + 1) / sweeps;
+        for (int k = 0; k < profiles; ++k) {
+            double t0 = double(k) / profiles, t1 = double(k + 1) / profiles;
+            const SurfacePoint quad[4] = {at(a0, t0), at(a1, t0), at(a1, t1), at(a0, t1)};
+            for (int first : {0, 2}) {
+                const SurfacePoint& p = quad[first];
+                const SurfacePoint& q = quad[first + 1];
+                const SurfacePoint& r = quad[(first + 2) % 4];
+                // Where a sloped cylinder starts at height 0, two corners meet.
+                if (samePlace(p, q) || samePlace(q, r) || samePlace(r, p))
+                    continue;
+                out.put("\tsmooth_triangle { ");
+                writeSurfacePoint(out, p);
+                out.put(", ");
+                writeSurfacePoint(out, q);
+                out.put(", ");
+                writeSurfacePoint(out, r);
+                out.put(" }\n");
+            }
+        }
+    }
+    out.put("}");
+}
+
+// The segments of a whole circle in a mesh: so many that no facet shows, and
+// a multiple of the library's own, so that every point of its lines is a
+// point of the mesh. A torus curves two ways, and is as fine with fewer.
+int meshSegments(const PrimitiveShape& shape, int atLeast)
+{
+    int segments = std::max(shape.segments, 1);
+    return segments * ((atLeast + segments - 1) / segments);
+}
+
+int sweepsOf(double turn, int segments)
+{
+    return std::max(1, int(std::ceil(segments * turn / (2 * kPi) - kAngleTolerance)));
+}
+
+// A cylinder of the whole turn is POV-Ray's own, as cheap as a mesh; a part
+// of one, cut by a clipping object, would be two objects for every
+// placement, and is a fine mesh with the cylinder's normals.
+void writeCylinder(SceneOutput& out, const PrimitiveShape& shape)
+{
+    double turn = turnOf(shape);
+    if (isWholeTurn(turn)) {
+        out.put("cylinder { <0,0,0>, <0,1,0>, 1 open }");
+        return;
+    }
+    writeSweptMesh(out, turn, sweepsOf(turn, meshSegments(shape, 64)), 1, [](double a, double t) {
+        Point2 p = along(a, 1);
+        return SurfacePoint{p.x, t, p.z, p.x, 0, p.z};
+    });
 }
 
 // The greatest height of a sloped cylinder, where its arc is farthest from
@@ -254,30 +309,38 @@ double slopedHeight(const PrimitiveShape& shape)
     return shape.family == ShapeFamily::SlopedCylinder ? 1 - arc.box().min.x : -arc.box().min.x;
 }
 
+// Up to y = 1 - x, or y = -x for the convex one from a quarter turn on.
 void writeSlopedCylinder(SceneOutput& out, const PrimitiveShape& shape)
 {
     double turn = turnOf(shape);
-    Clip clip;
-    if (!isWholeTurn(turn))
-        clip.planes.push_back(chordPlane(startOf(shape), turn, 1));
-    // Below x + y = 1 for the plain slope, below x + y = 0 for the convex one.
-    double s = std::sqrt(0.5);
-    clip.planes.push_back({s, s, 0, shape.family == ShapeFamily::SlopedCylinder ? s : 0});
-    writeCylinder(out, slopedHeight(shape), clip);
+    double from = startOf(shape);
+    double foot = shape.family == ShapeFamily::SlopedCylinder ? 1 : 0;
+    writeSweptMesh(out, turn, sweepsOf(turn, meshSegments(shape, 64)), 1, [&](double a, double t) {
+        Point2 p = along(from + a, 1);
+        return SurfacePoint{p.x, t * (foot - p.x), p.z, p.x, 0, p.z};
+    });
 }
 
+// From radius size + 1 at y = 0 to size at y = 1: its normal leans up by
+// half a right angle.
 void writeCone(SceneOutput& out, const PrimitiveShape& shape)
 {
     double turn = turnOf(shape);
     double bottom = shape.size + 1;
-    out.put("cone { <0,0,0>, ");
-    writeNumber(out, bottom);
-    out.put(", <0,1,0>, ");
-    writeNumber(out, shape.size);
-    out.put(" open");
-    if (!isWholeTurn(turn))
-        writeClip(out, {{conePlane(turn, bottom, bottom)}, {}});
-    out.put(" }");
+    if (isWholeTurn(turn)) {
+        out.put("cone { <0,0,0>, ");
+        writeNumber(out, bottom);
+        out.put(", <0,1,0>, ");
+        writeNumber(out, shape.size);
+        out.put(" open }");
+        return;
+    }
+    double lean = std::sqrt(0.5);
+    writeSweptMesh(out, turn, sweepsOf(turn, meshSegments(shape, 64)), 1, [&](double a, double t) {
+        Point2 p = along(a, 1);
+        double r = bottom - t;
+        return SurfacePoint{r * p.x, t, r * p.z, lean * p.x, lean, lean * p.z};
+    });
 }
 
 // The range of the tube's angle, from the outer equator up over the top.
@@ -296,48 +359,20 @@ void tubeRange(TorusTube tube, double& from, double& to)
     }
 }
 
-// Fine enough that no facet shows, and a multiple of the library's 16 and 8
-// segments, so that every point of the lines is a point of the mesh.
-int meshSegments(const PrimitiveShape& shape)
-{
-    return std::max(32, shape.segments);
-}
-
-void writeTorusVertex(SceneOutput& out, const PrimitiveShape& shape, double sweep, double tube)
-{
-    double r = shape.tubeRadius;
-    double c = exactly(std::cos(tube)), s = exactly(std::sin(tube));
-    Point2 around = along(sweep, 1);
-    writePoint(out, (1 + r * c) * around.x, r * s, (1 + r * c) * around.z);
-    out.put(", ");
-    writePoint(out, c * around.x, s, c * around.z);
-}
-
 void writeTorus(SceneOutput& out, const PrimitiveShape& shape)
 {
     double turn = turnOf(shape);
     double tubeFrom = 0, tubeTo = 0;
     tubeRange(shape.tube, tubeFrom, tubeTo);
-    int segments = meshSegments(shape);
-    int sweeps = std::max(1, int(std::ceil(segments * turn / (2 * kPi) - kAngleTolerance)));
-    int tubes = std::max(1, int(std::ceil(segments * (tubeTo - tubeFrom) / (2 * kPi) - kAngleTolerance)));
-    out.put("mesh {\n");
-    for (int j = 0; j < sweeps; ++j) {
-        double a0 = turn * j / sweeps, a1 = turn * (j + 1) / sweeps;
-        for (int k = 0; k < tubes; ++k) {
-            double b0 = tubeFrom + (tubeTo - tubeFrom) * k / tubes;
-            double b1 = tubeFrom + (tubeTo - tubeFrom) * (k + 1) / tubes;
-            const double corners[2][3][2] = {{{a0, b0}, {a1, b0}, {a1, b1}}, {{a1, b1}, {a0, b1}, {a0, b0}}};
-            for (const auto& triangle : corners) {
-                out.put("\tsmooth_triangle { ");
-                for (int i = 0; i < 3; ++i) {
-                    writeTorusVertex(out, shape, triangle[i][0], triangle[i][1]);
-                    out.put(i < 2 ? ", " : " }\n");
-                }
-            }
-        }
-    }
-    out.put("}");
+    int segments = meshSegments(shape, 32);
+    double r = shape.tubeRadius;
+    writeSweptMesh(out, turn, sweepsOf(turn, segments), sweepsOf(tubeTo - tubeFrom, segments),
+                   [&](double a, double t) {
+                       double tube = tubeFrom + (tubeTo - tubeFrom) * t;
+                       double c = exactly(std::cos(tube)), s = exactly(std::sin(tube));
+                       Point2 p = along(a, 1);
+                       return SurfacePoint{(1 + r * c) * p.x, r * s, (1 + r * c) * p.z, c * p.x, s, c * p.z};
+                   });
 }
 
 void addTorusBox(BoxBuilder& box, const PrimitiveShape& shape)
@@ -428,13 +463,9 @@ void writeShape(SceneOutput& out, const PrimitiveShape& shape)
 {
     double turn = turnOf(shape);
     switch (shape.family) {
-    case ShapeFamily::Cylinder: {
-        Clip clip;
-        if (!isWholeTurn(turn))
-            clip.planes.push_back(chordPlane(0, turn, 1));
-        writeCylinder(out, 1, clip);
+    case ShapeFamily::Cylinder:
+        writeCylinder(out, shape);
         break;
-    }
     case ShapeFamily::SlopedCylinder:
     case ShapeFamily::ConvexSlopedCylinder:
         writeSlopedCylinder(out, shape);

@@ -1,11 +1,12 @@
 // The POV-Ray shapes of the primitives the grammar of names knows.
 //
 // Each covers exactly what the primitive's lines cover, round where they are
-// polygons. Cylinders, cones, discs and the flat shapes about them are exact
-// POV-Ray solids, cut to their part of a turn by one clipping object, so that
-// every placement costs POV-Ray two objects at most (a sloped cylinder
-// three); tori are fine meshes with the torus's own normals, which POV-Ray
-// shares between placements instead of copying a clipped quartic for each.
+// polygons. The flat shapes (discs, rings and what lies about them) are exact
+// POV-Ray solids, cut to their part of a turn by one clipping object. A
+// curved surface of a whole turn is POV-Ray's own cylinder or cone; a part of
+// one, a sloped cylinder and a torus are fine meshes with the surface's own
+// normals: POV-Ray copies a clipped solid, and its clipping object, for
+// every placement, and shares one mesh between them all.
 #pragma once
 
 #include "base/vector.h"

@@ -199,10 +199,17 @@ TEST(FindPrimitive, ShapesOfTheGrammarSpanTheBoxesOfTheirLines)
     }
 }
 
-TEST(WritePrimitiveText, ClipsAFractionWithOneObjectAndWritesPlainNumbers)
+// No "-0" and no exponent: what a turn's exact quarters write.
+void expectPlainNumbers(const char* name, const std::string& text)
+{
+    EXPECT_EQ(text.find("-0,"), std::string::npos) << name << "\n" << text;
+    EXPECT_EQ(text.find("-0>"), std::string::npos) << name << "\n" << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]e[-+]"))) << name << "\n" << text;
+}
+
+TEST(WritePrimitiveText, ClipsAFlatFractionWithOneObjectAndMeshesACurvedOne)
 {
     EXPECT_EQ(textOf("4-4cyli.dat"), "cylinder { <0,0,0>, <0,1,0>, 1 open }");
-    EXPECT_EQ(textOf("2-4cyli.dat"), "cylinder { <0,0,0>, <0,1,0>, 1 open clipped_by { plane { <0,0,-1>, 0 } } }");
     EXPECT_EQ(textOf("4-4con1.dat"), "cone { <0,0,0>, 2, <0,1,0>, 1 open }");
     EXPECT_EQ(textOf("2-4disc.dat"),
               "#if (version >= 3.1)\n"
@@ -218,20 +225,22 @@ TEST(WritePrimitiveText, ClipsAFractionWithOneObjectAndWritesPlainNumbers)
               "#else\n"
               "\tdifference { cylinder { <0,-0.001,0>, <0,0.001,0>, 8 } cylinder { <0,-0.002,0>, <0,0.002,0>, 7 } }\n"
               "#end");
-    // Every fraction's text is one shape and one clipping object at the most
-    // (a sloped cylinder's two), with no "-0" and no exponent in its numbers.
-    for (const char* name : {"1-16cyli.dat", "13-16cyli.dat", "1-8cyls.dat", "4-4cyls.dat", "48\\5-48disc.dat",
-                             "7-8ndis.dat", "1-4tang.dat", "11-16chrd.dat", "3-16ring12.dat", "3-8con4.dat"}) {
+    // A flat fraction is one shape and one clipping object, a curved one a
+    // mesh, with no "-0" and no exponent in its numbers.
+    for (const char* name : {"48\\5-48disc.dat", "7-8ndis.dat", "1-4tang.dat", "11-16chrd.dat", "3-16ring12.dat"}) {
         std::string text = textOf(name);
         std::string beforeElse = text.substr(0, text.find("#else"));
         size_t clips = 0;
         for (const char* clip : {"plane {", "prism {"})
             for (size_t at = beforeElse.find(clip); at != std::string::npos; at = beforeElse.find(clip, at + 1))
                 ++clips;
-        EXPECT_LE(clips, std::string(name).find("cyls") != std::string::npos ? 2u : 1u) << name << "\n" << text;
-        EXPECT_EQ(text.find("-0,"), std::string::npos) << name << "\n" << text;
-        EXPECT_EQ(text.find("-0>"), std::string::npos) << name << "\n" << text;
-        EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]e[-+]"))) << name << "\n" << text;
+        EXPECT_EQ(clips, 1u) << name << "\n" << text;
+        expectPlainNumbers(name, text);
+    }
+    for (const char* name : {"1-16cyli.dat", "13-16cyli.dat", "1-8cyls.dat", "4-4cyls.dat", "3-8con4.dat"}) {
+        std::string text = textOf(name);
+        EXPECT_EQ(text.rfind("mesh {\n\tsmooth_triangle { ", 0), 0u) << name << "\n" << text;
+        expectPlainNumbers(name, text);
     }
 }
 
