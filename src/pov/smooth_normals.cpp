@@ -94,6 +94,8 @@ Direction windingNormal(const LineRecord& line, int corners)
     return n;
 }
 
+constexpr uint32_t kUnmarked = UINT32_MAX;
+
 uint64_t edgeKey(uint32_t a, uint32_t b)
 {
     return a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
@@ -105,26 +107,51 @@ public:
 
     // False when the file marks no join.
     bool build();
-    // The normal at corner of face f, in the face's own winding.
-    Direction cornerNormal(uint32_t f, int corner);
+    // Finds the normal at every corner of every face.
+    void shadeCorners();
     const std::vector<Face>& faces() const { return faces_; }
+    // In the face's own winding.
+    const Direction& cornerNormal(uint32_t f, int corner) const { return corners_[4 * size_t(f) + size_t(corner)]; }
 
 private:
     uint32_t vertexOf(const Vec3& p);
     // The normal a face beyond the edge a -> b of face would have, from the
     // conditional line's control point on that side, in face's winding.
     Direction normalBeyond(const LineRecord& joint, const Face& face, const Vec3& a, const Vec3& b) const;
-    void visitEdge(uint32_t g, double sign, int from, int to, Direction& sum);
+    // The faces joined around vertex v to face f, each once with its winding
+    // against f's, and the sum of their normals in f's winding.
+    Direction walkAround(uint32_t v, uint32_t f);
+    // Across edge e of face g, which runs from its corner e to the next.
+    void crossEdge(uint32_t v, uint32_t g, int e, Direction& sum);
 
     const PartEntry& entry_;
     std::unordered_map<PointKey, uint32_t, PointKeyHash> vertices_;
     std::vector<Face> faces_;
     // Every edge a conditional line marks, with that line.
     std::unordered_map<uint64_t, const LineRecord*> joints_;
-    // The faces along each marked edge, by the edge.
-    std::vector<std::pair<uint64_t, uint32_t>> facesAlong_;
-    // The faces reached around one corner, with their winding against the first.
-    std::vector<std::pair<uint32_t, double>> reached_;
+    // The faces along the marked edges, the faces of each edge side by side.
+    struct Along {
+        uint64_t edge;
+        uint32_t faceEdge;  // 4 * face + the face's edge
+        const LineRecord* joint;
+        bool operator<(const Along& other) const
+        {
+            return edge < other.edge || (edge == other.edge && faceEdge < other.faceEdge);
+        }
+    };
+    std::vector<Along> facesAlong_;
+    // Per edge of each face (four a face), where the faces along it start in
+    // facesAlong_, or kUnmarked.
+    std::vector<uint32_t> alongFrom_;
+    // Per vertex, the faces at it: those of vertex v from cornersFrom_[v] on.
+    std::vector<uint32_t> cornersFrom_;
+    std::vector<uint32_t> facesAt_;
+    std::vector<Direction> corners_;
+    // The walk around one vertex: the faces reached, and per face the vertex
+    // (plus one) it was last reached around and its winding against the first.
+    std::vector<uint32_t> reached_;
+    std::vector<uint32_t> reachedAround_;
+    std::vector<double> winding_;
 };
 
 uint32_t SmoothSurface::vertexOf(const Vec3& p)
@@ -135,19 +162,24 @@ uint32_t SmoothSurface::vertexOf(const Vec3& p)
 
 bool SmoothSurface::build()
 {
-    size_t joints = 0;
+    size_t joints = 0, faces = 0;
     for (const LineRecord& line : entry_.lines) {
-        if (line.type == 3 || line.type == 4) {
-            Face face{&line, {}, line.type, windingNormal(line, line.type)};
-            for (int i = 0; i < face.corners; ++i)
-                face.vertex[i] = vertexOf(line.m.row[i]);
-            faces_.push_back(face);
-        } else if (line.type == 5) {
-            ++joints;
-        }
+        joints += line.type == 5;
+        faces += line.type == 3 || line.type == 4;
     }
-    if (joints == 0 || faces_.empty())
+    if (joints == 0 || faces == 0)
         return false;
+    faces_.reserve(faces);
+    vertices_.reserve(faces + joints);
+    joints_.reserve(joints);
+    for (const LineRecord& line : entry_.lines) {
+        if (line.type != 3 && line.type != 4)
+            continue;
+        Face face{&line, {}, line.type, windingNormal(line, line.type)};
+        for (int i = 0; i < face.corners; ++i)
+            face.vertex[i] = vertexOf(line.m.row[i]);
+        faces_.push_back(face);
+    }
     for (const LineRecord& line : entry_.lines) {
         if (line.type != 5)
             continue;
@@ -156,15 +188,31 @@ bool SmoothSurface::build()
         if (a != vertices_.end() && b != vertices_.end() && a->second != b->second)
             joints_.emplace(edgeKey(a->second, b->second), &line);
     }
+    cornersFrom_.assign(vertices_.size() + 1, 0);
     for (uint32_t f = 0; f < faces_.size(); ++f) {
         const Face& face = faces_[f];
         for (int i = 0; i < face.corners; ++i) {
+            ++cornersFrom_[face.vertex[i] + 1];
             uint64_t key = edgeKey(face.vertex[i], face.vertex[(i + 1) % face.corners]);
-            if (joints_.count(key))
-                facesAlong_.emplace_back(key, f);
+            auto joint = joints_.find(key);
+            if (joint != joints_.end())
+                facesAlong_.push_back({key, 4 * f + uint32_t(i), joint->second});
         }
     }
     std::sort(facesAlong_.begin(), facesAlong_.end());
+    alongFrom_.assign(4 * faces_.size(), kUnmarked);
+    for (uint32_t at = 0, from = 0; at < facesAlong_.size(); ++at) {
+        if (facesAlong_[at].edge != facesAlong_[from].edge)
+            from = at;
+        alongFrom_[facesAlong_[at].faceEdge] = from;
+    }
+    for (size_t v = 1; v < cornersFrom_.size(); ++v)
+        cornersFrom_[v] += cornersFrom_[v - 1];
+    facesAt_.resize(cornersFrom_.back());
+    std::vector<uint32_t> filled(cornersFrom_.begin(), cornersFrom_.end() - 1);
+    for (uint32_t f = 0; f < faces_.size(); ++f)
+        for (int i = 0; i < faces_[f].corners; ++i)
+            facesAt_[filled[faces_[f].vertex[i]]++] = f;
     return true;
 }
 
@@ -184,24 +232,22 @@ Direction SmoothSurface::normalBeyond(const LineRecord& joint, const Face& face,
     return n;
 }
 
-void SmoothSurface::visitEdge(uint32_t g, double sign, int from, int to, Direction& sum)
+void SmoothSurface::crossEdge(uint32_t v, uint32_t g, int e, Direction& sum)
 {
-    const Face& face = faces_[g];
-    uint32_t a = face.vertex[from];
-    uint32_t b = face.vertex[to];
-    uint64_t key = edgeKey(a, b);
-    auto joint = joints_.find(key);
-    if (joint == joints_.end())
+    uint32_t from = alongFrom_[4 * size_t(g) + size_t(e)];
+    if (from == kUnmarked)
         return;
-    auto range = std::equal_range(facesAlong_.begin(), facesAlong_.end(), std::pair<uint64_t, uint32_t>(key, 0),
-                                  [](const auto& x, const auto& y) { return x.first < y.first; });
+    const Face& face = faces_[g];
+    int to = (e + 1) % face.corners;
+    uint32_t a = face.vertex[e];
+    uint32_t b = face.vertex[to];
     bool neighbour = false;
-    for (auto it = range.first; it != range.second; ++it) {
-        uint32_t h = it->second;
+    for (uint32_t at = from; at < facesAlong_.size() && facesAlong_[at].edge == facesAlong_[from].edge; ++at) {
+        uint32_t h = facesAlong_[at].faceEdge / 4;
         if (h == g)
             continue;
         neighbour = true;
-        if (std::any_of(reached_.begin(), reached_.end(), [h](const auto& r) { return r.first == h; }))
+        if (reachedAround_[h] == v + 1)
             continue;
         // A neighbour wound like the face runs the shared edge the other way.
         const Face& other = faces_[h];
@@ -209,36 +255,58 @@ void SmoothSurface::visitEdge(uint32_t g, double sign, int from, int to, Directi
         for (int i = 0; i < other.corners; ++i)
             if (other.vertex[i] == a && other.vertex[(i + 1) % other.corners] == b)
                 sameWay = true;
-        reached_.emplace_back(h, sameWay ? -sign : sign);
+        reachedAround_[h] = v + 1;
+        winding_[h] = sameWay ? -winding_[g] : winding_[g];
+        reached_.push_back(h);
     }
     if (!neighbour)
-        addTo(sum, normalBeyond(*joint->second, face, face.line->m.row[from], face.line->m.row[to]), sign);
+        addTo(sum, normalBeyond(*facesAlong_[from].joint, face, face.line->m.row[e], face.line->m.row[to]), winding_[g]);
 }
 
-Direction SmoothSurface::cornerNormal(uint32_t f, int corner)
+Direction SmoothSurface::walkAround(uint32_t v, uint32_t f)
 {
-    const Face& face = faces_[f];
-    const uint32_t vertex = face.vertex[corner];
-    reached_.clear();
-    reached_.emplace_back(f, 1.0);
+    reached_.assign(1, f);
+    reachedAround_[f] = v + 1;
+    winding_[f] = 1;
     Direction sum;
     for (size_t next = 0; next < reached_.size(); ++next) {
-        auto [g, sign] = reached_[next];
+        uint32_t g = reached_[next];
         const Face& around = faces_[g];
-        addTo(sum, around.normal, sign);
+        addTo(sum, around.normal, winding_[g]);
         for (int i = 0; i < around.corners; ++i) {
-            if (around.vertex[i] != vertex)
+            if (around.vertex[i] != v)
                 continue;
-            int before = (i + around.corners - 1) % around.corners;
-            int after = (i + 1) % around.corners;
-            visitEdge(g, sign, before, i, sum);
-            visitEdge(g, sign, i, after, sum);
+            crossEdge(v, g, (i + around.corners - 1) % around.corners, sum);
+            crossEdge(v, g, i, sum);
             break;
         }
     }
-    if (!makeUnit(sum))
-        return face.normal;
     return sum;
+}
+
+void SmoothSurface::shadeCorners()
+{
+    corners_.resize(4 * faces_.size());
+    reachedAround_.assign(faces_.size(), 0);
+    winding_.assign(faces_.size(), 1);
+    for (uint32_t v = 0; v + 1 < cornersFrom_.size(); ++v) {
+        for (uint32_t at = cornersFrom_[v]; at < cornersFrom_[v + 1]; ++at) {
+            uint32_t f = facesAt_[at];
+            if (reachedAround_[f] == v + 1)
+                continue;
+            // Every face of the walk shares its sum, turned to its winding.
+            Direction sum = walkAround(v, f);
+            bool shared = makeUnit(sum);
+            for (uint32_t g : reached_) {
+                const Face& face = faces_[g];
+                for (int i = 0; i < face.corners; ++i)
+                    if (face.vertex[i] == v)
+                        corners_[4 * size_t(g) + size_t(i)] =
+                            shared ? Direction{winding_[g] * sum.x, winding_[g] * sum.y, winding_[g] * sum.z}
+                                   : face.normal;
+            }
+        }
+    }
 }
 
 bool isFaceNormal(const Direction& n, const Direction& faceNormal)
@@ -254,6 +322,7 @@ SmoothNormals::SmoothNormals(const PartEntry& entry)
         SmoothSurface surface(entry);
         if (!surface.build())
             return;
+        surface.shadeCorners();
         const std::vector<Face>& faces = surface.faces();
         first_.assign(faces.size(), kFlat);
         for (uint32_t f = 0; f < faces.size(); ++f) {
