@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <compare>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 #include "ldraw/part_table.h"
@@ -49,26 +48,23 @@ bool makeUnit(Direction& d)
 
 // Points closer than this are one vertex, however the file spells them.
 constexpr double kPointsPerUnit = 1000;
+// Beyond this a point has no whole number of thousandths: its file's faces
+// stay flat.
+constexpr double kLargestCoordinate = 2e6;
 
 struct PointKey {
-    double x, y, z;
-    bool operator==(const PointKey&) const = default;
+    int32_t x, y, z;
+    auto operator<=>(const PointKey&) const = default;
 };
 
-struct PointKeyHash {
-    size_t operator()(const PointKey& key) const
-    {
-        uint64_t bits[3];
-        std::memcpy(bits, &key, sizeof bits);
-        return size_t((bits[0] * 0x9E3779B97F4A7C15u) ^ (bits[1] * 0xC2B2AE3D27D4EB4Fu) ^ (bits[2] * 0x165667B19E3779F9u));
-    }
-};
-
-PointKey keyOf(const Vec3& p)
+bool keyOf(const Vec3& p, PointKey& key)
 {
-    // Adding 0 makes -0 the same key as 0.
-    return {std::nearbyint(p.x * kPointsPerUnit) + 0.0, std::nearbyint(p.y * kPointsPerUnit) + 0.0,
-            std::nearbyint(p.z * kPointsPerUnit) + 0.0};
+    for (float c : {p.x, p.y, p.z})
+        if (!(std::fabs(c) < kLargestCoordinate))
+            return false;
+    key = {int32_t(std::lrint(p.x * kPointsPerUnit)), int32_t(std::lrint(p.y * kPointsPerUnit)),
+           int32_t(std::lrint(p.z * kPointsPerUnit))};
+    return true;
 }
 
 struct Face {
@@ -96,11 +92,6 @@ Direction windingNormal(const LineRecord& line, int corners)
 
 constexpr uint32_t kUnmarked = UINT32_MAX;
 
-uint64_t edgeKey(uint32_t a, uint32_t b)
-{
-    return a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
-}
-
 class SmoothSurface {
 public:
     explicit SmoothSurface(const PartEntry& entry) : entry_(entry) {}
@@ -114,7 +105,12 @@ public:
     const Direction& cornerNormal(uint32_t f, int corner) const { return corners_[4 * size_t(f) + size_t(corner)]; }
 
 private:
-    uint32_t vertexOf(const Vec3& p);
+    // Numbers the points of the faces and of the conditional lines' ends,
+    // one number for a point however often it comes; the ends' numbers go to
+    // lineEnds, two a conditional line. False for a point out of reach.
+    bool numberPoints(std::vector<uint32_t>& lineEnds);
+    // Finds the faces along every edge a conditional line marks.
+    void findJoins(const std::vector<uint32_t>& lineEnds);
     // The normal a face beyond the edge a -> b of face would have, from the
     // conditional line's control point on that side, in face's winding.
     Direction normalBeyond(const LineRecord& joint, const Face& face, const Vec3& a, const Vec3& b) const;
@@ -125,24 +121,15 @@ private:
     void crossEdge(uint32_t v, uint32_t g, int e, Direction& sum);
 
     const PartEntry& entry_;
-    std::unordered_map<PointKey, uint32_t, PointKeyHash> vertices_;
     std::vector<Face> faces_;
-    // Every edge a conditional line marks, with that line.
-    std::unordered_map<uint64_t, const LineRecord*> joints_;
-    // The faces along the marked edges, the faces of each edge side by side.
-    struct Along {
-        uint64_t edge;
-        uint32_t faceEdge;  // 4 * face + the face's edge
-        const LineRecord* joint;
-        bool operator<(const Along& other) const
-        {
-            return edge < other.edge || (edge == other.edge && faceEdge < other.faceEdge);
-        }
-    };
-    std::vector<Along> facesAlong_;
-    // Per edge of each face (four a face), where the faces along it start in
-    // facesAlong_, or kUnmarked.
-    std::vector<uint32_t> alongFrom_;
+    std::vector<const LineRecord*> joints_;  // the conditional lines
+    uint32_t vertices_ = 0;
+    // Per edge of each face (four a face), the conditional line along it, or
+    // kUnmarked; per conditional line, the face edges along it: those of line
+    // j from facesAlongFrom_[j] on in facesAlong_, as 4 * face + edge.
+    std::vector<uint32_t> jointOf_;
+    std::vector<uint32_t> facesAlongFrom_;
+    std::vector<uint32_t> facesAlong_;
     // Per vertex, the faces at it: those of vertex v from cornersFrom_[v] on.
     std::vector<uint32_t> cornersFrom_;
     std::vector<uint32_t> facesAt_;
@@ -154,58 +141,119 @@ private:
     std::vector<double> winding_;
 };
 
-uint32_t SmoothSurface::vertexOf(const Vec3& p)
+bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
 {
-    auto [it, added] = vertices_.try_emplace(keyOf(p), uint32_t(vertices_.size()));
-    return it->second;
+    // Sorted by place, each point with where it goes: 4 * face + corner, or
+    // past the faces' corners, the ends of the conditional lines.
+    struct Spot {
+        PointKey key;
+        uint32_t slot;
+        bool operator<(const Spot& other) const { return key < other.key; }
+    };
+    const uint32_t corners = 4 * uint32_t(faces_.size());
+    std::vector<Spot> spots;
+    spots.reserve(corners + 2 * joints_.size());
+    Spot spot;
+    for (uint32_t f = 0; f < faces_.size(); ++f)
+        for (int i = 0; i < faces_[f].corners; ++i) {
+            if (!keyOf(faces_[f].line->m.row[i], spot.key))
+                return false;
+            spot.slot = 4 * f + uint32_t(i);
+            spots.push_back(spot);
+        }
+    for (uint32_t j = 0; j < joints_.size(); ++j)
+        for (uint32_t end = 0; end < 2; ++end) {
+            if (!keyOf(joints_[j]->m.row[end], spot.key))
+                return false;
+            spot.slot = corners + 2 * j + end;
+            spots.push_back(spot);
+        }
+    std::sort(spots.begin(), spots.end());
+    lineEnds.resize(2 * joints_.size());
+    for (size_t at = 0; at < spots.size(); ++at) {
+        if (at > 0 && spots[at - 1].key < spots[at].key)
+            ++vertices_;
+        uint32_t slot = spots[at].slot;
+        if (slot < corners)
+            faces_[slot / 4].vertex[slot % 4] = vertices_;
+        else
+            lineEnds[slot - corners] = vertices_;
+    }
+    ++vertices_;
+    return true;
+}
+
+// Of the lists of items by a number: list n runs from from[n] to from[n + 1]
+// in the items, which count(n) sized and place(n, at) fills.
+template <class Count, class Place>
+void listByNumber(uint32_t numbers, std::vector<uint32_t>& from, Count count, Place place)
+{
+    from.assign(numbers + 1, 0);
+    count([&](uint32_t n) { ++from[n + 1]; });
+    for (uint32_t n = 0; n < numbers; ++n)
+        from[n + 1] += from[n];
+    std::vector<uint32_t> next(from.begin(), from.end() - 1);
+    place([&](uint32_t n) { return next[n]++; });
+}
+
+void SmoothSurface::findJoins(const std::vector<uint32_t>& lineEnds)
+{
+    // The conditional lines by the lower number of their ends.
+    std::vector<uint32_t> jointsFrom, jointsAt(joints_.size());
+    auto lower = [&](uint32_t j) { return std::min(lineEnds[2 * j], lineEnds[2 * j + 1]); };
+    listByNumber(
+        vertices_, jointsFrom, [&](auto add) { for (uint32_t j = 0; j < joints_.size(); ++j) add(lower(j)); },
+        [&](auto next) { for (uint32_t j = 0; j < joints_.size(); ++j) jointsAt[next(lower(j))] = j; });
+    // The first conditional line along each edge of each face.
+    jointOf_.assign(4 * faces_.size(), kUnmarked);
+    for (uint32_t f = 0; f < faces_.size(); ++f) {
+        const Face& face = faces_[f];
+        for (int i = 0; i < face.corners; ++i) {
+            uint32_t a = face.vertex[i], b = face.vertex[(i + 1) % face.corners];
+            if (a == b)
+                continue;
+            for (uint32_t at = jointsFrom[std::min(a, b)]; at < jointsFrom[std::min(a, b) + 1]; ++at) {
+                uint32_t j = jointsAt[at];
+                if (std::max(lineEnds[2 * j], lineEnds[2 * j + 1]) == std::max(a, b)) {
+                    jointOf_[4 * f + uint32_t(i)] = j;
+                    break;
+                }
+            }
+        }
+    }
+    facesAlong_.resize(4 * faces_.size() - size_t(std::count(jointOf_.begin(), jointOf_.end(), kUnmarked)));
+    auto marked = [&](auto visit) {
+        for (uint32_t edge = 0; edge < jointOf_.size(); ++edge)
+            if (jointOf_[edge] != kUnmarked)
+                visit(edge);
+    };
+    listByNumber(
+        uint32_t(joints_.size()), facesAlongFrom_, [&](auto add) { marked([&](uint32_t edge) { add(jointOf_[edge]); }); },
+        [&](auto next) { marked([&](uint32_t edge) { facesAlong_[next(jointOf_[edge])] = edge; }); });
 }
 
 bool SmoothSurface::build()
 {
-    size_t joints = 0, faces = 0;
+    size_t faces = 0;
     for (const LineRecord& line : entry_.lines) {
-        joints += line.type == 5;
+        if (line.type == 5)
+            joints_.push_back(&line);
         faces += line.type == 3 || line.type == 4;
     }
-    if (joints == 0 || faces == 0)
+    if (joints_.empty() || faces == 0)
         return false;
     faces_.reserve(faces);
-    vertices_.reserve(faces + joints);
-    joints_.reserve(joints);
-    for (const LineRecord& line : entry_.lines) {
-        if (line.type != 3 && line.type != 4)
-            continue;
-        Face face{&line, {}, line.type, windingNormal(line, line.type)};
+    for (const LineRecord& line : entry_.lines)
+        if (line.type == 3 || line.type == 4)
+            faces_.push_back({&line, {}, line.type, windingNormal(line, line.type)});
+    std::vector<uint32_t> lineEnds;
+    if (!numberPoints(lineEnds))
+        return false;
+    findJoins(lineEnds);
+    cornersFrom_.assign(vertices_ + 1, 0);
+    for (const Face& face : faces_)
         for (int i = 0; i < face.corners; ++i)
-            face.vertex[i] = vertexOf(line.m.row[i]);
-        faces_.push_back(face);
-    }
-    for (const LineRecord& line : entry_.lines) {
-        if (line.type != 5)
-            continue;
-        auto a = vertices_.find(keyOf(line.m.row[0]));
-        auto b = vertices_.find(keyOf(line.m.row[1]));
-        if (a != vertices_.end() && b != vertices_.end() && a->second != b->second)
-            joints_.emplace(edgeKey(a->second, b->second), &line);
-    }
-    cornersFrom_.assign(vertices_.size() + 1, 0);
-    for (uint32_t f = 0; f < faces_.size(); ++f) {
-        const Face& face = faces_[f];
-        for (int i = 0; i < face.corners; ++i) {
             ++cornersFrom_[face.vertex[i] + 1];
-            uint64_t key = edgeKey(face.vertex[i], face.vertex[(i + 1) % face.corners]);
-            auto joint = joints_.find(key);
-            if (joint != joints_.end())
-                facesAlong_.push_back({key, 4 * f + uint32_t(i), joint->second});
-        }
-    }
-    std::sort(facesAlong_.begin(), facesAlong_.end());
-    alongFrom_.assign(4 * faces_.size(), kUnmarked);
-    for (uint32_t at = 0, from = 0; at < facesAlong_.size(); ++at) {
-        if (facesAlong_[at].edge != facesAlong_[from].edge)
-            from = at;
-        alongFrom_[facesAlong_[at].faceEdge] = from;
-    }
     for (size_t v = 1; v < cornersFrom_.size(); ++v)
         cornersFrom_[v] += cornersFrom_[v - 1];
     facesAt_.resize(cornersFrom_.back());
@@ -234,16 +282,16 @@ Direction SmoothSurface::normalBeyond(const LineRecord& joint, const Face& face,
 
 void SmoothSurface::crossEdge(uint32_t v, uint32_t g, int e, Direction& sum)
 {
-    uint32_t from = alongFrom_[4 * size_t(g) + size_t(e)];
-    if (from == kUnmarked)
+    uint32_t joint = jointOf_[4 * size_t(g) + size_t(e)];
+    if (joint == kUnmarked)
         return;
     const Face& face = faces_[g];
     int to = (e + 1) % face.corners;
     uint32_t a = face.vertex[e];
     uint32_t b = face.vertex[to];
     bool neighbour = false;
-    for (uint32_t at = from; at < facesAlong_.size() && facesAlong_[at].edge == facesAlong_[from].edge; ++at) {
-        uint32_t h = facesAlong_[at].faceEdge / 4;
+    for (uint32_t at = facesAlongFrom_[joint]; at < facesAlongFrom_[joint + 1]; ++at) {
+        uint32_t h = facesAlong_[at] / 4;
         if (h == g)
             continue;
         neighbour = true;
@@ -260,7 +308,7 @@ void SmoothSurface::crossEdge(uint32_t v, uint32_t g, int e, Direction& sum)
         reached_.push_back(h);
     }
     if (!neighbour)
-        addTo(sum, normalBeyond(*facesAlong_[from].joint, face, face.line->m.row[e], face.line->m.row[to]), winding_[g]);
+        addTo(sum, normalBeyond(*joints_[joint], face, face.line->m.row[e], face.line->m.row[to]), winding_[g]);
 }
 
 Direction SmoothSurface::walkAround(uint32_t v, uint32_t f)
