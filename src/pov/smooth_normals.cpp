@@ -102,7 +102,7 @@ public:
     void shadeCorners();
     const std::vector<Face>& faces() const { return faces_; }
     // In the face's own winding.
-    const Direction& cornerNormal(uint32_t f, int corner) const { return corners_[4 * size_t(f) + size_t(corner)]; }
+    const Vec3& cornerNormal(uint32_t f, int corner) const { return corners_[4 * size_t(f) + size_t(corner)]; }
 
 private:
     // Numbers the points of the faces and of the conditional lines' ends,
@@ -133,7 +133,7 @@ private:
     // Per vertex, the faces at it: those of vertex v from cornersFrom_[v] on.
     std::vector<uint32_t> cornersFrom_;
     std::vector<uint32_t> facesAt_;
-    std::vector<Direction> corners_;
+    std::vector<Vec3> corners_;
     // The walk around one vertex: the faces reached, and per face the vertex
     // (plus one) it was last reached around and its winding against the first.
     std::vector<uint32_t> reached_;
@@ -347,19 +347,21 @@ void SmoothSurface::shadeCorners()
             bool shared = makeUnit(sum);
             for (uint32_t g : reached_) {
                 const Face& face = faces_[g];
+                const Direction n = shared ? Direction{winding_[g] * sum.x, winding_[g] * sum.y, winding_[g] * sum.z}
+                                           : face.normal;
                 for (int i = 0; i < face.corners; ++i)
                     if (face.vertex[i] == v)
-                        corners_[4 * size_t(g) + size_t(i)] =
-                            shared ? Direction{winding_[g] * sum.x, winding_[g] * sum.y, winding_[g] * sum.z}
-                                   : face.normal;
+                        corners_[4 * size_t(g) + size_t(i)] = {float(n.x), float(n.y), float(n.z)};
             }
         }
     }
 }
 
-bool isFaceNormal(const Direction& n, const Direction& faceNormal)
+// Within a tenth of a degree or so of the face's own normal, which a float
+// rounds to less.
+bool isFaceNormal(const Vec3& n, const Direction& faceNormal)
 {
-    return dotProduct(n, faceNormal) > 1 - 1e-9;
+    return n.x * faceNormal.x + n.y * faceNormal.y + n.z * faceNormal.z > 1 - 1e-6;
 }
 
 }  // namespace
@@ -375,20 +377,17 @@ SmoothNormals::SmoothNormals(const PartEntry& entry)
         first_.assign(faces.size(), kFlat);
         for (uint32_t f = 0; f < faces.size(); ++f) {
             const Face& face = faces[f];
-            Direction corners[4];
             // A face without area shows nothing, rounded or not.
-            bool flat = true;
             if (dotProduct(face.normal, face.normal) == 0)
                 continue;
-            for (int i = 0; i < face.corners; ++i) {
-                corners[i] = surface.cornerNormal(f, i);
-                flat = flat && isFaceNormal(corners[i], face.normal);
-            }
+            bool flat = true;
+            for (int i = 0; i < face.corners; ++i)
+                flat = flat && isFaceNormal(surface.cornerNormal(f, i), face.normal);
             if (flat)
                 continue;
             first_[f] = uint32_t(normals_.size());
             for (int i = 0; i < face.corners; ++i)
-                normals_.push_back({float(corners[i].x), float(corners[i].y), float(corners[i].z)});
+                normals_.push_back(surface.cornerNormal(f, i));
         }
     } catch (const std::bad_alloc&) {
         // Without the room to find the joins, every face stays flat.
