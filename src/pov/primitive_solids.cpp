@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "pov/scene_output.h"
@@ -94,7 +95,7 @@ Plane chordPlane(double from, double turn, double radius)
 // What cuts a shape to its part: nothing, a plane, or a prism of y from -1
 // to 1 over a polygon.
 struct Clip {
-    std::vector<Plane> planes;
+    std::optional<Plane> plane;
     std::vector<Point2> polygon;
 };
 
@@ -169,14 +170,14 @@ void writePoint(SceneOutput& out, double x, double y, double z)
 
 void writeClip(SceneOutput& out, const Clip& clip)
 {
-    if (clip.planes.empty() && clip.polygon.empty())
+    if (!clip.plane && clip.polygon.empty())
         return;
     out.put(" clipped_by {");
-    for (const Plane& plane : clip.planes) {
+    if (const std::optional<Plane>& plane = clip.plane) {
         out.put(" plane { ");
-        writePoint(out, plane.x, plane.y, plane.z);
+        writePoint(out, plane->x, plane->y, plane->z);
         out.put(", ");
-        writeNumber(out, plane.distance);
+        writeNumber(out, plane->distance);
         out.put(" }");
     }
     if (!clip.polygon.empty()) {
@@ -481,7 +482,7 @@ void writeShape(SceneOutput& out, const PrimitiveShape& shape)
         break;
     }
     case ShapeFamily::Chord:
-        writeFlatRing(out, 1, 0, {{chordPlane(0, turn, 1)}, {}});
+        writeFlatRing(out, 1, 0, {chordPlane(0, turn, 1), {}});
         break;
     case ShapeFamily::Ring:
         writeFlatRing(out, shape.size + 1, shape.size, sectorClip(turn, shape.size + 1));
