@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -204,7 +204,10 @@ void expectPlainNumbers(const char* name, const std::string& text)
 {
     EXPECT_EQ(text.find("-0,"), std::string::npos) << name << "\n" << text;
     EXPECT_EQ(text.find("-0>"), std::string::npos) << name << "\n" << text;
-    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]e[-+]"))) << name << "\n" << text;
+    for (size_t e = text.find('e'); e != std::string::npos; e = text.find('e', e + 1))
+        EXPECT_FALSE(e > 0 && std::isdigit(static_cast<unsigned char>(text[e - 1])) && e + 1 < text.size() &&
+                     (text[e + 1] == '-' || text[e + 1] == '+'))
+            << name << "\n" << text;
 }
 
 TEST(WritePrimitiveText, ClipsAFlatFractionWithOneObjectAndMeshesACurvedOne)
