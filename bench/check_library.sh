@@ -6,9 +6,10 @@
 # and parts/. Caches are warm, process starts are included on both sides.
 # Prints the ratio of the medians.
 #
-#   bench/check_library.sh [quarn] [ldraw root]
+#   bench/check_library.sh [quarn] [ldraw root] [quarn options...]
 #
-# Defaults: build/quarn and ../shared/ldraw beside the project. BENCH_RUNS
+# Defaults: build/quarn and ../shared/ldraw beside the project; options such
+# as -j0 go to the check. BENCH_RUNS
 # (10) and BENCH_WARMUP (3) set hyperfine's runs and warm-up runs for each
 # command. Needs hyperfine and jq (Debian packages of the same names).
 set -euo pipefail
@@ -27,7 +28,12 @@ export LDRAWDIR=$root
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-check=$(printf '%q -check > /dev/null 2>&1' "$quarn")
+options=("${@:3}")
+check=$(printf '%q -check' "$quarn")
+for option in "${options[@]}"; do
+    check+=$(printf ' %q' "$option")
+done
+check+=' > /dev/null 2>&1'
 floor=$(printf 'find %q %q -type f -exec cat {} + > /dev/null' "$root/p" "$root/parts")
 if ! hyperfine --shell=bash --style=none --warmup "$warmup" --runs "$runs" --export-json "$work/times.json" \
     -n check "$check" -n floor "$floor" > /dev/null 2> "$work/hyperfine.log"; then
@@ -36,7 +42,7 @@ if ! hyperfine --shell=bash --style=none --warmup "$warmup" --runs "$runs" --exp
 fi
 read -r check_time floor_time < <(jq -r '.results | map(.median) | @tsv' "$work/times.json")
 
-echo "quarn: $quarn"
+echo "quarn: $quarn -check ${options[*]}"
 echo "library: $root ($(find "$root/p" "$root/parts" -type f | wc -l) files under p/ and parts/)"
 echo "runs: $runs after $warmup warm-up runs, for each command"
 awk -v a="$check_time" -v b="$floor_time" 'BEGIN {

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <list>
+#include <new>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "driver/console.h"
 #include "driver/reads_ahead.h"
 #include "driver/run_state.h"
-#include "ldraw/file_memory.h"
 #include "ldraw/resolution.h"
 #include "platform/platform.h"
 
@@ -17,19 +22,123 @@ namespace {
 // Line types a check keeps: edges and optional lines, no comments.
 constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | (1 << 5);
 
+// What the check keeps of the reads of files below its models, besides the
+// library's files that stay read from one checked file to the next: files
+// found beside a model are released when the next model begins.
+constexpr size_t kKeptBytes = 16 << 20;
+
+// The memory a kept read takes, about.
+size_t sizeOf(const FileRead& read)
+{
+    size_t size = sizeof read + read.fileName.size() + 64 * read.lines.lines.size();
+    for (const std::string& name : read.names)
+        size += sizeof name + name.size();
+    for (const ReadSection& section : read.sections)
+        size += sizeof section + 64 * section.content.lines.size();
+    for (const Report& report : read.reports.records)
+        size += sizeof report + report.text.size() + report.line.size();
+    return size;
+}
+
+// The reads of files below a model, by their paths, for the models that
+// place them again: the least recently used go when they take too much room.
+class KeptReads {
+public:
+    // The read of path, or null.
+    const FileRead* find(const std::string& path)
+    {
+        auto found = reads_.find(path);
+        if (found == reads_.end())
+            return nullptr;
+        order_.splice(order_.end(), order_, found->second.place);
+        return &found->second.read;
+    }
+
+    // Only a help: when memory runs out, files are read again.
+    void keep(const std::string& path, FileRead read) noexcept
+    {
+        try {
+            forget(path);
+            const size_t size = sizeOf(read);
+            while (!order_.empty() && bytes_ + size > kKeptBytes)
+                forget(order_.front());
+            if (size > kKeptBytes)
+                return;
+            order_.push_back(path);
+            reads_.emplace(path, Kept{std::move(read), std::prev(order_.end()), size});
+            bytes_ += size;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+private:
+    void forget(std::string path)
+    {
+        auto found = reads_.find(path);
+        if (found == reads_.end())
+            return;
+        bytes_ -= found->second.size;
+        order_.erase(found->second.place);
+        reads_.erase(found);
+    }
+
+    struct Kept {
+        FileRead read;
+        std::list<std::string>::iterator place;
+        size_t size;
+    };
+    std::unordered_map<std::string, Kept> reads_;
+    std::list<std::string> order_;  // the least recently used first
+    size_t bytes_ = 0;
+};
+
 // A check only reads: no stand-ins, no boxes, and no lines kept once a file is
-// resolved, since nothing reads them again.
+// resolved, since nothing reads them again. The walk takes the reads made
+// ahead where they stand, and the reads of files below that it made before.
 class CheckWalk : public WalkClient {
 public:
     explicit CheckWalk(MemoryStats& memory) : memory_(memory) {}
 
+    // The reads ahead of the next model.
+    void expect(CheckedFileReads reads)
+    {
+        model_ = std::move(reads.model);
+        for (auto& [path, read] : reads.below)
+            kept_.keep(path, std::move(read));
+    }
+
     StandIn standIn(const PartEntry&) override { return {}; }
     bool measures() const override { return false; }
     void extentPoint(const Vec3&) override {}
-    void fileRead(PartEntry& entry) override { noteLinesRead(memory_, entry.lines.size()); }
+    FoundRead readFile(ReadingContext& context, const FileToRead& file, std::optional<FoundFile>& found) override
+    {
+        const Located* located = locate(context.search, file.name);
+        if (!located)
+            return searchAndRead(context, file, found);
+        FoundRead read{FoundRead::Read, located->path, located->place, {}};
+        const RunLookups run = context.lookups();
+        if (file.isTop && model_ && readStands(*model_, run, file)) {
+            read.read = std::move(*model_);
+            model_.reset();
+            return read;
+        }
+        if (!file.isTop)
+            if (const FileRead* kept = kept_.find(located->path); kept && readStands(*kept, run, file))
+                return {FoundRead::Read, located->path, located->place, copyRead(*kept)};
+        std::optional<FileRead> now = readPath(context.settings, run, context.marks.scratch, located->path, file);
+        if (!now)
+            return {FoundRead::Unreadable, located->path, located->place, {}};
+        if (!file.isTop && now->complete) {
+            FileRead kept = copyRead(*now);
+            keepPlacementsOnly(kept);
+            kept_.keep(located->path, std::move(kept));
+        }
+        read.read = std::move(*now);
+        return read;
+    }
     bool fileComplete(PartEntry&) override
     {
-        sampleMemoryAfterLines(memory_);
+        sampleMemoryFromTimeToTime(memory_);
         return true;
     }
     void fileUnread(PartEntry&, UnreadReason reason) override
@@ -39,7 +148,34 @@ public:
     }
 
 private:
+    struct Located {
+        std::string path;
+        LibraryPlace place;
+    };
+
+    // Where the search from the model's folder finds a file that can be
+    // read; null otherwise. The files and folders stay as they are during a
+    // check: a search is made once for each model's folder.
+    const Located* locate(const FileSearch& search, std::string_view name)
+    {
+        if (search.modelDirectory != searchedFrom_) {
+            located_.clear();
+            searchedFrom_ = search.modelDirectory;
+        }
+        auto known = located_.find(std::string(name));
+        if (known != located_.end())
+            return &known->second;
+        std::optional<FoundFile> found = locatePartFile(search, name);
+        if (!found || !found->readable)
+            return nullptr;
+        return &located_.emplace(std::string(name), Located{found->path, found->place}).first->second;
+    }
+
     MemoryStats& memory_;
+    std::optional<FileRead> model_;
+    KeptReads kept_;
+    std::string searchedFrom_;
+    std::unordered_map<std::string, Located> located_;
 };
 
 ReadingSettings checkSettings(const RunOptions& options)
@@ -49,10 +185,6 @@ ReadingSettings checkSettings(const RunOptions& options)
     settings.checking = true;
     return settings;
 }
-
-// What the check keeps of the files it read, besides the library's files that
-// stay read from one checked file to the next.
-constexpr size_t kKeptBytes = 16 << 20;
 
 // One step of a check of folders. The folders are listed before any file is
 // checked, so that the files can be read ahead.
@@ -65,20 +197,17 @@ struct CheckStep {
 class Check {
 public:
     explicit Check(Run& run)
-        : run_(run), settings_(checkSettings(run.options)), reading_(run, settings_), walk_(run.memory),
-          files_(kKeptBytes)
+        : run_(run), settings_(checkSettings(run.options)), reading_(run, settings_), walk_(run.memory)
     {
-        reading_.context.files = &files_;
     }
 
-    // ahead: the file read ahead, or null.
-    void checkFile(const std::string& path, ReadAhead* ahead = nullptr)
+    // reads: what was read ahead for the file.
+    void checkFile(const std::string& path, CheckedFileReads reads = {})
     {
         std::printf("'%s'\n", path.c_str());
-        reading_.context.ahead = ahead;
+        walk_.expect(std::move(reads));
         if (setModel(reading_.context, path))
             resolveModel(reading_.context, walk_);
-        reading_.context.ahead = nullptr;
         const PartTable& parts = reading_.parts;
         if (run_.options.debugLevel != 0)
             for (int32_t i = lastListed_; i < parts.slotCount(); ++i)
@@ -100,22 +229,14 @@ public:
         for (const CheckStep& step : steps)
             if (step.kind == CheckStep::File)
                 files.push_back(step.text);
-        ReadsAhead ahead(settings_, run_.palette, reading_.diagnostics.warningLevel, reading_.search.ldrawDir,
+        ReadsAhead ahead(run_.options.readingThreads, settings_, run_.palette, reading_.search.ldrawDir, run_.lookup,
                          std::move(files));
-        // Files read below another are kept for their own check only when
-        // that check does not read them ahead.
-        if (!ahead.reading())
-            for (const std::string& path : paths)
-                files_.expectChecks(path.back() == '/' ? path : path + '/');
         size_t fileIndex = 0;
         for (const CheckStep& step : steps) {
             switch (step.kind) {
-            case CheckStep::File: {
-                std::unique_ptr<ReadAhead> read = ahead.take(fileIndex++);
-                checkFile(step.text, read.get());
-                ahead.giveBack(std::move(read));
+            case CheckStep::File:
+                checkFile(step.text, ahead.take(fileIndex++));
                 break;
-            }
             case CheckStep::Note:
                 std::printf("%s\n", step.text.c_str());
                 break;
@@ -166,7 +287,6 @@ private:
     ReadingSettings settings_;
     ModelReading reading_;
     CheckWalk walk_;
-    FileMemory files_;
     int32_t lastListed_ = 1;  // slot 0 holds the model
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ldraw/part_table.h"
+#include "base/text.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,33 +2,31 @@
 
 #include "platform/platform.h"
 
+namespace {
+
+// The samples take at most about a fiftieth of the run's time.
+constexpr int kTimeBetweenSamplesPerCost = 50;
+
+}  // namespace
+
 void startMemoryStats(MemoryStats& memory)
 {
     memory.startInUse = memory.peakInUse = platform::heapInUse();
 }
 
-namespace {
-
-constexpr size_t kLinesBetweenSamples = 1024;
-
-}  // namespace
-
 void sampleMemory(MemoryStats& memory)
 {
+    const auto start = std::chrono::steady_clock::now();
     size_t inUse = platform::heapInUse();
     if (inUse > memory.peakInUse)
         memory.peakInUse = inUse;
-    memory.linesSinceSample = 0;
+    const auto end = std::chrono::steady_clock::now();
+    memory.nextSample = end + kTimeBetweenSamplesPerCost * (end - start);
 }
 
-void noteLinesRead(MemoryStats& memory, size_t lines)
+void sampleMemoryFromTimeToTime(MemoryStats& memory)
 {
-    memory.linesSinceSample += lines;
-}
-
-void sampleMemoryAfterLines(MemoryStats& memory)
-{
-    if (memory.linesSinceSample >= kLinesBetweenSamples)
+    if (std::chrono::steady_clock::now() >= memory.nextSample)
         sampleMemory(memory);
 }
 

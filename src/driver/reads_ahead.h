@@ -1,41 +1,78 @@
-// The threads that read a check's files ahead of its turn: a few files
-// ahead at most, and further only for the files that those place, so that
-// memory stays small.
+// The threads of a check: they read the files it will come to ahead of its
+// turn, each file as the reader reads any file, against the run's colours as
+// they were when the check began and nothing read yet. The check applies
+// each read in its turn where it stands (readStands), and reads the file
+// again itself where it does not.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
-#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "ldraw/ahead_queue.h"
-#include "ldraw/ahead_reader.h"
+#include "ldraw/colors.h"
+#include "ldraw/line_parser.h"
+#include "ldraw/part_table.h"
+#include "ldraw/reading_context.h"
+#include "platform/platform.h"
+
+// The file at path read as file, when it is a regular file that can be opened.
+std::optional<FileRead> readPath(const ReadingSettings& settings, const RunLookups& run, ReaderScratch& scratch,
+                                 const std::string& path, const FileToRead& file);
+
+// What a check of one file will come to: the file read as the model, and
+// the files below it, by their paths, that no earlier file's reads took up.
+struct CheckedFileReads {
+    std::optional<FileRead> model;
+    std::vector<std::pair<std::string, FileRead>> below;
+};
 
 class ReadsAhead {
 public:
-    // paths: the files the check takes, in its order; settings must outlive
-    // this. No thread starts where the machine has one processor.
-    ReadsAhead(const ReadingSettings& settings, const Palette& palette, int16_t warningLevel,
-               const std::string& ldrawDir, std::vector<std::string> paths);
+    // paths: the files the check takes as models, in its order; settings and
+    // lookup must outlive this. threads may be 0.
+    ReadsAhead(unsigned threads, const ReadingSettings& settings, const Palette& palette, std::string ldrawDir,
+               platform::PathLookup& lookup, std::vector<std::string> paths);
     ReadsAhead(const ReadsAhead&) = delete;
     ReadsAhead& operator=(const ReadsAhead&) = delete;
     ~ReadsAhead();
 
-    // The read of paths[index], waited for while under way; null when no
-    // thread took it up, and the check reads the file itself. The check
-    // asks for each index once, in order.
-    std::unique_ptr<ReadAhead> take(size_t index) { return queue_.take(index); }
-    // A read taken, once the check is done with it: the threads free it.
-    void giveBack(std::unique_ptr<ReadAhead> read) { queue_.giveBack(std::move(read)); }
-    // Whether any thread reads ahead.
-    bool reading() const { return !threads_.empty(); }
+    // The reads of paths[index], waited for while under way; none when no
+    // thread took the file up. The check asks for each index once, in order.
+    CheckedFileReads take(size_t index);
 
 private:
-    void readFiles(AheadReader& reader);
+    void readFiles();
+    // Whether a file within the window is free to be taken up; moves next_
+    // past those taken up already.
+    bool windowHasWork();
+    CheckedFileReads readAhead(const std::string& path, ReaderScratch& scratch);
+    // Whether no thread has taken up the file below yet; it has now.
+    bool claimBelow(const std::string& path);
 
-    const unsigned threadCount_;
-    AheadQueue queue_;
-    std::vector<std::unique_ptr<AheadReader>> readers_;
+    const ReadingSettings& settings_;
+    const Palette palette_;
+    UsedColors noColorsUsed_;
+    PartTable nothingRead_;
+    const std::string ldrawDir_;
+    platform::PathLookup& lookup_;
+    const std::vector<std::string> paths_;
+    const size_t filesAhead_;
+
+    std::mutex mutex_;
+    std::condition_variable workToDo_;  // for the threads: the window moved, or stop
+    std::condition_variable readDone_;  // for the check
+    std::vector<bool> takenUp_;
+    std::vector<bool> done_;
+    std::vector<CheckedFileReads> reads_;
+    std::unordered_set<std::string> belowTakenUp_;
+    size_t next_ = 0;    // where the threads look for a file to take up
+    size_t wanted_ = 0;  // the files the check has asked for
+    bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -10,12 +10,12 @@ std::string loadColorFile(Run& run)
     const RunOptions& options = run.options;
     Diagnostics diagnostics;
     diagnostics.out = options.reportStream;
-    diagnostics.warningLevel = options.warningLevel;
+    const int16_t level = options.reading.warningLevel;
     switch (options.colorFile) {
     case RunOptions::ColorFile::None:
         return std::string();
     case RunOptions::ColorFile::Given:
-        if (!readColorFile(options.colorFilePath, options.colorFilePath, run.palette, diagnostics))
+        if (!readColorFile(options.colorFilePath, options.colorFilePath, run.palette, diagnostics, level))
             return "Cannot read color file '" + options.colorFilePath + "'";
         return std::string();
     case RunOptions::ColorFile::Library:
@@ -23,7 +23,7 @@ std::string loadColorFile(Run& run)
     }
     // The library's own file is optional: a library without it keeps the built-in colours.
     std::string path = run.lookup.resolve(run.libraries.ldrawDir + "/LDConfig.ldr");
-    if (!path.empty() && !readColorFile(path, path, run.palette, diagnostics))
+    if (!path.empty() && !readColorFile(path, path, run.palette, diagnostics, level))
         std::fprintf(options.messageStream, "Cannot read '%s'\n", path.c_str());
     return std::string();
 }

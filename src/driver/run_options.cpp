@@ -1,5 +1,6 @@
 #include "driver/run_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,6 +12,8 @@
 namespace {
 
 const char unknownOption[] = "Unknown option '%s'";
+// More threads than this read no faster.
+constexpr unsigned kMostReadingThreads = 64;
 const char badArgument[] = "Bad argument '%s'";
 const char badArguments[] = "Bad arguments '%s'";
 
@@ -87,12 +90,11 @@ public:
 
     bool takeArgument(const char* argument)
     {
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
-            return stopWith(CommandLine::Help);
-        if (std::strcmp(argument, "--version") == 0)
-            return stopWith(CommandLine::Version);
         // A lone "-" is a name: as the scene's, standard output.
-        return argument[0] == '-' && argument[1] != '\0' ? parseOption(argument) : takeFileName(argument);
+        if (argument[0] != '-' || argument[1] == '\0')
+            return takeFileName(argument);
+        const Option* option = optionOf(argument);
+        return option ? (this->*option->parse)(argument) : refuse(unknownOption, argument);
     }
 
     bool checkCombination()
@@ -113,7 +115,33 @@ public:
 
     CommandLine result;
 
+    // One option: the arguments it takes are those that begin with its key
+    // (or are its key alone, when whole) and with no longer key of another.
+    struct Option {
+        const char* key;
+        bool whole;
+        bool (OptionParser::*parse)(const char* argument);
+        const char* usage;  // its lines of the usage, in the usage's order
+    };
+    static const Option table[];
+
 private:
+    static const Option* optionOf(const char* argument)
+    {
+        const Option* best = nullptr;
+        size_t bestLength = 0;
+        for (const Option* option = table; option->key; ++option) {
+            const size_t length = std::strlen(option->key);
+            const bool matches = option->whole ? std::strcmp(argument, option->key) == 0
+                                               : std::strncmp(argument, option->key, length) == 0;
+            if (matches && length > bestLength) {
+                best = option;
+                bestLength = length;
+            }
+        }
+        return best;
+    }
+
     // The message is one of the program's own, with at most one "%s".
     bool refuse(const char* message, const char* argument)
     {
@@ -148,10 +176,6 @@ private:
     {
         SceneSettings& scene = options_.scene;
         const char* rest = argument + 2;
-        if (*rest == 'u') {
-            scene.bumps = true;
-            return true;
-        }
         supersede(PendingColor::Background);
         if (*rest == '\0')
             scene.backgroundColor = {0.3f, 0.8f, 1};
@@ -173,58 +197,73 @@ private:
         return takeColor(rest, argument, unknownOption, PendingColor::DefaultColor);
     }
 
-    bool parseCamera(const char* argument)
+    bool parseCameraAngle(const char* argument)
     {
         CameraSettings& camera = options_.scene.camera;
-        switch (argument[2]) {
-        case 'a':
-            if (!readFloat(argument + 3, camera.angle) || !isCameraAngle(camera.angle))
-                return refuse(badArgument, argument);
-            return true;
-        case 'c':
-            camera.position.z = 0;
-            if (readTriple(argument + 3, camera.position) < 3)
-                return refuse(badArguments, argument);
-            camera.isGlobe = false;
-            return true;
-        case 'g':
-            camera.position.z = 0;  // a globe position without radius is as close as possible
-            if (readTriple(argument + 3, camera.position) < 2)
-                return refuse(badArguments, argument);
-            camera.isGlobe = true;
-            return true;
-        case 'h':
-            options_.checkMode = true;
-            options_.warningLevel = 1;
-            return true;
-        case 'l':
-            if (argument[3] != 'a')
-                return refuse(badArgument, argument);
-            if (readTriple(argument + 4, camera.lookAt) < 3)
-                return refuse(badArguments, argument);
-            camera.lookAtGiven = true;
-            return true;
-        default:
-            return parseDefaultColor(argument);
-        }
+        if (!readFloat(argument + 3, camera.angle) || !isCameraAngle(camera.angle))
+            return refuse(badArgument, argument);
+        return true;
+    }
+
+    bool parseCameraCoordinates(const char* argument)
+    {
+        CameraSettings& camera = options_.scene.camera;
+        camera.position.z = 0;
+        if (readTriple(argument + 3, camera.position) < 3)
+            return refuse(badArguments, argument);
+        camera.isGlobe = false;
+        return true;
+    }
+
+    bool parseCameraGlobe(const char* argument)
+    {
+        CameraSettings& camera = options_.scene.camera;
+        camera.position.z = 0;  // a globe position without radius is as close as possible
+        if (readTriple(argument + 3, camera.position) < 2)
+            return refuse(badArguments, argument);
+        camera.isGlobe = true;
+        return true;
+    }
+
+    bool parseLookAt(const char* argument)
+    {
+        CameraSettings& camera = options_.scene.camera;
+        if (argument[3] != 'a')
+            return refuse(badArgument, argument);
+        if (readTriple(argument + 4, camera.lookAt) < 3)
+            return refuse(badArguments, argument);
+        camera.lookAtGiven = true;
+        return true;
+    }
+
+    bool parseCheck(const char*)
+    {
+        options_.checkMode = true;
+        options_.reading.warningLevel = 1;
+        return true;
     }
 
     // "-det<d>" and "-dist<d>" or "-dista", each with optional letters.
-    bool parseLimit(const char* argument)
+    bool parseDeterminantLimit(const char* argument)
+    {
+        if (!options_.checkMode)
+            return refuse("-check must precede -det<d>", nullptr);
+        options_.reading.warningLevel = 2;
+        const char* rest = argument + 3;
+        if (*rest == 't')
+            ++rest;
+        if (!readFloat(rest, options_.reading.quadLimits.determinantLimit))
+            return refuse(badArgument, argument);
+        return true;
+    }
+
+    bool parseDistanceLimit(const char* argument)
     {
         QuadLimits& limits = options_.reading.quadLimits;
-        const bool determinant = argument[2] == 'e';
         if (!options_.checkMode)
-            return refuse(determinant ? "-check must precede -det<d>" : "-check must precede -dist<d>", nullptr);
-        options_.warningLevel = 2;
+            return refuse("-check must precede -dist<d>", nullptr);
+        options_.reading.warningLevel = 2;
         const char* rest = argument + 3;
-        if (determinant) {
-            if (*rest == 't')
-                ++rest;
-            if (!readFloat(rest, limits.determinantLimit))
-                return refuse(badArgument, argument);
-            return true;
-        }
         if (*rest == 's' && *++rest == 't')
             ++rest;
         if (*rest == 'a')
@@ -234,25 +273,27 @@ private:
         return true;
     }
 
-    bool parseDebug(const char* argument)
+    bool parseReadingThreads(const char* argument)
     {
-        switch (argument[2]) {
-        case '\0':
-            ++options_.debugLevel;
-            return true;
-        case 'e':
-        case 'i':
-            return parseLimit(argument);
-        default:
-            return refuse(unknownOption, argument);
-        }
+        unsigned threads;
+        if (!readWhole(argument + 2, threads) || threads > kMostReadingThreads)
+            return refuse(badArgument, argument);
+        options_.readingThreads = threads;
+        return true;
     }
 
-    void parseColorFile(const char* argument)
+    bool parseDebug(const char*)
+    {
+        ++options_.debugLevel;
+        return true;
+    }
+
+    bool parseColorFile(const char* argument)
     {
         const char* path = argument + 2;
         options_.colorFile = *path ? RunOptions::ColorFile::Given : RunOptions::ColorFile::None;
         options_.colorFilePath = path;
+        return true;
     }
 
     bool parseFloor(const char* argument)
@@ -307,37 +348,18 @@ private:
         return takeColor(colorText, argument, badArguments, PendingColor::Light, lights_.lights.size() - 1);
     }
 
-    bool parseLights(const char* argument)
+    bool parseLightCoordinates(const char* argument) { return parseLight(argument, false); }
+    bool parseLightGlobe(const char* argument) { return parseLight(argument, true); }
+
+    bool parsePrintPrimitives(const char*)
     {
-        switch (argument[2]) {
-        case '\0':
-            options_.reading.useLightDat = true;
-            return true;
-        case 'c':
-            return parseLight(argument, false);
-        case 'd':
-            options_.scene.alwaysDefaultLights = true;
-            return true;
-        case 'g':
-            if (argument[3] != 'e')
-                return parseLight(argument, true);
-            options_.useLgeo = true;
-            return true;
-        default:
-            return refuse(unknownOption, argument);
-        }
+        options_.printPrimitives = true;
+        options_.scene.substitutePrimitives = false;
+        return true;
     }
 
-    void parsePrimitives(const char* argument)
-    {
-        if (argument[2] == 'o') {
-            options_.launchRenderer = true;
-            return;
-        }
-        if (argument[2] == 'p')
-            options_.printPrimitives = true;
-        options_.scene.substitutePrimitives = false;
-    }
+    bool parseWidth(const char* argument) { return parsePictureSize(argument, options_.picture.width); }
+    bool parseHeight(const char* argument) { return parsePictureSize(argument, options_.picture.height); }
 
     // "-W<width>", "-H<height>": whole numbers of pixels.
     bool parsePictureSize(const char* argument, int& size)
@@ -369,22 +391,22 @@ private:
         return true;
     }
 
-    bool parseS(const char* argument)
+    bool parseSeamWidth(const char* argument)
     {
-        switch (argument[2]) {
-        case 'c':
-            options_.scene.stepClock = true;
-            return true;
-        case 't':  // "-stdout" has done its work before the loop, if it is first
-            return true;
-        case 'w':
-            if (!readFloat(argument + 3, options_.scene.seamWidth))
-                return refuse(badArgument, argument);
-            return true;
-        default:
-            return refuse(unknownOption, argument);
-        }
+        if (!readFloat(argument + 3, options_.scene.seamWidth))
+            return refuse(badArgument, argument);
+        return true;
     }
+
+    bool parseWarningLevel(const char* argument)
+    {
+        int level;
+        options_.reading.warningLevel = int16_t(std::sscanf(argument + 2, "%d", &level) == 1 ? level : 1);
+        return true;
+    }
+
+    // "-stdout" has done its work before the loop, if it is first.
+    bool takeStdout(const char*) { return true; }
 
     // Nothing after the argument is looked at.
     bool stopWith(CommandLine::Outcome outcome)
@@ -392,66 +414,32 @@ private:
         result.outcome = outcome;
         return false;
     }
+    bool askForHelp(const char*) { return stopWith(CommandLine::Help); }
+    bool askForVersion(const char*) { return stopWith(CommandLine::Version); }
+    bool askForUpdate(const char*) { return stopWith(CommandLine::UpdateCheck); }
 
-    bool parseUpdate(const char* argument)
+    // Options that only switch something on or off.
+    template <bool RunOptions::*flag>
+    bool switchOn(const char*)
     {
-        if (argument[2] != 'p')
-            return refuse(unknownOption, argument);
-        return stopWith(CommandLine::UpdateCheck);
+        options_.*flag = true;
+        return true;
     }
-
-    void parseWarningLevel(const char* argument)
+    template <bool SceneSettings::*flag>
+    bool switchOnInScene(const char*)
     {
-        int level;
-        options_.warningLevel = int16_t(std::sscanf(argument + 2, "%d", &level) == 1 ? level : 1);
+        options_.scene.*flag = true;
+        return true;
     }
-
-    bool parseOption(const char* argument)
+    bool useLightDat(const char*)
     {
-        switch (argument[1]) {
-        case 'A':
-            return parseAntialias(argument);
-        case 'H':
-            return parsePictureSize(argument, options_.picture.height);
-        case 'W':
-            return parsePictureSize(argument, options_.picture.width);
-        case 'b':
-            return parseBackground(argument);
-        case 'c':
-            return parseCamera(argument);
-        case 'd':
-            return parseDebug(argument);
-        case 'e':
-            options_.scene.excludeNonPov = true;
-            return true;
-        case 'f':
-            return parseFloor(argument);
-        case 'i':
-            options_.scene.stepPictures = true;
-            return true;
-        case 'l':
-            return parseLights(argument);
-        case 'm':
-            parseColorFile(argument);
-            return true;
-        case 'o':
-            options_.overwrite = true;
-            return true;
-        case 'p':
-            parsePrimitives(argument);
-            return true;
-        case 'q':
-            return parseQuality(argument);
-        case 's':
-            return parseS(argument);
-        case 'u':
-            return parseUpdate(argument);
-        case 'w':
-            parseWarningLevel(argument);
-            return true;
-        default:
-            return refuse(unknownOption, argument);
-        }
+        options_.reading.useLightDat = true;
+        return true;
+    }
+    bool keepPrimitives(const char*)
+    {
+        options_.scene.substitutePrimitives = false;
+        return true;
     }
 
     // "-pp name" writes the scene of its pseudo-model to name.
@@ -472,12 +460,87 @@ private:
     LightList& lights_;
 };
 
+using P = OptionParser;
+const OptionParser::Option OptionParser::table[] = {
+    {"-b", false, &P::parseBackground, "  -b[<color>] background color, default color is 0, -b gives 0.3,0.8,1\n"},
+    {"-c", false, &P::parseDefaultColor, "  -c<color> default part color, default color is 7\n"},
+    {"-bu", false, &P::switchOnInScene<&SceneSettings::bumps>, "  -bu bumps\n"},
+    {"-sw", false, &P::parseSeamWidth, "  -sw<w> seam width, default is 0.5\n"},
+    {"-f", false, &P::parseFloor, "  -f[<type>][<y>] floor at <y>, default y is just below model\n"},
+    {"-cg", false, &P::parseCameraGlobe, "  -cg<la>,<lo>[,<r>] camera globe position, default is 30,45,0\n"},
+    {"-cc", false, &P::parseCameraCoordinates, "  -cc<x>,<y>,<z> camera coordinates (location)\n"},
+    {"-cl", false, &P::parseLookAt, "  -cla<x>,<y>,<z> camera look_at coordinates\n"},
+    {"-ca", false, &P::parseCameraAngle, "  -ca<a> camera angle, default is 67.38 degrees\n"},
+    {"-lg", false, &P::parseLightGlobe,
+     "  -lg<la>,<lo>,<r>[,<color>] lightsource globe position, default color is 15\n"},
+    {"-lc", false, &P::parseLightCoordinates,
+     "  -lc<x>,<y>,<z>[,<color>] lightsource coordinates, default color is 15\n"},
+    {"-ld", false, &P::switchOnInScene<&SceneSettings::alwaysDefaultLights>,
+     "  -ld always use default lightsources\n"},
+    {"-l", true, &P::useLightDat, "  -l use positions and colors of light.dat files as lightsources\n"},
+    {"-lge", false, &P::switchOn<&RunOptions::useLgeo>, "  -lgeo use LGEO parts wherever possible\n"},
+    {"-m", false, &P::parseColorFile,
+     "  -m[<file>] color definitions from <file>, -m alone uses built-in colors only\n"},
+    {"-p", false, &P::keepPrimitives,
+     "  -p don't substitute any primitives in the P directory with POV equivalents\n"},
+    {"-q", false, &P::parseQuality, "  -q<n> quality level 0..3, default is 2\n"},
+    {"-w", false, &P::parseWarningLevel, "  -w<n> set warning level 0..3, default is 0\n"},
+    {"-sc", false, &P::switchOnInScene<&SceneSettings::stepClock>,
+     "  -sc StepClock, add \"#if (clock > n)\" at steps\n"},
+    {"-e", false, &P::switchOnInScene<&SceneSettings::excludeNonPov>,
+     "  -enp exclude non-POV code generation (QUARN IFNOTPOV)\n"},
+    {"-W", false, &P::parseWidth, "  -W<width> -H<height> picture size in pixels, default is 800x600\n"},
+    {"-H", false, &P::parseHeight, ""},
+    {"-A", false, &P::parseAntialias, "  -A[<t>] anti-aliasing threshold, default is 0.3; -A alone turns it off\n"},
+    {"-i", false, &P::switchOnInScene<&SceneSettings::stepPictures>,
+     "  -i a picture for every step of the model, as building instructions\n"
+     "     with -W, -H, -A, -i or -pov, an .ini beside the POV file renders it\n"},
+    {"-po", false, &P::switchOn<&RunOptions::launchRenderer>,
+     "  -pov Launch PovRay upon successful writing of POV file\n"},
+    {"-o", false, &P::switchOn<&RunOptions::overwrite>, "  -o overwrite POV file if it already exists\n"},
+    {"-ch", false, &P::parseCheck,
+     "  -check check modelpath for errors, Warning level is default 1.\n"
+     "         modelpath may be a directory, which is checked recursively.\n"
+     "         If no modelpath given all files in P and PARTS are checked.\n"},
+    {"-di", false, &P::parseDistanceLimit,
+     "  -dist<d> warn about non-coplanar quads with distance greater than <d>\n"},
+    {"-de", false, &P::parseDeterminantLimit,
+     "  -det<d> warn about non-coplanar quads with determinant greater than <d>\n"},
+    {"-j", false, &P::parseReadingThreads,
+     "  -j<n> threads that read a check's files ahead, 0 for none; default is one\n"
+     "        fewer than the processors, at most 4\n"},
+    {"-st", false, &P::takeStdout, "  -stdout redirect stderr to stdout, must be first argument\n"},
+    {"-pp", false, &P::parsePrintPrimitives,
+     "  -pp print primitives, prints a list of the primitives having POV equivalents\n"},
+    {"-up", false, &P::askForUpdate, "  -upd Check QUARN's homepage for newer version\n"},
+    {"--help", true, &P::askForHelp, "  --help, -h print this text; --version print the version\n"},
+    {"-h", true, &P::askForHelp, ""},
+    {"--version", true, &P::askForVersion, ""},
+    {"-d", true, &P::parseDebug, ""},
+    {nullptr, false, nullptr, nullptr},
+};
+
 }  // namespace
+
+void writeOptionUsage(FILE* out)
+{
+    for (const OptionParser::Option* option = OptionParser::table; option->key; ++option)
+        std::fputs(option->usage, out);
+}
+
+unsigned defaultReadingThreads()
+{
+    // Enough threads that a check seldom waits for a read; each more costs a
+    // heap of its own for less.
+    const unsigned processors = platform::processorsAvailable();
+    return processors > 1 ? std::min(processors - 1, 4u) : 0;
+}
 
 CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights)
 {
     if (argc >= 2 && std::strcmp(argv[1], "-stdout") == 0)
         options.messageStream = stdout;
+    options.readingThreads = defaultReadingThreads();
 
     OptionParser parser(options, lights);
     for (int i = 1; i < argc; ++i)

@@ -16,7 +16,8 @@ struct LightList;
 struct RunOptions {
     bool checkMode = false;
     ReadingSettings reading;
-    int16_t warningLevel = 0;
+    // The threads that read a check's files ahead of its turn (-j<n>).
+    unsigned readingThreads = 0;
     SceneSettings scene;
     bool useLgeo = false;
     int16_t debugLevel = 0;
@@ -61,6 +62,9 @@ struct CommandLine {
     std::string refusal;
     std::vector<PendingColor> colors;
 };
+
+// The options' lines of the usage, in their order.
+void writeOptionUsage(FILE* out);
 
 // Fills options and appends the command-line lights to lights.
 CommandLine parseCommandLine(int argc, char** argv, RunOptions& options, LightList& lights);

@@ -5,5 +5,4 @@ ModelReading::ModelReading(Run& run, const ReadingSettings& settings)
       context{settings, diagnostics, search, parts, run.palette, usedColors, run.lights, marks}
 {
     diagnostics.out = run.options.reportStream;
-    diagnostics.warningLevel = run.options.warningLevel;
 }

@@ -47,14 +47,9 @@ void SceneWalk::extentPoint(const Vec3& point)
     trackCameraExtent(writer_.camera, point);
 }
 
-void SceneWalk::fileRead(PartEntry& entry)
-{
-    noteLinesRead(memory_, entry.lines.size());
-}
-
 bool SceneWalk::fileComplete(PartEntry& entry)
 {
-    sampleMemoryAfterLines(memory_);
+    sampleMemoryFromTimeToTime(memory_);
     if (lgeoPart_ == &entry)
         lgeoPart_ = nullptr;
     if (!lgeoPart_)

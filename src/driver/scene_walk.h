@@ -16,7 +16,6 @@ public:
     StandIn standIn(const PartEntry& entry) override;
     bool measures() const override { return true; }
     void extentPoint(const Vec3& point) override;
-    void fileRead(PartEntry& entry) override;
     bool fileComplete(PartEntry& entry) override;
     void fileUnread(PartEntry& entry, UnreadReason reason) override;
 

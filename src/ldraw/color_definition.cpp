@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "ldraw/diagnostics.h"
-#include "ldraw/part_table.h"
 #include "platform/platform.h"
 
 namespace {
@@ -241,21 +241,23 @@ bool isReservedColor(int32_t code)
     return code == 16 || code == 24;
 }
 
-bool readColorFile(const std::string& path, const std::string& shownName, Palette& palette, Diagnostics& diagnostics)
+bool readColorFile(const std::string& path, const std::string& shownName, Palette& palette,
+                   const Diagnostics& diagnostics, int16_t warningLevel)
 {
     std::string bytes;
     if (!platform::readWholeFile(path, bytes))
         return false;
-    diagnostics.fileName = shownName;
-    diagnostics.lineNumber = 0;
+    Reports reports;
+    reports.warningLevel = warningLevel;
+    reports.fileName = shownName;
     std::string line;
     for (size_t start = 0; start < bytes.size();) {
         size_t end = std::min(bytes.find('\n', start), bytes.size());
         line.assign(bytes, start, end - start);
         start = end + 1;
-        ++diagnostics.lineNumber;
+        ++reports.lineNumber;
         removeTrailingBlanks(line);
-        diagnostics.line = line;
+        reports.line = line;
         std::string_view text = skipBlanks(line);
         if (!text.starts_with('0'))
             continue;
@@ -264,10 +266,10 @@ bool readColorFile(const std::string& path, const std::string& shownName, Palett
             continue;
         std::optional<ColorDefinition> definition = parseColorDefinition(command);
         if (!definition)
-            diagnostics.report(0, ReportKind::Skipping, badColorDefinition);
+            reports.report(0, ReportKind::Skipping, badColorDefinition);
         else if (!isReservedColor(definition->code))
             palette.define(definition->code, definition->look);
     }
-    diagnostics.line = {};
+    diagnostics.show(shownName, reports.records);
     return true;
 }

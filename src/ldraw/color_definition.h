@@ -25,9 +25,10 @@ std::optional<ColorDefinition> parseColorDefinition(std::string_view command);
 bool isReservedColor(int32_t code);
 
 // Reads the definitions of a colour file into palette; a malformed one is
-// reported through diagnostics, which names the file by shownName. False
-// when the file cannot be read.
-bool readColorFile(const std::string& path, const std::string& shownName, Palette& palette, Diagnostics& diagnostics);
+// reported through diagnostics (at warningLevel), which names the file by
+// shownName. False when the file cannot be read.
+bool readColorFile(const std::string& path, const std::string& shownName, Palette& palette,
+                   const Diagnostics& diagnostics, int16_t warningLevel);
 
 // The report of a malformed definition.
 inline constexpr const char badColorDefinition[] = "Bad color definition";

@@ -41,29 +41,30 @@ struct ColorLook {
     bool operator==(const ColorLook&) const = default;
 };
 
+// What colour numbers denote, for those who only ask.
+class ColorLookup {
+public:
+    // Nothing when the number denotes no colour (16, 24, an undefined entry...).
+    virtual std::optional<ColorLook> look(int32_t color) const = 0;
+    bool knows(int32_t color) const { return look(color).has_value(); }
+
+protected:
+    ~ColorLookup() = default;
+};
+
 // What every colour number denotes: the colours defined for the run (by the
 // library's colour file and by the models), then the table of 64 numbers,
 // dithers of two of them, and the direct colours whose number holds their RGB.
-class Palette {
+class Palette final : public ColorLookup {
 public:
-    // Nothing when the number denotes no colour (16, 24, an undefined entry...).
-    std::optional<ColorLook> look(int32_t color) const;
-    bool knows(int32_t color) const { return look(color).has_value(); }
+    std::optional<ColorLook> look(int32_t color) const override;
     // Whether the number has a definition of its own rather than the built-in rules.
     bool defines(int32_t color) const { return definitions_.count(color) != 0; }
 
-    void define(int32_t color, const ColorLook& look)
-    {
-        definitions_[color] = look;
-        ++generation_;
-    }
-    // Changes with every definition: a copy of the palette denotes what this
-    // one does while their generations are equal.
-    uint32_t generation() const { return generation_; }
+    void define(int32_t color, const ColorLook& look) { definitions_[color] = look; }
 
 private:
     std::unordered_map<int32_t, ColorLook> definitions_;
-    uint32_t generation_ = 0;
 };
 
 struct UsedColor {

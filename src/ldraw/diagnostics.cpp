@@ -20,39 +20,40 @@ __attribute__((format(printf, 1, 0))) std::string formatMessage(const char* form
     return text;
 }
 
+// As printf wrote "%s \"%s\" Line %u: %.*s: %.*s\n": the texts hold no NUL.
+void appendShown(std::string& out, const std::string& fileName, const Report& report)
+{
+    if (report.kind != ReportKind::Plain) {
+        out += report.kind == ReportKind::Warning ? "WARNING \"" : "SKIPPING \"";
+        out += fileName;
+        out += "\" Line ";
+        char number[16];
+        out.append(number, std::to_chars(number, number + sizeof number, unsigned(report.lineNumber)).ptr);
+        out += ": ";
+        out += report.text;
+        out += ": ";
+        out += report.line;
+    } else {
+        out += report.text;
+    }
+    out += '\n';
+}
+
 }  // namespace
 
-void Diagnostics::show(ReportKind kind, std::string_view text) const
+void Reports::keep(ReportKind kind, std::string_view text)
 {
-    // As printf wrote "%s \"%s\" Line %u: %.*s: %.*s\n": the texts hold no NUL.
-    std::string message;
-    message.reserve(fileName.size() + text.size() + line.size() + 40);
-    if (kind != ReportKind::Plain) {
-        message += kind == ReportKind::Warning ? "WARNING \"" : "SKIPPING \"";
-        message += fileName;
-        message += "\" Line ";
-        char number[16];
-        message.append(number, std::to_chars(number, number + sizeof number, unsigned(lineNumber)).ptr);
-        message += ": ";
-        message += text;
-        message += ": ";
-        message += line;
-    } else {
-        message += text;
-    }
-    message += '\n';
-    std::fwrite(message.data(), 1, message.size(), out);
+    records.push_back({kind, lineNumber, std::string(text),
+                       kind == ReportKind::Plain ? std::string() : std::string(line)});
 }
 
-void Diagnostics::report(int level, ReportKind kind, std::string_view text) const
+void Reports::report(int level, ReportKind kind, std::string_view text)
 {
-    if (level <= warningLevel) {
-        ++fileMessages;
-        show(kind, text);
-    }
+    if (level <= warningLevel)
+        keep(kind, text);
 }
 
-void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format, ...) const
+void Reports::reportFormatted(int level, ReportKind kind, const char* format, ...)
 {
     if (level > warningLevel)
         return;
@@ -60,13 +61,43 @@ void Diagnostics::reportFormatted(int level, ReportKind kind, const char* format
     va_start(args, format);
     std::string message = formatMessage(format, args);
     va_end(args);
-    ++fileMessages;
-    show(kind, message);
+    keep(kind, message);
+}
+
+void Reports::keepFormatted(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = formatMessage(format, args);
+    va_end(args);
+    keep(ReportKind::Plain, message);
+}
+
+void Reports::keepOutOfMemoryAtLine()
+{
+    ranOutOfMemory = true;
+    char message[64];
+    std::snprintf(message, sizeof message, "\" line %u", unsigned(lineNumber));
+    // Without a copy of the line: memory has run out.
+    records.push_back({ReportKind::Plain, lineNumber, "Out of memory in \"" + fileName + message, {}});
+}
+
+void Diagnostics::show(const std::string& fileName, const std::vector<Report>& reports) const
+{
+    std::string shown;
+    for (const Report& report : reports) {
+        appendShown(shown, fileName, report);
+        // In pieces, so that the reports of a huge file need no second copy.
+        if (shown.size() >= 1 << 16) {
+            std::fwrite(shown.data(), 1, shown.size(), out);
+            shown.clear();
+        }
+    }
+    std::fwrite(shown.data(), 1, shown.size(), out);
 }
 
 void Diagnostics::printMessage(std::string_view text) const
 {
-    ++fileMessages;
     std::fprintf(out, "%.*s\n", int(text.size()), text.data());
 }
 
@@ -83,12 +114,4 @@ void Diagnostics::printOutOfMemory(std::string_view what) const
 {
     ranOutOfMemory = true;
     std::fprintf(out, "Out of memory %.*s\n", int(what.size()), what.data());
-    ++fileMessages;
-}
-
-void Diagnostics::printOutOfMemoryAtLine() const
-{
-    ranOutOfMemory = true;
-    std::fprintf(out, "Out of memory in \"%s\" line %u\n", fileName.c_str(), unsigned(lineNumber));
-    ++fileMessages;
 }

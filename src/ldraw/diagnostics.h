@@ -1,11 +1,13 @@
-// Reports about faults of input files, filtered by the warning level, with
-// the position of the line being read.
+// Reports about faults of input files: a read keeps them as records with
+// the position of their line, filtered by the warning level, and the run
+// shows them when it applies the read.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class ReportKind {
     Plain,     // the text alone
@@ -13,33 +15,47 @@ enum class ReportKind {
     Skipping,  // a position line with the word SKIPPING
 };
 
-struct Diagnostics {
-    FILE* out = stdout;
-    int16_t warningLevel = 0;
+struct Report {
+    ReportKind kind;
+    uint32_t lineNumber;
+    std::string text;
+    std::string line;  // Warning and Skipping: the line reported, trailing blanks removed
+};
 
-    // The position, set by the reader.
+// The reports of one read of a file, and the position being read.
+struct Reports {
+    int16_t warningLevel = 0;
     std::string fileName;  // the physical file being read
     uint32_t lineNumber = 0;
     std::string_view line;  // the line just read, trailing blanks removed
-    // How many messages report, reportFormatted and the print functions
-    // have shown: those a file's read shows at whatever level it is checked.
-    mutable uint32_t fileMessages = 0;
+    std::vector<Report> records;
+    // Set once memory ran out: a run that shows such a report has failed,
+    // whatever it goes on to do.
+    bool ranOutOfMemory = false;
+
+    // Kept when level <= warningLevel.
+    void report(int level, ReportKind kind, std::string_view text);
+    void reportFormatted(int level, ReportKind kind, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // Whatever the level: for callers that filter by a level of their own,
+    // and for exhausted resources.
+    void keep(ReportKind kind, std::string_view text);
+    void keepFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // "Out of memory in "<file>" line <n>" at the line being read.
+    void keepOutOfMemoryAtLine();
+};
+
+// Where a run shows the reports of its reads and its own messages.
+struct Diagnostics {
+    FILE* out = stdout;
     // Set once a message of exhausted memory was shown: the run that shows
     // one has failed, whatever it goes on to do.
     mutable bool ranOutOfMemory = false;
 
-    // Shown when level <= warningLevel.
-    void report(int level, ReportKind kind, std::string_view text) const;
-    void reportFormatted(int level, ReportKind kind, const char* format, ...) const
-        __attribute__((format(printf, 4, 5)));
-    // Whatever the level: for callers that filter by a level of their own.
-    void show(ReportKind kind, std::string_view text) const;
-
+    // The reports of a read of fileName, in their order.
+    void show(const std::string& fileName, const std::vector<Report>& reports) const;
     // Always shown: exhausted resources and missing files.
     void printMessage(std::string_view text) const;
     void printMessageFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     // "Out of memory <what>", always shown.
     void printOutOfMemory(std::string_view what) const;
-    // "Out of memory in "<file>" line <n>" at the line being read.
-    void printOutOfMemoryAtLine() const;
 };

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +19,6 @@ namespace {
 struct LineKey {
     const LineRecord* line = nullptr;
     const PartEntry* file = nullptr;
-    std::string_view name;  // type 1: the referenced name
     uint64_t hash = 0;
 };
 
@@ -99,7 +95,7 @@ void sortedVertices(const LineRecord& line, float* values)
 
 // The hash of a line whose key it is, and false when the line can equal no
 // line: not a line of type 1 to 5, or a NaN.
-bool hashLine(const PartEntry& file, const LineRecord& line, std::string_view name, uint64_t& hash)
+bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
 {
     if (line.type < 1 || line.type > 5)
         return false;
@@ -112,7 +108,7 @@ bool hashLine(const PartEntry& file, const LineRecord& line, std::string_view na
     if (line.type == 1) {
         for (uint64_t point : points)
             h = (h ^ point) * 0x9e3779b97f4a7c15u;
-        h ^= std::hash<std::string_view>()(name);
+        h ^= mix(line.name);
     } else if (line.type == 5) {
         h = ((h ^ (points[0] + points[1])) * 0x9e3779b97f4a7c15u) ^ (points[2] + points[3]);
     } else {
@@ -131,7 +127,7 @@ bool sameLine(const LineKey& key, const LineRecord& stored)
         for (int i = 0; i < 4; ++i)
             if (!sameVertex(line.m.row[i], stored.m.row[i]))
                 return false;
-        return stored.part->name == key.name;
+        return stored.name == line.name;
     }
     float a[12] = {}, b[12] = {};
     sortedVertices(line, a);
@@ -153,7 +149,7 @@ public:
 
     // The hash of a line as hashLine gives it, kept for the last line so that
     // a line checked and then stored is hashed once.
-    bool hashOf(const PartEntry& file, const LineRecord& line, std::string_view name, uint64_t& hash) const;
+    bool hashOf(const PartEntry& file, const LineRecord& line, uint64_t& hash) const;
 
 private:
     // The lines stored, in the order they came.
@@ -187,28 +183,23 @@ private:
         const PartEntry* file = nullptr;
         int16_t type = 0;
         LineGeometry m;
-        std::string name;
+        uint32_t name = 0;
         uint64_t hash = 0;
     };
     mutable Hashed last_;
 };
 
-bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, std::string_view name,
-                            uint64_t& hash) const
+bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, uint64_t& hash) const
 {
-    std::string_view placed = line.type == 1 ? name : std::string_view();
+    const uint32_t placed = line.type == 1 ? line.name : 0;
     if (!last_.valid || last_.file != &file || last_.type != line.type ||
         std::memcmp(&last_.m, &line.m, sizeof line.m) != 0 || last_.name != placed) {
-        last_.valid = false;
-        last_.hashable = hashLine(file, line, name, last_.hash);
+        last_.hashable = hashLine(file, line, last_.hash);
         last_.file = &file;
         last_.type = line.type;
         last_.m = line.m;
-        try {
-            last_.name.assign(placed);
-            last_.valid = true;
-        } catch (const std::bad_alloc&) {
-        }
+        last_.name = placed;
+        last_.valid = true;
     }
     hash = last_.hash;
     return last_.hashable;
@@ -296,21 +287,20 @@ void clearDuplicateIndex(DuplicateIndex& index)
     index.clear();
 }
 
-bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
-                      std::string_view name)
+bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
 {
     uint64_t hash;
-    if (!index.hashOf(file, line, name, hash))
+    if (!index.hashOf(file, line, hash))
         return false;
-    return index.contains(LineKey{&line, &file, line.type == 1 ? name : std::string_view(), hash});
+    return index.contains(LineKey{&line, &file, hash});
 }
 
-bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name)
+bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
 {
     try {
         uint64_t hash;
-        if (index.hashOf(file, line, name, hash))
-            index.insert(LineKey{&line, &file, line.type == 1 ? name : std::string_view(), hash}, line);
+        if (index.hashOf(file, line, hash))
+            index.insert(LineKey{&line, &file, hash}, line);
     } catch (const std::bad_alloc&) {
         return false;
     }

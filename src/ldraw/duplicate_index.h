@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 struct LineRecord;
 struct PartEntry;
@@ -20,11 +19,10 @@ using DuplicateIndexPtr = std::unique_ptr<DuplicateIndex, DuplicateIndexDeleter>
 DuplicateIndexPtr createDuplicateIndex();
 // Forgets every line, keeping the room they took.
 void clearDuplicateIndex(DuplicateIndex& index);
-// Whether a line stored in file is identical to line (name: the referenced
-// name of a type-1 line).
-bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line,
-                      std::string_view name);
+// Whether a line stored in file is identical to line. The lines are those of
+// a read: a type-1 line names its part by the number of its name.
+bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line);
 // Records a line just stored in file; false when memory ran out. The index
 // refers to the stored line, which must stay where it is while the index
-// lives; a type-1 line's part is the entry of that name.
-bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line, std::string_view name);
+// lives.
+bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line);

@@ -254,7 +254,7 @@ static void checkColor(const LineChecks& checks, LineRecord& line)
             checks.report(0, ReportKind::Warning, "Color 24 illegal for this line type, using 16");
             line.color = mainColor;
         }
-    } else if (!checks.palette.knows(line.color)) {
+    } else if (!checks.colors.knows(line.color)) {
         checks.report(0, ReportKind::Warning, "Unknown color, using 7");
         line.color = fallbackColor;
     }
@@ -262,17 +262,13 @@ static void checkColor(const LineChecks& checks, LineRecord& line)
 
 void LineChecks::report(int level, ReportKind kind, std::string_view text) const
 {
-    if (level <= 0 && reportsBelow)
-        *reportsBelow = true;
     if (level <= warningLevel)
-        diagnostics.show(kind, text);
+        reports.keep(kind, text);
 }
 
 void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<std::string_view> before,
                               double value, std::string_view after) const
 {
-    if (level <= 0 && reportsBelow)
-        *reportsBelow = true;
     if (level > warningLevel)
         return;
     // As printf's "%g" writes it, within the 199 characters of a formatted report.
@@ -284,13 +280,11 @@ void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<
     text += after;
     if (text.size() > 199)
         text.resize(199);
-    diagnostics.show(kind, text);
+    reports.keep(kind, text);
 }
 
 void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const
 {
-    if (level <= 0 && reportsBelow)
-        *reportsBelow = true;
     if (level > warningLevel)
         return;
     char text[200];
@@ -298,7 +292,7 @@ void LineChecks::reportFormatted(int level, ReportKind kind, const char* format,
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    diagnostics.show(kind, text);
+    reports.keep(kind, text);
 }
 
 LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
@@ -310,7 +304,7 @@ LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_vi
         return LineVerdict::Drop;
     checkColor(checks, line);
     // Once however many twins came before: the output grows with the file, not its square.
-    if (duplicates && checks.warningLevel >= 1 && hasIdenticalLine(*duplicates, file, line, name))
+    if (duplicates && checks.warningLevel >= 1 && hasIdenticalLine(*duplicates, file, line))
         checks.report(1, ReportKind::Warning, "Identical to a previous line");
     return LineVerdict::Keep;
 }

@@ -8,8 +8,8 @@
 #include "base/vector.h"
 #include "ldraw/diagnostics.h"
 
+class ColorLookup;
 class DuplicateIndex;
-class Palette;
 struct LineRecord;
 struct PartEntry;
 
@@ -20,16 +20,13 @@ struct QuadLimits {
     bool listQuadDistances = false;
 };
 
-// What the checks of one line report through, at a warning level of their
+// What the checks of one line report into, at a warning level of their
 // own: the files below a checked file are checked silently.
 struct LineChecks {
     const QuadLimits& limits;
-    const Palette& palette;
-    const Diagnostics& diagnostics;
+    const ColorLookup& colors;
+    Reports& reports;
     int16_t warningLevel;
-    // Set, when not null, by a report that a file read below the checked one
-    // gets too: one of level 0 or lower, and the quadrilateral figures.
-    bool* reportsBelow = nullptr;
 
     void report(int level, ReportKind kind, std::string_view text) const;
     void reportFormatted(int level, ReportKind kind, const char* format, ...) const
@@ -43,7 +40,8 @@ enum class LineVerdict { Keep, Drop };
 
 // The line may have been repaired when it is kept. name: the normalised
 // sub-file name of a type-1 line. duplicates: the index of file's stored
-// lines, or null when no duplicate scan runs.
+// lines, or null when no duplicate scan runs; a type-1 line's part is
+// then the number of its name (see duplicate_index.h).
 LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
                       const DuplicateIndex* duplicates);
 

@@ -7,16 +7,18 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include "base/text.h"
 #include "ldraw/color_definition.h"
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
 #include "ldraw/duplicate_index.h"
-#include "ldraw/light_list.h"
 #include "ldraw/line_check.h"
-#include "ldraw/line_source.h"
 #include "ldraw/line_scan.h"
+#include "ldraw/line_source.h"
 #include "ldraw/part_table.h"
 #include "ldraw/reading_context.h"
 #include "ldraw/transform_meta.h"
@@ -28,28 +30,87 @@ enum HeaderState { Start, Comments, Commands, MultiFile };
 // Fields a line of each type needs, the type and the colour included.
 constexpr int expectedFields[6] = {0, 15, 8, 11, 14, 14};
 
+// Names read from files are held to this length, as the part table holds them.
+constexpr size_t kLongestName = 255;
+
+// The number of a name that no stored line places yet.
+constexpr uint32_t kNewName = kPlacesBlock - 1;
+
 enum class Outcome { Drop, Keep };
 
-// The state of one call: one physical file.
+// The colours as the run has them, with what this read defined and used
+// itself; every question put to the run is kept with its answer.
+class ReadColors final : public ColorLookup {
+public:
+    ReadColors(const RunLookups& run, FileRead& read) : run_(run), read_(read) {}
+
+    std::optional<ColorLook> look(int32_t color) const override
+    {
+        auto defined = defined_.find(color);
+        if (defined != defined_.end())
+            return defined->second;
+        for (const FileRead::LookAnswer& answer : read_.looks)
+            if (answer.color == color)
+                return answer.look;
+        std::optional<ColorLook> look = run_.palette.look(color);
+        read_.looks.push_back({color, look});
+        return look;
+    }
+
+    bool used(int32_t color)
+    {
+        if (std::find(read_.colors.begin(), read_.colors.end(), color) != read_.colors.end())
+            return true;
+        for (const FileRead::UseAnswer& answer : read_.uses)
+            if (answer.color == color)
+                return answer.used;
+        bool used = run_.usedColors.contains(color);
+        read_.uses.push_back({color, used});
+        return used;
+    }
+
+    void define(int32_t color, const ColorLook& look)
+    {
+        defined_[color] = look;
+        read_.colorDefinitions.push_back({color, look});
+    }
+
+    void use(int32_t color)
+    {
+        if (std::find(read_.colors.begin(), read_.colors.end(), color) == read_.colors.end())
+            read_.colors.push_back(color);
+    }
+
+private:
+    const RunLookups& run_;
+    FileRead& read_;
+    std::unordered_map<int32_t, ColorLook> defined_;
+};
+
+// The state of one read: one physical file.
 struct FileReader {
-    FileReader(ReadingContext& context_, const char* referencedBy_, bool isTop_)
-        : context(context_), diagnostics(context_.diagnostics), referencedBy(referencedBy_), isTop(isTop_)
+    FileReader(const ReadingSettings& settings_, const RunLookups& run_, FileRead& read_, const FileToRead& file_)
+        : settings(settings_), run(run_), read(read_), reports(read_.reports), colors(run_, read_), file(file_)
     {
     }
 
-    ReadingContext& context;
-    Diagnostics& diagnostics;
-    const char* referencedBy;
-    bool isTop;
+    const ReadingSettings& settings;
+    const RunLookups& run;
+    FileRead& read;
+    Reports& reports;
+    ReadColors colors;
+    const FileToRead& file;
     int16_t checkLevel = 0;  // the warning level the geometry checks run at
     PartEntry* current = nullptr;
     int openKind = NoBlock;
     HeaderState state = Start;
     bool firstFile = true;
-    bool needsRun = false;  // a read apart met a line it cannot read
+    bool titleSeen = false;
+    bool authorSeen = false;
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
-    SubFileEffects* effects = nullptr;  // null when nobody asks for them
-    std::unordered_set<std::string> placedNames;  // those already in effects
+    std::unordered_map<std::string, uint32_t> numbers;  // of read.names
+    // The names whose files count as read: this file's, and its sections'.
+    std::unordered_set<std::string> sectionsRead;
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
@@ -58,10 +119,35 @@ struct FileReader {
     std::string name;  // type 1: the referenced name, normalised
 };
 
-void receiveLines(FileReader& r, PartEntry& entry)
+uint32_t numberOf(const FileReader& r, const std::string& name)
 {
-    releaseLines(entry);  // what an earlier read left when memory ran out
-    r.current = &entry;
+    auto found = r.numbers.find(name);
+    return found == r.numbers.end() ? kNewName : found->second;
+}
+
+// The number of a name, which the run registers in this order.
+uint32_t registerName(FileReader& r, const std::string& name)
+{
+    auto [found, added] = r.numbers.emplace(name, uint32_t(r.read.names.size()));
+    if (added)
+        r.read.names.push_back(name);
+    return found->second;
+}
+
+// Whether the file of a name counts as read where a section takes it; the
+// name is registered then, as the run registers a section's name.
+bool fileRead(FileReader& r, const std::string& name)
+{
+    if (r.sectionsRead.count(name))
+        return true;
+    const uint32_t number = registerName(r, name);
+    for (const FileRead::ReadAnswer& answer : r.read.readFiles)
+        if (answer.name == number)
+            return answer.read;
+    const PartEntry* entry = r.run.parts.find(name);
+    const bool read = entry && entry->read;
+    r.read.readFiles.push_back({number, read});
+    return read;
 }
 
 void leaveBlock(FileReader& r)
@@ -76,7 +162,7 @@ void leaveBlock(FileReader& r)
 Outcome takeAsComment(FileReader& r, const char* message)
 {
     if (r.state != Start) {
-        r.diagnostics.report(0, ReportKind::Skipping, message);
+        r.reports.report(0, ReportKind::Skipping, message);
         return Outcome::Drop;
     }
     r.commentText = r.line;
@@ -120,7 +206,7 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
             return takeAsComment(r, "Bad number");
     int32_t color = parseColorNumber(fields.color);
     if (color == -1) {
-        r.diagnostics.report(0, ReportKind::Skipping, "Bad color");
+        r.reports.report(0, ReportKind::Skipping, "Bad color");
         return Outcome::Drop;
     }
     if (r.state != MultiFile)
@@ -129,66 +215,58 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
     return Outcome::Keep;
 }
 
-// Stops a read apart at a line that needs the run's state; true then.
-bool needsRun(FileReader& r)
+// Names beyond the limit take no entry: the line that gives one is dropped.
+bool nameFits(FileReader& r, const std::string& name)
 {
-    r.needsRun = r.context.apart;
-    return r.needsRun;
-}
-
-// The read does more than a replay of its effects would.
-void doesMore(FileReader& r)
-{
-    if (r.effects)
-        r.effects->onlyRegisters = false;
+    if (name.size() <= kLongestName)
+        return true;
+    r.reports.keepFormatted("Name too long '%s'.", name.c_str());
+    return false;
 }
 
 Outcome startSection(FileReader& r, std::string_view section)
 {
-    Diagnostics& diagnostics = r.diagnostics;
-    if (needsRun(r))
-        return Outcome::Drop;
-    doesMore(r);
+    Reports& reports = r.reports;
     if (r.firstFile) {
         if (r.state == Commands)
-            diagnostics.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
+            reports.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
         r.firstFile = false;
         r.state = MultiFile;
         // The model's other sections may place its first one by its name.
-        if (r.current == &r.context.parts.model()) {
-            std::string name(section);
-            normalizeName(name);
-            r.context.parts.nameModelSection(name);
+        if (r.file.isTop && r.current == &r.read.lines) {
+            takeName(r, section);
+            r.read.modelSection = r.name;
+            r.read.modelSectionAt = r.read.names.size();
+            r.sectionsRead.insert(r.name);
         }
         return Outcome::Keep;
     }
     while (r.current->internal) {
-        diagnostics.reportFormatted(0, ReportKind::Warning, "%s END expected", blockKeyword(r.openKind));
+        reports.reportFormatted(0, ReportKind::Warning, "%s END expected", blockKeyword(r.openKind));
         leaveBlock(r);
     }
     r.current->read = true;
     takeName(r, section);
-    PartEntry* entry = r.context.parts.findOrAdd(r.name, diagnostics);
-    if (!entry)
+    if (!nameFits(r, r.name))
         return Outcome::Drop;
-    if (entry->read) {
-        diagnostics.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
+    if (fileRead(r, r.name)) {
+        reports.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
         return Outcome::Drop;
     }
-    entry->fromPrimitives = r.current->fromPrimitives;
-    entry->fromParts = r.current->fromParts;
-    receiveLines(r, *entry);
+    r.read.sections.push_back({numberOf(r, r.name), {}});
+    r.sectionsRead.insert(r.name);
+    r.current = &r.read.sections.back().content;
     return Outcome::Drop;
 }
 
 Outcome endBlock(FileReader& r, int kind)
 {
     if (r.openKind == NoBlock) {
-        r.diagnostics.report(0, ReportKind::Skipping, "END not expected");
+        r.reports.report(0, ReportKind::Skipping, "END not expected");
         return Outcome::Drop;
     }
     if (kind != r.openKind) {
-        r.diagnostics.reportFormatted(0, ReportKind::Skipping, "%s END expected", blockKeyword(r.openKind));
+        r.reports.reportFormatted(0, ReportKind::Skipping, "%s END expected", blockKeyword(r.openKind));
         return Outcome::Drop;
     }
     leaveBlock(r);
@@ -198,35 +276,35 @@ Outcome endBlock(FileReader& r, int kind)
 // Shown for the checked file alone, so that a read below shows nothing of it.
 void showInCheck(FileReader& r, std::string_view command)
 {
-    if (r.context.settings.checking && r.diagnostics.warningLevel >= 0)
-        r.diagnostics.show(ReportKind::Plain, command);
+    if (r.settings.checking && r.settings.warningLevel >= 0)
+        r.reports.keep(ReportKind::Plain, command);
 }
 
 // The notice of a moved part, the model's author and its title.
 void noteComment(FileReader& r, std::string_view command)
 {
-    Diagnostics& diagnostics = r.diagnostics;
+    Reports& reports = r.reports;
     if (command.starts_with("~Moved to ")) {
-        doesMore(r);  // the notice names the file that placed it
         std::string_view notice = command.substr(1);
-        if (r.referencedBy)
-            diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" referenced by \"%s\": %.*s",
-                                        diagnostics.fileName.c_str(), r.referencedBy, int(notice.size()),
-                                        notice.data());
-        else
-            diagnostics.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" Line %u: %s",
-                                        diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber), r.line.data());
+        if (r.file.referencedBy) {
+            r.read.namesPlacer = true;
+            r.read.placer = r.file.referencedBy;
+            reports.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" referenced by \"%s\": %.*s",
+                                    reports.fileName.c_str(), r.file.referencedBy, int(notice.size()), notice.data());
+        } else {
+            reports.reportFormatted(0, ReportKind::Plain, "NOTABENE \"%s\" Line %u: %s", reports.fileName.c_str(),
+                                    unsigned(reports.lineNumber), r.line.data());
+        }
     }
-    if (!r.isTop)
+    if (!r.file.isTop)
         return;
-    ReaderMarks& marks = r.context.marks;
-    if (command.starts_with("Author:") && !marks.authorSeen) {
+    if (command.starts_with("Author:") && !r.authorSeen) {
         showInCheck(r, command);
-        marks.authorSeen = !skipBlanks(command.substr(7)).empty();
-    } else if (!marks.titleSeen && !command.starts_with("QUARN ") && !command.starts_with("STEP ") &&
+        r.authorSeen = !skipBlanks(command.substr(7)).empty();
+    } else if (!r.titleSeen && !command.starts_with("QUARN ") && !command.starts_with("STEP ") &&
                !command.starts_with("ROTATION ")) {
         showInCheck(r, command);
-        marks.titleSeen = !command.empty();
+        r.titleSeen = !command.empty();
     }
 }
 
@@ -234,23 +312,20 @@ void noteComment(FileReader& r, std::string_view command)
 // look its material has.
 void defineColor(FileReader& r, std::string_view command)
 {
-    if (needsRun(r))
-        return;
     std::optional<ColorDefinition> definition = parseColorDefinition(command);
     if (!definition) {
-        r.diagnostics.report(0, ReportKind::Skipping, badColorDefinition);
+        r.reports.report(0, ReportKind::Skipping, badColorDefinition);
         return;
     }
     if (isReservedColor(definition->code))
         return;
-    Palette& palette = r.context.palette;
-    if (!r.context.usedColors.contains(definition->code)) {
-        palette.define(definition->code, definition->look);
+    if (!r.colors.used(definition->code)) {
+        r.colors.define(definition->code, definition->look);
         return;
     }
-    if (palette.look(definition->code) != definition->look)
-        r.diagnostics.reportFormatted(0, ReportKind::Warning, "Color %d is in use already, this definition is ignored",
-                                      int(definition->code));
+    if (r.colors.look(definition->code) != definition->look)
+        r.reports.reportFormatted(0, ReportKind::Warning, "Color %d is in use already, this definition is ignored",
+                                  int(definition->code));
 }
 
 // blockKind: the kind of the block the line opens, or NoBlock.
@@ -262,7 +337,7 @@ Outcome readComment(FileReader& r, int& blockKind)
     if (text.starts_with(' ') || text.starts_with('\t'))
         text.remove_prefix(1);
     else if (!text.empty())
-        r.diagnostics.report(3, ReportKind::Warning, "Comment lines should have space after 0");
+        r.reports.report(3, ReportKind::Warning, "Comment lines should have space after 0");
     r.commentText = text;
     std::string_view command = skipBlanks(text);
 
@@ -271,9 +346,7 @@ Outcome readComment(FileReader& r, int& blockKind)
     if (command.starts_with("FILE") && ScanCursor(command.data() + 4).readRest(&section))
         return startSection(r, section);
 
-    BlockLine block = parseTransformMeta(r.line.data(), r.diagnostics, r.work);
-    if (block.action != BlockLine::None)
-        doesMore(r);
+    BlockLine block = parseTransformMeta(r.line.data(), r.reports, r.work);
     if (block.action != BlockLine::None && r.state != MultiFile)
         r.state = Commands;
     if (block.action == BlockLine::Opens) {
@@ -284,38 +357,38 @@ Outcome readComment(FileReader& r, int& blockKind)
         return endBlock(r, block.kind);
     if (r.state == Start)
         r.state = Comments;
-    if (isColorDefinition(command)) {
-        doesMore(r);
+    if (isColorDefinition(command))
         defineColor(r, command);
-    }
     noteComment(r, command);
     return Outcome::Keep;
 }
 
-void addLightSource(FileReader& r, LightSource& light)
+void addLightSource(FileReader& r)
 {
-    const Palette& palette = r.context.palette;
-    light.globe = false;
+    LightSource light;
     light.position = r.work.m.row[3];
     int32_t color = r.work.color;
     if (color == 16 || color == 24) {
-        r.diagnostics.reportFormatted(0, ReportKind::Warning, "Sorry, cannot handle color %d, using 15", int(color));
+        r.reports.reportFormatted(0, ReportKind::Warning, "Sorry, cannot handle color %d, using 15", int(color));
         color = 15;
     }
-    std::optional<ColorLook> look = palette.look(color);
+    std::optional<ColorLook> look = r.colors.look(color);
     if (!look) {
-        r.diagnostics.report(0, ReportKind::Warning, "Unknown color, using 15");
-        look = palette.look(15);
+        r.reports.report(0, ReportKind::Warning, "Unknown color, using 15");
+        look = r.colors.look(15);
     }
     light.rgb = look->rgb;
+    r.read.lights.push_back(light);
 }
 
 // False when memory ran out.
 bool appendWorkLine(FileReader& r, std::string_view text)
 {
+    // A block's placement equals no other line: its block is its own.
+    const bool indexed = r.duplicates && !(r.work.type == 1 && r.work.name == kPlacesBlock);
     if (!appendLine(*r.current, r.work, text) ||
-        (r.duplicates && !addStoredLine(*r.duplicates, *r.current, r.current->lines.back(), r.name))) {
-        r.diagnostics.printOutOfMemoryAtLine();
+        (indexed && !addStoredLine(*r.duplicates, *r.current, r.current->lines.back()))) {
+        r.reports.keepOutOfMemoryAtLine();
         return false;
     }
     return true;
@@ -325,20 +398,20 @@ bool appendWorkLine(FileReader& r, std::string_view text)
 // into it. False when memory ran out.
 bool openBlock(FileReader& r, int kind)
 {
-    if (needsRun(r))
-        return true;
-    char name[32];
-    ReaderMarks& marks = r.context.marks;
-    std::snprintf(name, sizeof name, "QnTransf%d", int(marks.transformCounter));
-    ++marks.transformCounter;
     PartEntry& owner = *r.current;
-    PartEntry* block = addBlock(owner, name, r.diagnostics);
-    if (!block)
+    PartEntry* block;
+    try {
+        owner.blocks.push_back(std::make_unique<PartEntry>());
+        block = owner.blocks.back().get();
+        block->internal = true;
+    } catch (const std::bad_alloc&) {
+        r.reports.keep(ReportKind::Plain, "Out of memory for new internal part");
+        r.reports.ranOutOfMemory = true;
         return true;
+    }
     r.work.type = 1;
     r.work.color = 16;
-    r.work.part = block;
-    r.name = name;
+    r.work.name = kPlacesBlock;
     if (!appendWorkLine(r, "")) {
         owner.blocks.pop_back();
         return false;
@@ -352,63 +425,47 @@ bool openBlock(FileReader& r, int kind)
 
 bool isLightReference(const FileReader& r)
 {
-    return r.work.type == 1 && r.context.settings.useLightDat && r.name == "light.dat";
+    return r.work.type == 1 && r.settings.useLightDat && r.name == "light.dat";
 }
 
 // Checks, registers and stores the work line; false when memory ran out.
 bool storeLine(FileReader& r)
 {
-    ReadingContext& context = r.context;
     LineRecord& work = r.work;
     if (isLightReference(r)) {
-        if (needsRun(r))
-            return true;
-        doesMore(r);
-        LightSource* light = addLight(context.lights, r.diagnostics.out);
-        if (!light)
-            return false;
-        addLightSource(r, *light);
+        addLightSource(r);
         return true;
     }
-    bool reportsBelow = false;
-    const LineChecks checks{context.settings.quadLimits, context.palette, r.diagnostics, r.checkLevel,
-                            r.effects ? &reportsBelow : nullptr};
+    if (work.type == 1)
+        work.name = numberOf(r, r.name);
+    const LineChecks checks{r.settings.quadLimits, r.colors, r.reports, r.checkLevel};
     LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates);
-    if (reportsBelow)
-        doesMore(r);
     if (verdict == LineVerdict::Drop)
         return true;
     if (work.type == 1) {
-        work.part = context.parts.findOrAdd(r.name, r.diagnostics);
-        if (!work.part)
+        if (!nameFits(r, r.name))
             return true;
-        if (r.effects && r.placedNames.insert(r.name).second)
-            r.effects->names.append(r.name).push_back('\0');
+        work.name = registerName(r, r.name);
     }
-    if (!(context.settings.keptLineTypes & (1u << work.type)))
+    if (!(r.settings.keptLineTypes & (1u << work.type)))
         return true;
     // A conditional line is never drawn, so its colour needs no material.
-    if (work.type != 0 && work.type != 5 && work.color != 16 && work.color != 24) {
-        if (!registerColor(context.usedColors, work.color, r.diagnostics))
-            return false;
-        if (r.effects && std::find(r.effects->colors.begin(), r.effects->colors.end(), work.color) ==
-                             r.effects->colors.end())
-            r.effects->colors.push_back(work.color);
-    }
+    if (work.type != 0 && work.type != 5 && work.color != 16 && work.color != 24)
+        r.colors.use(work.color);
     return appendWorkLine(r, r.commentText);
 }
 
 // The line at text, size bytes with a NUL after them; false when memory ran out.
 bool readLine(FileReader& r, char* text, size_t size)
 {
-    Diagnostics& diagnostics = r.diagnostics;
-    ++diagnostics.lineNumber;
+    Reports& reports = r.reports;
+    ++reports.lineNumber;
     while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == '\r' || text[size - 1] == '\t' ||
                         text[size - 1] == ' '))
         --size;
     text[size] = '\0';
     r.line = std::string_view(text, size);
-    diagnostics.line = r.line;
+    reports.line = r.line;
     if (r.line.empty())
         return true;
     r.work = LineRecord();
@@ -435,84 +492,162 @@ bool readLine(FileReader& r, char* text, size_t size)
     return blockKind == NoBlock || openBlock(r, blockKind);
 }
 
-}  // namespace
-
-ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
-                     bool isTop, SubFileEffects* effects)
+// False when memory ran out.
+bool readAllLines(FileReader& r, ReaderScratch& scratch, LineSource& lines)
 {
-    Diagnostics& diagnostics = context.diagnostics;
-    diagnostics.fileName = entry.name;
-    diagnostics.lineNumber = 0;
-    const uint32_t messagesBefore = diagnostics.fileMessages;
-    FileReader r(context, referencedBy, isTop);
-    r.effects = effects;
-    if (effects)
-        *effects = SubFileEffects();
-    // Files below the one being checked are checked silently.
-    r.checkLevel = context.settings.checking && !isTop ? 0 : diagnostics.warningLevel;
-    receiveLines(r, entry);
+    Reports& reports = r.reports;
     if (r.checkLevel >= 1) {
-        DuplicateIndexPtr& index = context.marks.duplicates;
-        if (!index)
-            index = createDuplicateIndex();
-        if (index)
-            clearDuplicateIndex(*index);
-        r.duplicates = index.get();
+        if (!scratch.duplicates)
+            scratch.duplicates = createDuplicateIndex();
+        if (scratch.duplicates)
+            clearDuplicateIndex(*scratch.duplicates);
+        r.duplicates = scratch.duplicates.get();
     }
-
-    bool complete = true;
     char* text;
     size_t size;
-    for (LineRead read; complete && !r.needsRun && (read = lines.next(text, size)) != LineRead::End;) {
+    for (LineRead read; (read = lines.next(text, size)) != LineRead::End;) {
         if (read == LineRead::OutOfMemory) {
-            ++diagnostics.lineNumber;
-            diagnostics.printOutOfMemoryAtLine();
-            complete = false;
-        } else {
-            complete = readLine(r, text, size);
+            ++reports.lineNumber;
+            reports.keepOutOfMemoryAtLine();
+            return false;
         }
+        if (!readLine(r, text, size))
+            return false;
     }
-    diagnostics.line = {};
-    if (r.needsRun)
-        return ReadResult::NeedsRun;
-    if (!complete) {
-        doesMore(r);
-        return ReadResult::OutOfMemory;
-    }
+    reports.line = {};
     while (r.current->internal) {
-        diagnostics.reportFormatted(0, ReportKind::Plain, "WARNING \"%s\": End-Of-File, %s END expected",
-                                    diagnostics.fileName.c_str(), blockKeyword(r.openKind));
+        reports.reportFormatted(0, ReportKind::Plain, "WARNING \"%s\": End-Of-File, %s END expected",
+                                reports.fileName.c_str(), blockKeyword(r.openKind));
         leaveBlock(r);
     }
     r.current->read = true;
-    if (effects) {
-        effects->lineCount = diagnostics.lineNumber;
-        if (diagnostics.fileMessages != messagesBefore)
-            doesMore(r);
-    }
-    return ReadResult::Complete;
+    return true;
 }
 
-ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, PartEntry& entry)
+}  // namespace
+
+FileRead readFile(const ReadingSettings& settings, const RunLookups& run, ReaderScratch& scratch,
+                  const FileToRead& file, LineSource& lines)
 {
-    Diagnostics& diagnostics = context.diagnostics;
-    diagnostics.fileName = entry.name;
-    diagnostics.lineNumber = effects.lineCount;
-    releaseLines(entry);
-    const bool placed = forEachNamePlaced(effects, [&](std::string_view name) {
-        LineRecord line;
-        line.type = 1;
-        line.color = 16;
-        line.part = context.parts.findOrAdd(name, diagnostics);
-        return !line.part || appendLine(entry, line, {});
-    });
-    if (!placed) {
-        diagnostics.printOutOfMemoryAtLine();
-        return ReadResult::OutOfMemory;
+    FileRead read;
+    try {
+        read.fileName = file.name;
+        read.isTop = file.isTop;
+        read.reports.fileName = file.name;
+        read.reports.warningLevel = settings.warningLevel;
+        FileReader r(settings, run, read, file);
+        // Files below the one being checked are checked silently.
+        r.checkLevel = settings.checking && !file.isTop ? 0 : settings.warningLevel;
+        r.sectionsRead.emplace(file.name);
+        r.current = &read.lines;
+        read.complete = readAllLines(r, scratch, lines);
+    } catch (const std::bad_alloc&) {
+        read.complete = false;
+        read.reports.ranOutOfMemory = true;
     }
-    for (int32_t color : effects.colors)
-        if (!registerColor(context.usedColors, color, diagnostics))
-            return ReadResult::OutOfMemory;
-    entry.read = true;
-    return ReadResult::Complete;
+    read.reports.line = {};
+    if (!read.complete)
+        read.reports.ranOutOfMemory = true;
+    return read;
+}
+
+bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& file)
+{
+    if (read.fileName != file.name || read.isTop != file.isTop)
+        return false;
+    if (read.namesPlacer && read.placer != (file.referencedBy ? file.referencedBy : ""))
+        return false;
+    for (const FileRead::LookAnswer& answer : read.looks)
+        if (run.palette.look(answer.color) != answer.look)
+            return false;
+    for (const FileRead::UseAnswer& answer : read.uses)
+        if (run.usedColors.contains(answer.color) != answer.used)
+            return false;
+    for (const FileRead::ReadAnswer& answer : read.readFiles) {
+        const PartEntry* entry = run.parts.find(read.names[answer.name]);
+        if ((entry && entry->read) != answer.read)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Each of them on a stack of its own: blocks may nest a million deep.
+void keepEntryPlacements(PartEntry& file)
+{
+    std::vector<PartEntry*> entries{&file};
+    while (!entries.empty()) {
+        PartEntry& entry = *entries.back();
+        entries.pop_back();
+        LineList placements;
+        for (const LineRecord& line : entry.lines)
+            if (line.type == 1)
+                placements.push_back(line);
+        entry.lines = std::move(placements);
+        std::vector<std::string>().swap(entry.comments);
+        for (std::unique_ptr<PartEntry>& block : entry.blocks)
+            entries.push_back(block.get());
+    }
+}
+
+void copyEntryLines(const PartEntry& file, PartEntry& fileCopy)
+{
+    std::vector<std::pair<const PartEntry*, PartEntry*>> entries{{&file, &fileCopy}};
+    while (!entries.empty()) {
+        auto [from, to] = entries.back();
+        entries.pop_back();
+        for (const LineRecord& line : from->lines)
+            to->lines.push_back(line);
+        to->comments = from->comments;
+        for (const std::unique_ptr<PartEntry>& block : from->blocks) {
+            to->blocks.push_back(std::make_unique<PartEntry>());
+            PartEntry& copy = *to->blocks.back();
+            copy.internal = true;
+            copy.read = block->read;
+            copy.parentBlockKind = block->parentBlockKind;
+            entries.push_back({block.get(), &copy});
+        }
+    }
+}
+
+}  // namespace
+
+void keepPlacementsOnly(FileRead& read)
+{
+    try {
+        keepEntryPlacements(read.lines);
+        for (ReadSection& section : read.sections)
+            keepEntryPlacements(section.content);
+    } catch (const std::bad_alloc&) {
+        // The lines stay as they are.
+    }
+}
+
+FileRead copyRead(const FileRead& read)
+{
+    FileRead copy;
+    copy.complete = read.complete;
+    copy.fileName = read.fileName;
+    copy.isTop = read.isTop;
+    copy.names = read.names;
+    copy.modelSection = read.modelSection;
+    copy.modelSectionAt = read.modelSectionAt;
+    copyEntryLines(read.lines, copy.lines);
+    for (const ReadSection& section : read.sections) {
+        copy.sections.push_back({section.name, {}});
+        copyEntryLines(section.content, copy.sections.back().content);
+    }
+    copy.colorDefinitions = read.colorDefinitions;
+    copy.colors = read.colors;
+    copy.lights = read.lights;
+    copy.reports.fileName = read.reports.fileName;
+    copy.reports.records = read.reports.records;
+    copy.reports.ranOutOfMemory = read.reports.ranOutOfMemory;
+    copy.looks = read.looks;
+    copy.uses = read.uses;
+    copy.readFiles = read.readFiles;
+    copy.namesPlacer = read.namesPlacer;
+    copy.placer = read.placer;
+    return copy;
 }

@@ -1,48 +1,104 @@
-// Reading one physical LDraw file into the part table.
+// Reading one physical LDraw file: a function of its bytes, of the settings
+// and of what it looks up in the run. It returns what it found as plain
+// data and changes nothing; applying it to the run is read_apply.h's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ldraw/color_definition.h"
+#include "ldraw/colors.h"
+#include "ldraw/diagnostics.h"
+#include "ldraw/duplicate_index.h"
+#include "ldraw/light_list.h"
+#include "ldraw/part_table.h"
+
 class LineSource;
-struct PartEntry;
-struct ReadingContext;
+struct ReadingSettings;
 
-// NeedsRun: a read apart stopped (see ReadingContext::apart); nothing it did counts.
-enum class ReadResult { Complete, OutOfMemory, NeedsRun };
-
-// What a read of a file below the one being checked does besides storing
-// lines, as any read of the file in a check tells it. When such a read only
-// registers the names its lines place and their colours, and reports
-// nothing, a check may do just that instead of reading the file again.
-struct SubFileEffects {
-    bool onlyRegisters = true;
-    std::string names;            // in order of first use, each followed by a NUL
-    std::vector<int32_t> colors;  // in order of first use
-    uint32_t lineCount = 0;
+// What a read looks up in the run: the colours as the run has defined and
+// used them so far, and the files it has read.
+struct RunLookups {
+    const Palette& palette;
+    const UsedColors& usedColors;
+    const PartTable& parts;
 };
 
-// Calls visit with each name effects places, in order; false from visit stops.
-template <class Visit>
-bool forEachNamePlaced(const SubFileEffects& effects, Visit visit)
-{
-    for (size_t start = 0; start < effects.names.size();) {
-        size_t end = effects.names.find('\0', start);
-        if (!visit(std::string_view(effects.names.data() + start, end - start)))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
+// The file to read, as the walk comes to it.
+struct FileToRead {
+    std::string_view name;     // its entry's name, which the reports show
+    const char* referencedBy;  // the file whose line placed it; null for the model
+    bool isTop;                // the model itself
+};
 
-// Reads the lines of the physical file of entry; effects, when not null,
-// gets what the read tells of a read as a sub-file.
-ReadResult readLines(ReadingContext& context, LineSource& lines, PartEntry& entry, const char* referencedBy,
-                     bool isTop, SubFileEffects* effects = nullptr);
-// What a check's read of entry's file as a sub-file does, from the effects
-// that an earlier read told (with onlyRegisters): the names placed and the
-// colours registered, entry holding a type-1 line for each name.
-ReadResult replayLines(ReadingContext& context, const SubFileEffects& effects, PartEntry& entry);
+// In a read's lines, a placement's part is the index of its name in
+// FileRead::names, and kPlacesBlock for the next of its file's blocks.
+inline constexpr uint32_t kPlacesBlock = UINT32_MAX;
+
+struct ReadSection {
+    uint32_t name;  // in FileRead::names
+    PartEntry content;
+};
+
+struct FileRead {
+    bool complete = false;  // false when memory ran out
+    std::string fileName;
+    bool isTop = false;
+    // The names its lines place and its sections take, in the order a run
+    // registers them; the model's first section is named after the first
+    // modelSectionAt of them.
+    std::vector<std::string> names;
+    std::string modelSection;
+    size_t modelSectionAt = 0;
+    PartEntry lines;  // the file's own lines, comments and blocks
+    std::deque<ReadSection> sections;  // every later FILE section that takes lines
+    std::vector<ColorDefinition> colorDefinitions;  // that take effect, in order
+    std::vector<int32_t> colors;  // of its stored lines, in order of first use
+    std::vector<LightSource> lights;
+    Reports reports;
+
+    // What it looked up, and the answers: a read stands for another read of
+    // the same bytes while the run gives every answer again (readStands).
+    struct LookAnswer {
+        int32_t color;
+        std::optional<ColorLook> look;
+    };
+    struct UseAnswer {
+        int32_t color;
+        bool used;
+    };
+    struct ReadAnswer {
+        uint32_t name;
+        bool read;
+    };
+    std::vector<LookAnswer> looks;
+    std::vector<UseAnswer> uses;
+    std::vector<ReadAnswer> readFiles;
+    // Whether its reports name the file that placed it.
+    bool namesPlacer = false;
+    std::string placer;
+};
+
+// Scratch room a reader keeps from one read to the next.
+struct ReaderScratch {
+    DuplicateIndexPtr duplicates;
+};
+
+FileRead readFile(const ReadingSettings& settings, const RunLookups& run, ReaderScratch& scratch,
+                  const FileToRead& file, LineSource& lines);
+
+// Whether read, made against another state of a run (or another run), is
+// what reading the same bytes as file would return now.
+bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& file);
+
+// Only the placements, of the file and its sections and blocks: what a walk
+// that does not measure needs of a read.
+void keepPlacementsOnly(FileRead& read);
+// A copy, for a read applied more than once; it throws std::bad_alloc.
+FileRead copyRead(const FileRead& read);

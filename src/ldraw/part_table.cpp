@@ -26,10 +26,9 @@ bool isStudName(std::string_view name)
 constexpr size_t kLongestName = 255;
 
 // A fresh entry of the name; false when memory ran out for the name.
-bool startEntry(PartEntry& entry, std::string_view name, bool internal)
+bool startEntry(PartEntry& entry, std::string_view name)
 {
     entry = PartEntry();
-    entry.internal = internal;
     try {
         entry.name = name;
     } catch (const std::bad_alloc&) {
@@ -129,26 +128,22 @@ bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view tex
     return true;
 }
 
-PartEntry* addBlock(PartEntry& owner, std::string_view name, const Diagnostics& diagnostics)
-{
-    try {
-        auto block = std::make_unique<PartEntry>();
-        if (startEntry(*block, name, true)) {
-            owner.blocks.push_back(std::move(block));
-            return owner.blocks.back().get();
-        }
-    } catch (const std::bad_alloc&) {
-    }
-    diagnostics.printOutOfMemory("for new internal part");
-    return nullptr;
-}
-
 void releaseLines(PartEntry& entry)
 {
     // Swapped out, so that the memory is given back.
     entry.lines.clear();
     std::vector<std::string>().swap(entry.comments);
     std::vector<std::unique_ptr<PartEntry>>().swap(entry.blocks);
+}
+
+const PartEntry* PartTable::find(std::string_view name) const
+{
+    auto found = index_.find(name);
+    if (found != index_.end())
+        return &slot(found->second);
+    if (!modelSection_.empty() && name == modelSection_)
+        return &model();
+    return nullptr;
 }
 
 PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagnostics)
@@ -175,7 +170,7 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         }
         number = slotCount() - 1;
     }
-    if (!startEntry(slot(number), name, false)) {
+    if (!startEntry(slot(number), name)) {
         diagnostics.printOutOfMemory("for new part name");
         slot(number) = PartEntry();
         freeSlots_.insert(number);
@@ -279,34 +274,4 @@ void PartTable::release(int32_t number)
     unindex(number);
     slot(number) = PartEntry();
     freeSlots_.insert(number);
-}
-
-void normalizeName(std::string& name)
-{
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '/')
-            c = '\\';
-    }
-}
-
-void removeTrailingBlanks(std::string& text)
-{
-    size_t n = text.size();
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '\t' || text[n - 1] == ' '))
-        --n;
-    text.resize(n);
-}
-
-std::string_view skipBlanks(std::string_view text)
-{
-    size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
-}
-
-void removeTrailingSeparators(std::string& text)
-{
-    while (!text.empty() && (text.back() == '\\' || text.back() == '/'))
-        text.pop_back();
 }

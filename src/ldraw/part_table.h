@@ -33,6 +33,7 @@ struct LineRecord {
     LineGeometry m;
     union {
         PartEntry* part = nullptr;  // type 1: the referenced file, or the block it places
+        uint32_t name;              // type 1 in a read (see line_parser.h): the number of its name
         uint32_t comment;           // type 0: its text among the file's comments
     };
     int32_t color = 0;
@@ -184,9 +185,6 @@ struct PartEntry {
 
 // Appends a copy of record (with text for a comment line); false when memory ran out.
 bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view text);
-// An internal entry owned by the file whose lines will place it; null after
-// "Out of memory for new internal part".
-PartEntry* addBlock(PartEntry& owner, std::string_view name, const Diagnostics& diagnostics);
 void releaseLines(PartEntry& entry);
 
 class PartTable {
@@ -198,6 +196,8 @@ public:
     // The entry of a name, registered when new; null after "Name too long
     // '%s'." or an out-of-memory message.
     PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
+    // The entry findOrAdd would find, without registering anything; null when none.
+    const PartEntry* find(std::string_view name) const;
     // Slot 0 holds the model under the name it was given; false when memory ran out.
     bool setModelName(std::string_view name);
     // Another name of the model, that of its file's first section, under
@@ -232,10 +232,3 @@ private:
     int32_t shadowed_ = -1;
     std::string modelSection_;  // see nameModelSection
 };
-
-// Lower case, "/" becomes "\".
-void normalizeName(std::string& name);
-void removeTrailingBlanks(std::string& text);
-std::string_view skipBlanks(std::string_view text);
-// Library roots lose every trailing "\\" and "/".
-void removeTrailingSeparators(std::string& text);

@@ -64,11 +64,11 @@ static float quadDeterminant(const LineRecord& line)
     return float(std::fabs(determinant3(scratch)));
 }
 
-static void printQuadFigures(const Diagnostics& diagnostics, double dt, const double figures[4])
+static void listQuadFigures(Reports& reports, double dt, const double figures[4])
 {
-    std::fprintf(diagnostics.out, "%15.11f %12.8f %12.8f %12.8f %12.8f \"%s\" Line %3u: %.*s\n", dt, figures[0],
-                 figures[1], figures[2], figures[3], diagnostics.fileName.c_str(), unsigned(diagnostics.lineNumber),
-                 int(diagnostics.line.size()), diagnostics.line.data());
+    reports.keepFormatted("%15.11f %12.8f %12.8f %12.8f %12.8f \"%s\" Line %3u: %.*s", dt, figures[0], figures[1],
+                          figures[2], figures[3], reports.fileName.c_str(), unsigned(reports.lineNumber),
+                          int(reports.line.size()), reports.line.data());
 }
 
 // dt / ti is the distance of the vertex opposite to i from the plane of
@@ -87,15 +87,13 @@ static void checkPlaneDistances(const LineChecks& checks, const LineRecord& line
         t[i] = float(length(normal));
     }
     if (checks.limits.listQuadDistances && dt != 0.0f) {
-        if (checks.reportsBelow)
-            *checks.reportsBelow = true;
         const double areas[4] = {t[0], t[1], t[2], t[3]};
-        printQuadFigures(checks.diagnostics, dt, areas);
+        listQuadFigures(checks.reports, dt, areas);
         if (t[0] != 0 && t[1] != 0 && t[2] != 0 && t[3] != 0) {
             const double distances[4] = {double(dt) / t[0], double(dt) / t[1], double(dt) / t[2], double(dt) / t[3]};
-            printQuadFigures(checks.diagnostics, dt, distances);
+            listQuadFigures(checks.reports, dt, distances);
         }
-        std::fputs("\n", checks.diagnostics.out);
+        checks.reports.keep(ReportKind::Plain, {});
     }
     if (checks.limits.distanceLimit > 0) {
         double mx = 0.0;

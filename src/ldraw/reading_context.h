@@ -3,16 +3,14 @@
 
 #include <cstdint>
 
-#include "ldraw/duplicate_index.h"
 #include "ldraw/line_check.h"
+#include "ldraw/line_parser.h"
 
-class FileMemory;
 class PartTable;
 class Palette;
 struct Diagnostics;
 struct FileSearch;
 struct LightList;
-struct ReadAhead;
 struct UsedColors;
 
 struct ReadingSettings {
@@ -23,18 +21,17 @@ struct ReadingSettings {
     // A check shows the model's title and author, and checks the files below
     // the model silently.
     bool checking = false;
+    int16_t warningLevel = 0;
     QuadLimits quadLimits;
 };
 
-// Outlives one file: the marks are cleared per model, the counter never; the
-// duplicate index is emptied for each file and keeps its room.
+// Outlives one file: the counter of transform blocks never starts again.
 struct ReaderMarks {
     int16_t transformCounter = 0;
-    bool titleSeen = false;
-    bool authorSeen = false;
-    DuplicateIndexPtr duplicates;
+    ReaderScratch scratch;
 };
 
+// The run that reads are applied to.
 struct ReadingContext {
     const ReadingSettings& settings;
     Diagnostics& diagnostics;
@@ -44,12 +41,6 @@ struct ReadingContext {
     UsedColors& usedColors;
     LightList& lights;
     ReaderMarks& marks;
-    // A check's memory of the files it read; null when each file is read as found.
-    FileMemory* files = nullptr;
-    // The checked model read ahead of its turn, or null.
-    ReadAhead* ahead = nullptr;
-    // This is a read ahead: its state is its own, and it stops at a line
-    // whose reading needs the run's (a section, a block, a colour
-    // definition, a light).
-    bool apart = false;
+
+    RunLookups lookups() const { return {palette, usedColors, parts}; }
 };

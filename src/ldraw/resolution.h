@@ -7,6 +7,7 @@
 
 #include "base/vector.h"
 #include "ldraw/file_search.h"
+#include "ldraw/line_parser.h"
 
 struct PartEntry;
 struct ReadingContext;
@@ -24,6 +25,18 @@ struct StandIn {
 // NotFound also for a file found that cannot be read.
 enum class UnreadReason { NotFound, OutOfMemory };
 
+// The file of an entry, as the walk's user found and read it.
+struct FoundRead {
+    enum Outcome { NotFound, Unreadable, Read } outcome = NotFound;
+    std::string path;  // the file found
+    LibraryPlace place = LibraryPlace::ModelFolder;
+    FileRead read;
+};
+
+// Searches the file as context's search finds it (unless found holds it
+// already) and reads it now.
+FoundRead searchAndRead(ReadingContext& context, const FileToRead& file, std::optional<FoundFile>& found);
+
 // The user of a walk: a conversion settles files by their stand-ins and
 // declares each one as soon as it and its sub-files are complete; a check
 // only reads.
@@ -35,9 +48,12 @@ public:
     virtual bool measures() const = 0;
     // A point of the model itself or of its transform blocks.
     virtual void extentPoint(const Vec3& point) = 0;
-    // The file's lines have just been read; only then does the memory a walk
-    // holds grow.
-    virtual void fileRead(PartEntry&) {}
+    // Finds and reads the file of an entry; found: the model's file when the
+    // run has found it already. A check may have read it before.
+    virtual FoundRead readFile(ReadingContext& context, const FileToRead& file, std::optional<FoundFile>& found)
+    {
+        return searchAndRead(context, file, found);
+    }
     // The file and all its sub-files are resolved; true when its lines are
     // needed no more.
     virtual bool fileComplete(PartEntry& entry) = 0;

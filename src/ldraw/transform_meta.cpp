@@ -37,7 +37,7 @@ static int scanNumbers(ScanCursor cursor, LineGeometry& m)
 
 // Right-handed rotation by the angle in the translation's x about the axis
 // held in the rest of the translation and a.
-static void buildRotation(const Diagnostics& diagnostics, LineGeometry& m)
+static void buildRotation(Reports& reports, LineGeometry& m)
 {
     float angle = float(m.row[3].x * 3.141592653589793 / 180);
     float cs = float(std::cos(angle));
@@ -45,7 +45,7 @@ static void buildRotation(const Diagnostics& diagnostics, LineGeometry& m)
     float t = float(1 - cs);
     Vec3 axis{m.row[3].y, m.row[3].z, m.row[0].x};
     if (normalize(axis, axis) != 0)
-        diagnostics.report(0, ReportKind::Warning, "Zero vector");
+        reports.report(0, ReportKind::Warning, "Zero vector");
     double x = axis.x, y = axis.y, z = axis.z;
     m.row[0] = {float(t * x * x + cs), float(t * x * y - sn * z), float(t * x * z + sn * y)};
     m.row[1] = {float(t * x * y + sn * z), float(t * y * y + cs), float(t * y * z - sn * x)};
@@ -53,7 +53,7 @@ static void buildRotation(const Diagnostics& diagnostics, LineGeometry& m)
     m.row[3] = {};
 }
 
-BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, LineRecord& record)
+BlockLine parseTransformMeta(const char* line, Reports& reports, LineRecord& record)
 {
     if (record.type != 0)
         return {};
@@ -72,7 +72,7 @@ BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, L
     record = LineRecord();
     LineGeometry& m = record.m;
     if (scanNumbers(afterKeyword, m) != numberCounts[kind - 1]) {
-        diagnostics.report(0, ReportKind::Skipping, "Illegal syntax");
+        reports.report(0, ReportKind::Skipping, "Illegal syntax");
         return {};
     }
     switch (kind) {
@@ -80,7 +80,7 @@ BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, L
         m.row[0].x = m.row[1].y = m.row[2].z = 1;
         break;
     case RotateBlock:
-        buildRotation(diagnostics, m);
+        buildRotation(reports, m);
         break;
     case ScaleBlock:
         m.row[0].x = m.row[1].y = m.row[2].z = m.row[3].x;

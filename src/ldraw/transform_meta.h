@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-struct Diagnostics;
+struct Reports;
 struct LineRecord;
 
 enum BlockKind : int16_t {
@@ -24,4 +24,4 @@ struct BlockLine {
 
 // What a comment line does to transform blocks; when it opens one,
 // record.m holds the block's placement.
-BlockLine parseTransformMeta(const char* line, const Diagnostics& diagnostics, LineRecord& record);
+BlockLine parseTransformMeta(const char* line, Reports& reports, LineRecord& record);

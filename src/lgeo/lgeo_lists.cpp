@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ldraw/part_table.h"
+#include "base/text.h"
 
 namespace {
 

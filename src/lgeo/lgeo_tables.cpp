@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "ldraw/part_table.h"
+#include "base/text.h"
 #include "lgeo/lgeo_include.h"
 #include "lgeo/lgeo_lists.h"
 

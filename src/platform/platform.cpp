@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <new>
 
 extern char** environ;
@@ -297,6 +299,14 @@ bool MemoryStream::close(std::string& written)
     return whole;
 }
 
+unsigned processorsAvailable()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return unsigned(CPU_COUNT(&set));
+}
+
 size_t heapInUse()
 {
     struct mallinfo2 info = mallinfo2();
@@ -571,26 +581,33 @@ static std::string foldCase(const std::string& name)
     return folded;
 }
 
+const PathLookup::Listing* PathLookup::listed(const std::string& directory)
+{
+    std::lock_guard lock(mutex_);
+    auto found = listings_.find(directory);
+    return found == listings_.end() ? nullptr : &found->second;
+}
+
 const PathLookup::Listing& PathLookup::listing(const std::string& directory)
 {
-    auto found = listings_.find(directory);
-    if (found != listings_.end())
-        return found->second;
-    Listing& listing = listings_[directory];
-    DIR* dir = openDirectory(directory);
-    if (!dir)
-        return listing;
-    listing.readable = true;
-    std::vector<std::string> names;
-    while (struct dirent* e = readdir(dir))
-        names.emplace_back(e->d_name);
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        listing.exact.emplace(name, true);
-        listing.folded.emplace(foldCase(name), name);  // keeps the first in byte order
+    if (const Listing* known = listed(directory))
+        return *known;
+    // Made apart and then published whole, so that other threads read only
+    // complete listings; nodes of the map stay where they are.
+    Listing listing;
+    if (DIR* dir = openDirectory(directory)) {
+        listing.readable = true;
+        while (struct dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            auto [first, added] = listing.folded.emplace(foldCase(name), name);
+            if (!added && name < first->second)
+                first->second = name;  // the first in byte order
+            listing.exact.insert(std::move(name));
+        }
+        closedir(dir);
     }
-    return listing;
+    std::lock_guard lock(mutex_);
+    return listings_.emplace(directory, std::move(listing)).first->second;
 }
 
 std::string PathLookup::resolve(const std::string& path)
@@ -599,13 +616,22 @@ std::string PathLookup::resolve(const std::string& path)
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return resolveFrom(std::string(), 0, path);
-    auto found = folders_.find(std::string_view(path.data(), slash + 1));
-    if (found == folders_.end())
-        found = folders_.emplace(path.substr(0, slash + 1), resolveFrom(std::string(), 0, path.substr(0, slash + 1)))
-                    .first;
-    if (found->second.empty())
+    std::string folder;
+    bool known = false;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = folders_.find(std::string_view(path.data(), slash + 1));
+        if ((known = found != folders_.end()))
+            folder = found->second;
+    }
+    if (!known) {
+        folder = resolveFrom(std::string(), 0, path.substr(0, slash + 1));
+        std::lock_guard lock(mutex_);
+        folders_.emplace(path.substr(0, slash + 1), folder);
+    }
+    if (folder.empty())
         return std::string();
-    return resolveFrom(found->second, slash + 1, path);
+    return resolveFrom(std::move(folder), slash + 1, path);
 }
 
 std::string PathLookup::resolveFrom(std::string resolved, size_t start, const std::string& path)
@@ -626,7 +652,7 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
             std::string directory = resolved.empty() ? "." : resolved;
             // A name as written is found without listing its folder, which
             // for a library's parts holds thousands of names.
-            if (!listings_.count(directory) && pathExists(resolved + component)) {
+            if (!listed(directory) && pathExists(resolved + component)) {
                 resolved += component;
             } else if (const Listing& entries = listing(directory); !entries.readable || entries.exact.count(component)) {
                 resolved += component;

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -176,6 +178,9 @@ private:
     bool mayReplace_ = true;
 };
 
+// The processors this process may run on.
+unsigned processorsAvailable();
+
 // Bytes of heap in use by the process.
 size_t heapInUse();
 
@@ -185,8 +190,8 @@ bool launchProgram(const std::vector<std::string>& arguments);
 
 // Finds the spelling on disk of a path whose components may differ in
 // letter case: the exact spelling first, else the first entry in byte order
-// that equals it without regard to ASCII case. Each directory is listed once
-// and kept for the life of the object.
+// that equals it without regard to ASCII case. Each directory is listed at
+// most once and kept for the life of the object, which threads may share.
 class PathLookup {
 public:
     // The path as spelled on disk, or an empty text when some component
@@ -196,9 +201,11 @@ public:
 private:
     struct Listing {
         bool readable = false;
-        std::unordered_map<std::string, bool> exact;         // name -> present
+        std::unordered_set<std::string> exact;
         std::unordered_map<std::string, std::string> folded;  // lower case -> first name
     };
+    // Null while the directory has not been listed.
+    const Listing* listed(const std::string& directory);
     const Listing& listing(const std::string& directory);
     // resolved: what path resolves to before start.
     std::string resolveFrom(std::string resolved, size_t start, const std::string& path);
@@ -207,6 +214,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
+    std::mutex mutex_;  // for the two maps; a listing does not change once made
     std::unordered_map<std::string, Listing> listings_;
     // Folders through their last "/", and what they resolve to (empty when they do not).
     std::unordered_map<std::string, std::string, ViewHash, std::equal_to<>> folders_;

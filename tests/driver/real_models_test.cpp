@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/text.h"
 #include "driver/memory_stats.h"
 #include "driver/scene_walk.h"
 #include "ldraw/color_definition.h"
@@ -34,7 +35,7 @@ ModelRun readerOf(const std::string& library)
     ModelRun run;
     run.reader->search.ldrawDir = library;
     EXPECT_TRUE(readColorFile(library + "/LDConfig.ldr", "LDConfig.ldr", run.reader->palette,
-                              run.reader->diagnostics));
+                              run.reader->diagnostics, 0));
     EXPECT_EQ(run.reader->output(), "");
     return run;
 }
@@ -230,7 +231,7 @@ TEST_F(RealModels, LibraryColoursAreDrawnWithTheLibrarysValues)
     test::MemoryFile ignored;
     Diagnostics diagnostics;
     diagnostics.out = ignored.file();
-    ASSERT_TRUE(readColorFile(library + "/LDConfig.ldr", "LDConfig.ldr", libraryColors, diagnostics));
+    ASSERT_TRUE(readColorFile(library + "/LDConfig.ldr", "LDConfig.ldr", libraryColors, diagnostics, 0));
     size_t checked = 0;
     for (const std::string& model : models) {
         SCOPED_TRACE(model);

@@ -73,19 +73,19 @@ Vec3 rgbOf(int32_t color)
 INSTANTIATE_TEST_SUITE_P(
     WarningLevels, AcceptedArguments,
     testing::Values(
-        AcceptedCase{{"-w"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 1); }},
-        AcceptedCase{{"-w3"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 3); }},
-        AcceptedCase{{"-w-1"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, -1); }},
+        AcceptedCase{{"-w"}, [](const Parsed& r) { EXPECT_EQ(r.options.reading.warningLevel, 1); }},
+        AcceptedCase{{"-w3"}, [](const Parsed& r) { EXPECT_EQ(r.options.reading.warningLevel, 3); }},
+        AcceptedCase{{"-w-1"}, [](const Parsed& r) { EXPECT_EQ(r.options.reading.warningLevel, -1); }},
         AcceptedCase{{"-w2", "-check"},
                      [](const Parsed& r) {
                          EXPECT_TRUE(r.options.checkMode);
-                         EXPECT_EQ(r.options.warningLevel, 1);
+                         EXPECT_EQ(r.options.reading.warningLevel, 1);
                      }},
-        AcceptedCase{{"-check", "-w2"}, [](const Parsed& r) { EXPECT_EQ(r.options.warningLevel, 2); }},
+        AcceptedCase{{"-check", "-w2"}, [](const Parsed& r) { EXPECT_EQ(r.options.reading.warningLevel, 2); }},
         AcceptedCase{{"-chunky"}, [](const Parsed& r) { EXPECT_TRUE(r.options.checkMode); }},
         AcceptedCase{{"-check", "-det0.5"},
                      [](const Parsed& r) {
-                         EXPECT_EQ(r.options.warningLevel, 2);
+                         EXPECT_EQ(r.options.reading.warningLevel, 2);
                          EXPECT_FLOAT_EQ(r.options.reading.quadLimits.determinantLimit, 0.5f);
                      }},
         AcceptedCase{{"-check", "-de0.5"}, [](const Parsed& r) { EXPECT_FLOAT_EQ(r.options.reading.quadLimits.determinantLimit, 0.5f); }},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Parsed& r) {
                          EXPECT_TRUE(r.options.reading.quadLimits.listQuadDistances);
                          EXPECT_EQ(r.options.reading.quadLimits.distanceLimit, 0);
-                         EXPECT_EQ(r.options.warningLevel, 2);
+                         EXPECT_EQ(r.options.reading.warningLevel, 2);
                      }},
         AcceptedCase{{"-d", "-d"}, [](const Parsed& r) { EXPECT_EQ(r.options.debugLevel, 2); }}));
 
@@ -377,7 +377,7 @@ TEST(ParseCommandLine, UpdateCheckStopsAtOnce)
 {
     Parsed run = parsed({"-w2", "-upd", "-cx", "a", "b", "c"});
     EXPECT_EQ(run.result.outcome, CommandLine::UpdateCheck);
-    EXPECT_EQ(run.options.warningLevel, 2);
+    EXPECT_EQ(run.options.reading.warningLevel, 2);
     EXPECT_EQ(run.options.modelPath, "");
 }
 

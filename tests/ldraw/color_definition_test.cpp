@@ -136,7 +136,7 @@ TEST(ReadColorFile, DefinesTheFileColoursAndReportsTheMalformedOnes)
     Diagnostics diagnostics;
     diagnostics.out = printed.file();
     Palette palette;
-    ASSERT_TRUE(readColorFile(path, "lib/LDConfig.ldr", palette, diagnostics));
+    ASSERT_TRUE(readColorFile(path, "lib/LDConfig.ldr", palette, diagnostics, 0));
     EXPECT_EQ(printed.text(),
               "SKIPPING \"lib/LDConfig.ldr\" Line 4: Bad color definition: 0 !COLOUR Broken CODE 72 VALUE #6C6E68\n");
     // The later definition of a code counts; 16 and 24 keep their meaning.
@@ -146,7 +146,7 @@ TEST(ReadColorFile, DefinesTheFileColoursAndReportsTheMalformedOnes)
     EXPECT_FALSE(palette.knows(24));
     EXPECT_FALSE(palette.knows(72));
 
-    EXPECT_FALSE(readColorFile(dir.file("none.ldr"), "none.ldr", palette, diagnostics));
+    EXPECT_FALSE(readColorFile(dir.file("none.ldr"), "none.ldr", palette, diagnostics, 0));
 }
 
 TEST(Palette, DefinitionsComeBeforeTheBuiltInRules)

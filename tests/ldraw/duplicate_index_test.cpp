@@ -87,6 +87,7 @@ private:
         line.line.type = int16_t(1 + pick(5));
         for (Vec3& row : line.line.m.row)
             row = {value(), value(), value()};
+        name_(line);
         return line;
     }
 
@@ -105,10 +106,19 @@ private:
             line.file = &files_[pick(2)];
         if (pick(10) == 0)
             line.name = line.name == "a.dat" ? "b.dat" : "a.dat";
+        name_(line);
         return line;
     }
 
+    // A placement names its part by the number of the name, as in a read.
+    void name_(StoredLine& line)
+    {
+        if (line.line.type == 1)
+            line.line.name = numbers_.emplace(line.name, uint32_t(numbers_.size())).first->second;
+    }
+
     const PartEntry* files_;
+    std::map<std::string, uint32_t> numbers_;
     std::mt19937 random_{880};
 };
 
@@ -120,22 +130,17 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
     LineSource source(files);
     std::vector<StoredLine> stored;
     std::deque<LineRecord> kept;  // where the index finds the stored lines
-    std::map<std::string, PartEntry> placed;
     int found = 0;
     for (int i = 0; i < 3000; ++i) {
         StoredLine line = source.next(stored);
         bool expected = false;
         for (const StoredLine& earlier : stored)
             expected = expected || identical(earlier, *line.file, line.line, line.name);
-        ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line, line.name), expected)
+        ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line), expected)
             << "line " << i << " of type " << line.line.type;
         found += expected;
         kept.push_back(line.line);
-        if (line.line.type == 1) {
-            kept.back().part = &placed[line.name];
-            kept.back().part->name = line.name;
-        }
-        ASSERT_TRUE(addStoredLine(*index, *line.file, kept.back(), line.name));
+        ASSERT_TRUE(addStoredLine(*index, *line.file, kept.back()));
         stored.push_back(line);
     }
     // The lines repeat often enough for the comparison to mean something.
@@ -153,10 +158,10 @@ TEST(DuplicateIndex, ClearingForgetsEveryLine)
             LineRecord edge;
             edge.type = 2;
             edge.m.row[1].x = float(i);
-            ASSERT_FALSE(hasIdenticalLine(*index, file, edge, "")) << "round " << round << " line " << i;
+            ASSERT_FALSE(hasIdenticalLine(*index, file, edge)) << "round " << round << " line " << i;
             kept.push_back(edge);
-            ASSERT_TRUE(addStoredLine(*index, file, kept.back(), ""));
-            ASSERT_TRUE(hasIdenticalLine(*index, file, edge, ""));
+            ASSERT_TRUE(addStoredLine(*index, file, kept.back()));
+            ASSERT_TRUE(hasIdenticalLine(*index, file, edge));
         }
         clearDuplicateIndex(*index);
     }
@@ -167,8 +172,8 @@ TEST(DuplicateIndex, CommentsAreNeverIdentical)
     PartEntry file;
     DuplicateIndexPtr index = createDuplicateIndex();
     LineRecord comment;
-    ASSERT_TRUE(addStoredLine(*index, file, comment, ""));
-    EXPECT_FALSE(hasIdenticalLine(*index, file, comment, ""));
+    ASSERT_TRUE(addStoredLine(*index, file, comment));
+    EXPECT_FALSE(hasIdenticalLine(*index, file, comment));
 }
 
 }  // namespace

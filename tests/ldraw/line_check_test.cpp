@@ -207,24 +207,23 @@ class DuplicateScan : public LineCheck {
 protected:
     void SetUp() override { bench.warningLevel = 1; }
 
-    // Checks the line and, when it is kept, stores it as the reader does.
+    // Checks the line and, when it is kept, stores it as the reader does,
+    // a placement naming its part by the number of the name.
     std::string read(LineRecord line, const char* name = "")
     {
+        if (line.type == 1)
+            line.name = numbers.emplace(name, uint32_t(numbers.size())).first->second;
         Outcome outcome = check(line, name, index.get());
         if (outcome.result == Keep) {
             stored.push_back(outcome.line);
-            if (line.type == 1) {
-                stored.back().part = &placed[name];
-                stored.back().part->name = name;
-            }
-            EXPECT_TRUE(addStoredLine(*index, file, stored.back(), name));
+            EXPECT_TRUE(addStoredLine(*index, file, stored.back()));
         }
         return outcome.output;
     }
 
     DuplicateIndexPtr index = createDuplicateIndex();
     std::deque<LineRecord> stored;
-    std::map<std::string, PartEntry> placed;
+    std::map<std::string, uint32_t> numbers;
 };
 
 // A line with twins before it is reported once, however many they are, so

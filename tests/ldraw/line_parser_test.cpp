@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
+#include "ldraw/line_source.h"
 #include "ldraw/transform_meta.h"
 #include "support/reader_bench.h"
 
@@ -35,10 +37,10 @@ void expectCases(const std::vector<Case>& cases, int warningLevel = 0)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         test::ReaderBench reader;
-        reader.diagnostics.warningLevel = int16_t(warningLevel);
+        reader.settings.warningLevel = int16_t(warningLevel);
         PartEntry& model = reader.entry("model.dat");
         test::ReadOutcome outcome = reader.read(model, c.text);
-        EXPECT_EQ(outcome.result, ReadResult::Complete);
+        EXPECT_TRUE(outcome.complete);
         EXPECT_EQ(outcome.output, c.output);
         EXPECT_EQ(test::storedLines(model), c.stored);
         EXPECT_TRUE(model.read);
@@ -254,7 +256,7 @@ TEST_F(LineParserTest, CheckModeChecksFilesBelowTheTopSilently)
     const std::string text = "0 x\n3 16 0 0 0 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
     reader.enterCheckMode();
     EXPECT_EQ(reader.read(entry("sub.dat"), text, "top.dat", false).output, "");
-    EXPECT_EQ(reader.diagnostics.warningLevel, 1);
+    EXPECT_EQ(reader.settings.warningLevel, 1);
     EXPECT_EQ(reader.read(entry("top.dat"), text, nullptr, true).output,
               "x\n"
               "WARNING \"top.dat\" Line 2: Identical vertices: 3 16 0 0 0 0 0 0 1 1 1\n"
@@ -265,7 +267,7 @@ TEST_F(LineParserTest, DuplicatesAreFoundInConversionsFromWarningLevelOne)
 {
     const std::string text = "3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
     EXPECT_EQ(read(text, "quiet.dat").output, "");
-    reader.diagnostics.warningLevel = 1;
+    reader.settings.warningLevel = 1;
     EXPECT_EQ(read(text, "loud.dat").output,
               "WARNING \"loud.dat\" Line 2: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
 }
@@ -276,10 +278,9 @@ TEST_F(LineParserTest, TitleAndAuthorOfTheModelInCheckMode)
     const std::string text =
         "0\n0 Author:\n0 Author: Someone\n0 ROTATION CENTER 0 0 0\n0 QUARN IFPOV\n0 STEP \n0 Brick\n0 Later\n";
     EXPECT_EQ(reader.read(entry("sub.dat"), text, "top.dat", false).output, "");
-    EXPECT_FALSE(reader.marks.titleSeen);
     EXPECT_EQ(reader.read(entry("top.dat"), text).output, "\nAuthor:\nAuthor: Someone\nSTEP\n");
-    EXPECT_TRUE(reader.marks.titleSeen);
-    EXPECT_TRUE(reader.marks.authorSeen);
+    // Each model shows its own.
+    EXPECT_EQ(reader.read(entry("next.dat"), "0 Next\n0 Author: Other\n").output, "Next\nAuthor: Other\n");
 }
 
 TEST_F(LineParserTest, MovedPartNotice)
@@ -331,90 +332,102 @@ TEST_F(LineParserTest, UsedColoursOfStoredLines)
     EXPECT_EQ(used[1].color, 2);
 }
 
-// A check reads a file below another without showing its title or its
-// faults of level 1, and then the file may only register what it places and
-// its colours; a read as the checked file tells the same.
-TEST(SubFileEffects, TellWhetherAReadBelowOnlyRegisters)
+// A read asks the run what colours mean and are in use and which files it
+// has read; it stands for a read now while every answer is the same, and
+// names the file that placed it only where its reports do.
+TEST(ReadStands, WhileTheRunAnswersAsItDid)
 {
     const std::string place = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 ";
-    struct Effect {
-        std::string text;
-        bool onlyRegisters;
-    } cases[] = {
-        {"0 Title\n0 Author: me\n" + place + "a.dat\n3 4 0 0 0 1 0 0 0 1 0\n", true},
-        {"0 t\n3 16 0 0 0 1 0 0 2 0 0\n2 16 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n3 4 0 0 0 0 1 0 1 0 0\n", true},
-        {"0comment\n", true},
-        {"0 t\nfoo\n", false},
-        {"0 t\n3 99 0 0 0 1 0 0 0 1 0\n", false},
-        {"0 t\n3 24 0 0 0 1 0 0 0 1 0\n", false},
-        {"0 t\n1 16 0 0 0 0 0 0 0 0 0 0 0 0 3001.dat\n", false},
-        {"0 !COLOUR Sand CODE 378 VALUE #A0BCAC EDGE #333333\n", false},
-        {"0 FILE a.dat\n", false},
-        {"0 TRANSLATE 1 2 3\n0 TRANSLATE END\n", false},
-        {"0 ROTATE END\n", false},
-        {"0 ~Moved to 3002\n", false},
-        {"0 t\n" + place + std::string(300, 'n') + ".dat\n", false},
+    struct Change {
+        const char* what;
+        std::function<void(test::ReaderBench&)> make;
     };
-    for (const Effect& c : cases)
-        for (bool isTop : {true, false}) {
-            SCOPED_TRACE(c.text + (isTop ? " as the checked file" : " below"));
-            test::ReaderBench reader;
-            reader.enterCheckMode();
-            SubFileEffects effects;
-            reader.read(reader.entry("f.dat"), c.text, "m.dat", isTop, &effects);
-            EXPECT_EQ(effects.onlyRegisters, c.onlyRegisters);
-        }
+    const Change defines99{"99 defined", [](test::ReaderBench& run) { run.palette.define(99, ColorLook()); }};
+    const Change uses4{"4 in use", [](test::ReaderBench& run) { registerColor(run.usedColors, 4, run.diagnostics); }};
+    const Change readsB{"b.dat read", [](test::ReaderBench& run) { run.entry("b.dat").read = true; }};
+    const Change nothing{"nothing", [](test::ReaderBench&) {}};
+    struct Answered {
+        std::string text;
+        const Change& change;
+        bool stands;
+    } cases[] = {
+        {"0 t\n3 99 0 0 0 1 0 0 0 1 0\n", defines99, false},
+        {"0 t\n3 4 0 0 0 1 0 0 0 1 0\n", defines99, true},
+        {"0 t\n3 4 0 0 0 1 0 0 0 1 0\n", uses4, true},
+        {"0 !COLOUR Sand CODE 4 VALUE #A0BCAC EDGE #333333\n", uses4, false},
+        {"0 !COLOUR Sand CODE 4 VALUE #A0BCAC EDGE #333333\n3 4 0 0 0 1 0 0 0 1 0\n", defines99, true},
+        {"0 FILE a.dat\n" + place + "b.dat\n0 FILE b.dat\n", readsB, false},
+        {"0 FILE a.dat\n" + place + "b.dat\n", readsB, true},
+        {"1 99 0 0 0 1 0 0 0 1 0 0 0 1 light.dat\n", defines99, false},
+        {"0 t\n3 4 0 0 0 1 0 0 0 1 0\n", nothing, true},
+    };
+    for (const Answered& c : cases) {
+        SCOPED_TRACE(c.text + " with " + c.change.what);
+        test::ReaderBench run;
+        run.enterCheckMode();
+        run.settings.useLightDat = true;
+        BlockLines lines(c.text);
+        const FileToRead file{"f.dat", "m.dat", false};
+        const FileRead read = readFile(run.settings, run.context.lookups(), run.marks.scratch, file, lines);
+        EXPECT_TRUE(readStands(read, run.context.lookups(), file));
+        c.change.make(run);
+        EXPECT_EQ(readStands(read, run.context.lookups(), file), c.stands);
+        EXPECT_FALSE(readStands(read, run.context.lookups(), {"g.dat", "m.dat", false}));
+        EXPECT_FALSE(readStands(read, run.context.lookups(), {"f.dat", nullptr, true}));
+    }
 
-    // Comment lines without a blank after the 0 are a fault from level 3 on.
-    test::ReaderBench reader;
-    reader.enterCheckMode();
-    reader.diagnostics.warningLevel = 3;
-    SubFileEffects effects;
-    reader.read(reader.entry("f.dat"), "0comment\n", nullptr, false, &effects);
-    EXPECT_FALSE(effects.onlyRegisters);
-    // Below level 0 the checked file shows nothing, a file read below still
-    // its faults of level 0.
-    reader.diagnostics.warningLevel = -1;
-    reader.read(reader.entry("g.dat"), "0 t\n3 99 0 0 0 1 0 0 0 1 0\n", nullptr, true, &effects);
-    EXPECT_FALSE(effects.onlyRegisters);
-    // The figures of quadrilaterals are listed at any level.
-    reader.diagnostics.warningLevel = 1;
-    reader.settings.quadLimits.listQuadDistances = true;
-    EXPECT_NE(reader.read(reader.entry("h.dat"), "0 t\n4 16 0 0 0 1 0 0 1 1 0.5 0 1 0\n", nullptr, false, &effects)
-                  .output,
-              "");
-    EXPECT_FALSE(effects.onlyRegisters);
+    test::ReaderBench run;
+    for (const char* text : {"0 ~Moved to 3002\n", "0 Moved to 3002\n"}) {
+        BlockLines lines(text);
+        const FileRead read = readFile(run.settings, run.context.lookups(), run.marks.scratch,
+                                       {"old.dat", "m.dat", false}, lines);
+        EXPECT_TRUE(readStands(read, run.context.lookups(), {"old.dat", "m.dat", false}));
+        EXPECT_EQ(readStands(read, run.context.lookups(), {"old.dat", "n.dat", false}), text[2] != '~');
+    }
 }
 
-// A replay leaves the table, the colours and the file as the read did.
-TEST(SubFileEffects, ReplayRegistersWhatTheReadRegistered)
+// A check applies one read of a file below its models again for each model
+// that places it: a copy, kept to its placements, registers the same.
+TEST(CopiedRead, AppliesAsTheReadDid)
 {
     const std::string place = " 0 0 0 1 0 0 0 1 0 0 0 1 ";
     const std::string text = "0 Title\n1 4" + place + "b.dat\n1 16" + place + "A.DAT\n3 2 0 0 0 1 0 0 0 1 0\n"
-                             "1 4" + place + "b.dat\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n1 1" + place + "c.dat\n";
-    test::ReaderBench read, replayed;
-    read.enterCheckMode();
-    replayed.enterCheckMode();
-    SubFileEffects effects;
-    PartEntry& file = read.entry("f.dat");
-    ASSERT_EQ(read.read(file, text, "m.dat", false, &effects).result, ReadResult::Complete);
-    ASSERT_TRUE(effects.onlyRegisters);
-    EXPECT_EQ(effects.lineCount, 8u);
+                             "0 ROTATE 90 0 1 0\n1 4" + place + "b.dat\n1 5" + place + "d.dat\n0 ROTATE END\n"
+                             "2 24 0 0 0 1 1 1\n3 99 0 0 0 1 0 0 0 1 0\n1 1" + place + "c.dat\n";
+    test::ReaderBench original, copied;
+    original.enterCheckMode();
+    copied.enterCheckMode();
+    BlockLines lines(text);
+    const FileToRead file{"f.dat", "m.dat", false};
+    FileRead read = readFile(original.settings, original.context.lookups(), original.marks.scratch, file, lines);
+    FileRead copy = copyRead(read);
+    keepPlacementsOnly(copy);
+    FileRead again = copyRead(copy);
+    ASSERT_TRUE(applyRead(original.context, std::move(read), original.entry("f.dat")));
+    ASSERT_TRUE(applyRead(copied.context, std::move(copy), copied.entry("f.dat")));
+    ASSERT_TRUE(applyRead(copied.context, std::move(again), copied.entry("g.dat")));
+    const std::string shown = original.output();
+    EXPECT_NE(shown, "");
+    EXPECT_EQ(copied.output(), shown + shown);
 
-    PartEntry& again = replayed.entry("f.dat");
-    EXPECT_EQ(replayLines(replayed.context, effects, again), ReadResult::Complete);
-    EXPECT_EQ(replayed.output(), "");
-    EXPECT_TRUE(again.read);
-    ASSERT_EQ(replayed.parts.slotCount(), read.parts.slotCount());
-    for (int32_t i = 0; i < read.parts.slotCount(); ++i)
-        EXPECT_EQ(replayed.parts.slot(i).name, read.parts.slot(i).name);
-    std::string placed;
-    for (const LineRecord& line : again.lines)
-        placed += line.part->name + " ";
-    EXPECT_EQ(placed, "b.dat a.dat c.dat ");
-    ASSERT_EQ(replayed.usedColors.records.size(), read.usedColors.records.size());
-    for (size_t i = 0; i < read.usedColors.records.size(); ++i)
-        EXPECT_EQ(replayed.usedColors.records[i].color, read.usedColors.records[i].color);
+    auto placed = [](const PartEntry& entry) {
+        std::string names;
+        for (const LineRecord& line : entry.lines)
+            if (line.type == 1)
+                names += test::storedLines(*line.part) + line.part->name + " | ";
+        return names;
+    };
+    EXPECT_EQ(placed(copied.entry("f.dat")), placed(original.entry("f.dat")));
+    // Only the placements are kept, and each application names its blocks anew.
+    const PartEntry& g = copied.entry("g.dat");
+    EXPECT_EQ(test::storedLines(g), "1 4 b.dat\n1 16 a.dat\n1 16 QnTransf1\n1 1 c.dat\n");
+    EXPECT_EQ(test::storedLines(*g.lines[2].part), "1 4 b.dat\n1 5 d.dat\n");
+    ASSERT_EQ(copied.parts.slotCount(), original.parts.slotCount() + 1);
+    for (int32_t i = 0; i < original.parts.slotCount(); ++i)
+        EXPECT_EQ(copied.parts.slot(i).name, original.parts.slot(i).name);
+    ASSERT_EQ(copied.usedColors.records.size(), original.usedColors.records.size());
+    for (size_t i = 0; i < original.usedColors.records.size(); ++i)
+        EXPECT_EQ(copied.usedColors.records[i].color, original.usedColors.records[i].color);
 }
 
 // Today's library has lines of more than 999 characters: a line is one
@@ -463,14 +476,14 @@ TEST_F(LineParserTest, LongLinesAreReadWhole)
 TEST_F(LineParserTest, HugeLinesAndBinaryGarbage)
 {
     test::ReadOutcome outcome = read("0 t\n" + std::string(100000, 'x') + "\n");
-    EXPECT_EQ(outcome.result, ReadResult::Complete);
+    EXPECT_TRUE(outcome.complete);
     EXPECT_EQ(outcome.output, "SKIPPING \"model.dat\" Line 2: Bad line: " + std::string(100000, 'x') + "\n");
 
     std::mt19937 random(7);
     std::string garbage(200000, '\0');
     for (char& c : garbage)
         c = char(random());
-    EXPECT_EQ(read(garbage, "garbage.dat").result, ReadResult::Complete);
+    EXPECT_TRUE(read(garbage, "garbage.dat").complete);
     EXPECT_TRUE(entry("garbage.dat").read);
 }
 

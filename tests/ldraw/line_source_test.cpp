@@ -173,7 +173,7 @@ std::string storedEverything(const PartTable& parts)
 }
 
 struct Reading {
-    ReadResult result;
+    bool complete;
     std::string output;
     std::string stored;
 };
@@ -184,9 +184,9 @@ Reading readWith(LineSource& source, int warningLevel, bool checking)
     test::ReaderBench reader;
     if (checking)
         reader.enterCheckMode();
-    reader.diagnostics.warningLevel = int16_t(warningLevel);
-    ReadResult result = readLines(reader.context, source, reader.entry("model.mpd"), nullptr, true);
-    return {result, reader.output(), storedEverything(reader.parts)};
+    reader.settings.warningLevel = int16_t(warningLevel);
+    test::ReadOutcome outcome = reader.readFrom(reader.entry("model.mpd"), source);
+    return {outcome.complete, outcome.output, storedEverything(reader.parts)};
 }
 
 void expectSameReading(const std::string& bytes, int warningLevel, bool checking)
@@ -199,7 +199,7 @@ void expectSameReading(const std::string& bytes, int warningLevel, bool checking
     BlockLines fromFile(file.descriptor());
     Reading onDisk = readWith(fromFile, warningLevel, checking);
     for (const Reading* reading : {&inMemory, &onDisk}) {
-        EXPECT_EQ(reading->result, expected.result);
+        EXPECT_EQ(reading->complete, expected.complete);
         EXPECT_EQ(reading->output, expected.output);
         EXPECT_EQ(reading->stored, expected.stored);
     }

@@ -95,12 +95,16 @@ TEST_F(PartTableTest, GrowsAsFarAsNeededAndReusesReleasedSlotsLowestFirst)
 
 TEST_F(PartTableTest, BlocksLiveAsLongAsTheLinesOfTheirFile)
 {
+    auto addBlock = [](PartEntry& owner, const char* name) {
+        owner.blocks.push_back(std::make_unique<PartEntry>());
+        owner.blocks.back()->name = name;
+        owner.blocks.back()->internal = true;
+        return owner.blocks.back().get();
+    };
     PartEntry* file = add("model.dat");
-    PartEntry* outer = addBlock(*file, "QnTransf0", diagnostics);
-    ASSERT_NE(outer, nullptr);
-    EXPECT_TRUE(outer->internal);
+    PartEntry* outer = addBlock(*file, "QnTransf0");
     ASSERT_TRUE(appendLine(*file, placing(outer), ""));
-    PartEntry* inner = addBlock(*outer, "QnTransf1", diagnostics);
+    PartEntry* inner = addBlock(*outer, "QnTransf1");
     ASSERT_TRUE(appendLine(*outer, placing(inner), ""));
     ASSERT_TRUE(appendLine(*inner, LineRecord(), "deep inside"));
     // A block is no file of the table: its name is free for one.
@@ -206,45 +210,6 @@ TEST_F(PartTableTest, ModelSlotSharesANameWithAnotherFile)
     table.releaseModelFiles();
     EXPECT_EQ(own->name, "");
     EXPECT_EQ(add(name), &table.model());
-}
-
-TEST(TextHelpers, NormalizeName)
-{
-    std::string name = "Parts/S\\3001S01.DAT";
-    normalizeName(name);
-    EXPECT_EQ(name, "parts\\s\\3001s01.dat");
-    std::string other = "\xc4@[Z]";
-    normalizeName(other);
-    EXPECT_EQ(other, "\xc4@[z]");
-}
-
-TEST(TextHelpers, RemoveTrailingBlanks)
-{
-    struct Case {
-        const char* text;
-        const char* trimmed;
-    } cases[] = {
-        {"1 16 a.dat \t\r\n", "1 16 a.dat"}, {" \t\r\n", ""}, {"", ""}, {"x\v", "x\v"}, {" x", " x"},
-    };
-    for (const Case& c : cases) {
-        std::string text = c.text;
-        removeTrailingBlanks(text);
-        EXPECT_EQ(text, c.trimmed) << '"' << c.text << '"';
-    }
-}
-
-TEST(TextHelpers, SkipBlanksAndTrailingSeparators)
-{
-    EXPECT_EQ(skipBlanks(" \t 0 comment"), "0 comment");
-    EXPECT_EQ(skipBlanks("\r0"), "\r0");
-    EXPECT_EQ(skipBlanks(" \t"), "");
-
-    std::string root = "C:\\LDRAW\\/\\";
-    removeTrailingSeparators(root);
-    EXPECT_EQ(root, "C:\\LDRAW");
-    std::string slash = "/";
-    removeTrailingSeparators(slash);
-    EXPECT_EQ(slash, "");
 }
 
 }  // namespace

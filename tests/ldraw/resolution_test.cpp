@@ -142,7 +142,7 @@ TEST_F(CheckResolutionTest, FilesBelowTheModelAreCheckedSilently)
               "Title\n"
               "WARNING \"m.dat\" Line 2: Identical vertices: 3 4 0 0 0 0 0 0 1 1 1\n"
               "WARNING \"m.dat\" Line 4: Identical to a previous line: 3 16 0 0 0 1 0 0 0 1 0\n");
-    EXPECT_EQ(reader.diagnostics.warningLevel, 1);
+    EXPECT_EQ(reader.settings.warningLevel, 1);
 }
 
 TEST_F(CheckResolutionTest, MultiFileModelResolvesItsSections)

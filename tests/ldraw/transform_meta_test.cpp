@@ -6,6 +6,7 @@
 #include "ldraw/diagnostics.h"
 #include "ldraw/part_table.h"
 #include "ldraw/transform_meta.h"
+#include "support/check_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,15 +29,13 @@ int signedKind(BlockLine block)
 
 Parsed parse(const std::string& line)
 {
-    test::MemoryFile printed;
-    Diagnostics diagnostics;
-    diagnostics.out = printed.file();
-    diagnostics.fileName = "blocks.dat";
-    diagnostics.lineNumber = 4;
-    diagnostics.line = line;
+    Reports reports;
+    reports.fileName = "blocks.dat";
+    reports.lineNumber = 4;
+    reports.line = line;
     Parsed parsed;
-    parsed.kind = signedKind(parseTransformMeta(line.c_str(), diagnostics, parsed.record));
-    parsed.output = printed.text();
+    parsed.kind = signedKind(parseTransformMeta(line.c_str(), reports, parsed.record));
+    parsed.output = test::shownReports(reports);
     return parsed;
 }
 
@@ -128,10 +127,10 @@ TEST(TransformMeta, EndsMalformedLinesAndPlainComments)
 
 TEST(TransformMeta, OnlyCommentRecordsAreExamined)
 {
-    const Diagnostics diagnostics;
+    Reports reports;
     LineRecord record;
     record.type = 1;
-    EXPECT_EQ(parseTransformMeta("0 TRANSLATE 1 2 3", diagnostics, record).action, BlockLine::None);
+    EXPECT_EQ(parseTransformMeta("0 TRANSLATE 1 2 3", reports, record).action, BlockLine::None);
 }
 
 }  // namespace

@@ -22,10 +22,19 @@ LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numb
 
 CheckBench::CheckBench()
 {
+    reports.fileName = "test.dat";
+    reports.lineNumber = 7;
+    reports.line = "the line";
+}
+
+std::string shownReports(Reports& reports)
+{
+    MemoryFile printed;
+    Diagnostics diagnostics;
     diagnostics.out = printed.file();
-    diagnostics.fileName = "test.dat";
-    diagnostics.lineNumber = 7;
-    diagnostics.line = "the line";
+    diagnostics.show(reports.fileName, reports.records);
+    reports.records.clear();
+    return printed.take();
 }
 
 std::string warningLine(const std::string& message)

@@ -22,15 +22,18 @@ LineRecord lineRecord(int type, int32_t color, std::initializer_list<float> numb
 // The checks of one line, reporting about line 7 of "test.dat", whose text
 // is "the line", into memory, at the warning level that the test sets (2
 // unless it changes it).
+// The reports kept so far, as a run shows them; they are gone then.
+std::string shownReports(Reports& reports);
+
 struct CheckBench {
     CheckBench();
-    LineChecks checks() const { return {limits, palette, diagnostics, warningLevel}; }
-    std::string output() { return printed.take(); }
+    LineChecks checks() { return {limits, palette, reports, warningLevel}; }
+    // The reports kept since the last call, as a run shows them.
+    std::string output() { return shownReports(reports); }
 
     QuadLimits limits;
     Palette palette;
-    MemoryFile printed;
-    Diagnostics diagnostics;
+    Reports reports;
     int16_t warningLevel = 2;
 };
 // What a report about that line prints.

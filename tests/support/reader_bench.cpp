@@ -19,19 +19,24 @@ PartEntry& ReaderBench::entry(std::string_view name)
     return *found;
 }
 
-ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop,
-                              SubFileEffects* effects)
+ReadOutcome ReaderBench::read(PartEntry& entry, const std::string& text, const char* referencedBy, bool isTop)
 {
     BlockLines lines(text);
-    ReadResult result = readLines(context, lines, entry, referencedBy, isTop, effects);
-    return {result, output()};
+    return readFrom(entry, lines, referencedBy, isTop);
+}
+
+ReadOutcome ReaderBench::readFrom(PartEntry& entry, LineSource& lines, const char* referencedBy, bool isTop)
+{
+    FileRead read = readFile(settings, context.lookups(), marks.scratch, {entry.name, referencedBy, isTop}, lines);
+    bool complete = applyRead(context, std::move(read), entry);
+    return {complete, output()};
 }
 
 void ReaderBench::enterCheckMode()
 {
     settings.checking = true;
     settings.keptLineTypes = 62;
-    diagnostics.warningLevel = 1;
+    settings.warningLevel = 1;
 }
 
 std::string storedLines(const PartEntry& entry)

@@ -12,6 +12,7 @@
 #include "ldraw/file_search.h"
 #include "ldraw/light_list.h"
 #include "ldraw/line_parser.h"
+#include "ldraw/read_apply.h"
 #include "ldraw/part_table.h"
 #include "ldraw/reading_context.h"
 #include "ldraw/resolution.h"
@@ -21,8 +22,8 @@
 namespace test {
 
 struct ReadOutcome {
-    ReadResult result;
-    std::string output;  // what the reader printed
+    bool complete;
+    std::string output;  // what the read's reports and its application printed
 };
 
 struct ReaderBench {
@@ -32,9 +33,10 @@ struct ReaderBench {
 
     // The entry of a name, registered when new.
     PartEntry& entry(std::string_view name);
-    // Reads text as the physical file of entry.
+    // Reads text as the physical file of entry, and applies the read.
     ReadOutcome read(PartEntry& entry, const std::string& text, const char* referencedBy = nullptr,
-                     bool isTop = true, SubFileEffects* effects = nullptr);
+                     bool isTop = true);
+    ReadOutcome readFrom(PartEntry& entry, LineSource& lines, const char* referencedBy = nullptr, bool isTop = true);
     // What the reader printed since the last call.
     std::string output() { return printed.take(); }
     // Settings as a check reads: edges and optional lines kept, no comments,
