@@ -151,6 +151,52 @@ TEST_F(CheckMode, FilesBelowShowTheirReportsEachTimeTheyArePlaced)
     EXPECT_EQ(result.exitStatus, 0);
 }
 
+// Reads made ahead on threads are taken only where the run answers as it
+// did for them: colours defined and used since, sections read since, the
+// file that placed a moved part. The report is the same with none.
+TEST_F(CheckMode, ReportIsTheSameWithAnyNumberOfThreads)
+{
+    const std::string place = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    const std::string sand = "0 !COLOUR Sand CODE 900 VALUE #A0BCAC EDGE #333333\n";
+    work.write("deps/a.dat", "0 A\n" + place + "sub.dat\n3 900 0 0 0 1 0 0 0 1 0\n");
+    work.write("deps/b.dat", "0 B\n" + sand + place + "sub.dat\n" + place + "moved.dat\n");
+    work.write("deps/c.mpd", "0 FILE c.mpd\n" + place + "3001.dat\n" + place + "d.dat\n0 FILE 3001.dat\n" +
+                                 "3 4 0 0 0 1 0 0 0 1 0\n0 FILE d.dat\n0 ROTATE 90 0 1 0\n" + place + "moved.dat\n" +
+                                 "0 ROTATE END\n");
+    work.write("deps/d.dat", "0 D\n" + sand + "3 900 0 0 0 1 0 0 0 1 0\n" + place + "inner.dat\n");
+    work.write("deps/inner.dat", "0 Inner\n" + place + "moved.dat\n" + place + "sub.dat\n");
+    work.write("deps/moved.dat", "0 ~Moved to x\n3 901 0 0 0 1 0 0 0 1 0\n");
+    work.write("deps/sub.dat", "0 Sub\n3 900 0 0 0 1 0 0 0 1 0\n" + place + "3001.dat\n");
+    work.write("deps/z.dat", "0 Z\n0 !COLOUR Dark CODE 901 VALUE #101010 EDGE #333333\n" + place + "moved.dat\n");
+    std::vector<std::string> folders = {work.path() + "/deps", work.path() + "/parts", exampleLibrary};
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUARN_SOURCE_DIR) + "/tests/fixtures"))
+        folders.push_back(entry.path().string());
+    for (const std::string& folder : folders)
+        for (const char* level : {"-w1", "-w3"}) {
+            SCOPED_TRACE(folder + " " + level);
+            test::CliResult alone = run({"-check", folder, level, "-j0"});
+            ASSERT_EQ(alone.exitStatus, 0);
+            for (const char* threads : {"-j1", "-j3", "-j8"}) {
+                test::CliResult read = run({"-check", folder, level, threads});
+                EXPECT_EQ(read.standardOutput, alone.standardOutput) << threads;
+                EXPECT_EQ(test::normalizeMemoryFigure(read.standardError),
+                          test::normalizeMemoryFigure(alone.standardError))
+                    << threads;
+            }
+        }
+    // The dependencies show in the report.
+    const std::string report = run({"-check", "deps", "-j3"}).standardOutput;
+    for (const char* shown : {
+             "'deps/a.dat'\nA\nWARNING \"a.dat\" Line 3: Unknown color, using 7: 3 900 0 0 0 1 0 0 0 1 0\n"
+             "WARNING \"sub.dat\" Line 2: Unknown color, using 7: 3 900 0 0 0 1 0 0 0 1 0\n'deps/b.dat'\nB\n"
+             "NOTABENE \"moved.dat\" referenced by \"b.dat\": Moved to x\n",
+             "'deps/c.mpd'\nSKIPPING \"c.mpd\" Line 4: FILE 3001.dat already read: 0 FILE 3001.dat\n"
+             "NOTABENE \"moved.dat\" referenced by \"QnTransf0\": Moved to x\n",
+             "'deps/sub.dat'\nSub\n'deps/z.dat'\nZ\nNOTABENE \"moved.dat\" referenced by \"z.dat\": Moved to x\n8 files",
+         })
+        EXPECT_NE(report.find(shown), std::string::npos) << shown << "\nin\n" << report;
+}
+
 TEST_F(CheckMode, LinkBackIntoTheTreeIsSkipped)
 {
     std::filesystem::create_directory_symlink("..", work.file("parts/s/back"));
@@ -262,6 +308,15 @@ TEST(CheckRealLibrary, EveryFileIsCheckedAndTheRunEndsCleanly)
     EXPECT_EQ(fileLines, files);
     EXPECT_EQ(counted, files);
     EXPECT_EQ(test::normalizeMemoryFigure(result.standardError), countLines + notices + memoryLine);
+
+    // Without threads and with several, the same report.
+    for (const char* threads : {"-j0", "-j4"}) {
+        invocation.arguments = {"-check", library, threads};
+        test::CliResult again = test::runCli(invocation);
+        EXPECT_EQ(again.exitStatus, 0) << threads;
+        EXPECT_TRUE(again.standardOutput == result.standardOutput) << threads << " reports otherwise";
+        EXPECT_EQ(test::normalizeMemoryFigure(again.standardError), countLines + notices + memoryLine) << threads;
+    }
 }
 
 }  // namespace

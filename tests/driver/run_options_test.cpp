@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ldraw/colors.h"
 #include "ldraw/light_list.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -103,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(r.options.reading.warningLevel, 2);
                      }},
         AcceptedCase{{"-d", "-d"}, [](const Parsed& r) { EXPECT_EQ(r.options.debugLevel, 2); }}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadingThreads, AcceptedArguments,
+    testing::Values(
+        AcceptedCase{{"-check", "-j0"}, [](const Parsed& r) { EXPECT_EQ(r.options.readingThreads, 0u); }},
+        AcceptedCase{{"-j3", "-check"}, [](const Parsed& r) { EXPECT_EQ(r.options.readingThreads, 3u); }},
+        AcceptedCase{{"-j64", "-j2"}, [](const Parsed& r) { EXPECT_EQ(r.options.readingThreads, 2u); }},
+        // One fewer than the processors, at most four.
+        AcceptedCase{{}, [](const Parsed& r) {
+                         const unsigned processors = platform::processorsAvailable();
+                         EXPECT_EQ(r.options.readingThreads, processors > 1 ? std::min(processors - 1, 4u) : 0u);
+                     }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, AcceptedArguments,
@@ -296,6 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{{"-stdout", "a.dat", "-"}, "-stdout cannot be used with a scene that goes to standard output"},
         RefusedCase{{"-x"}, "Unknown option '-x'"},
+        RefusedCase{{"-j"}, "Bad argument '-j'"},
+        RefusedCase{{"-j-1"}, "Bad argument '-j-1'"},
+        RefusedCase{{"-j65"}, "Bad argument '-j65'"},
+        RefusedCase{{"-j2x"}, "Bad argument '-j2x'"},
         RefusedCase{{"-dx"}, "Unknown option '-dx'"},
         RefusedCase{{"-lx"}, "Unknown option '-lx'"},
         RefusedCase{{"-sx"}, "Unknown option '-sx'"},
