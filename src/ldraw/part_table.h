@@ -153,12 +153,6 @@ struct PartEntry {
     // The internal entries that the lines place; they live as long as the lines.
     std::vector<std::unique_ptr<PartEntry>> blocks;
 
-    // Filled by the scene writer.
-    int16_t objectCount = 0;
-    int16_t nonStudObjectCount = 0;
-    uint16_t studCount = 0;
-    int32_t frameLevelObjects = 0;
-
     BoundingBox box;
     std::unique_ptr<DrawnOutline> outline;  // sub-models only
 
@@ -172,9 +166,6 @@ struct PartEntry {
     bool internal = false;
     bool isStud = false;
     bool hasSlope = false;
-    // The declaration is a lone object in a colour of its own: a material
-    // given where it is placed would cover that colour, so none is given.
-    bool keepsOwnColor = false;
 
     // Internal entries only.
     PartEntry* parent = nullptr;

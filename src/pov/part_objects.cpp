@@ -117,10 +117,10 @@ int16_t countField(int count)
     return int16_t(count > INT16_MAX ? INT16_MAX : count);
 }
 
-void addFrameLevelObjects(PartEntry& entry, int32_t count)
+void addFrameLevelObjects(DeclaredCounts& counts, int32_t count)
 {
-    int64_t sum = int64_t(entry.frameLevelObjects) + count;
-    entry.frameLevelObjects = int32_t(sum > INT32_MAX ? INT32_MAX : sum);
+    int64_t sum = int64_t(counts.frameLevelObjects) + count;
+    counts.frameLevelObjects = int32_t(sum > INT32_MAX ? INT32_MAX : sum);
 }
 
 void writeQualityBox(SceneOutput& out, const BoundingBox& box)
@@ -150,7 +150,7 @@ void writePlacement(SceneOutput& out, const Transform& m)
     }
 }
 
-void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
+void writePrimitiveBody(SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
 {
     SceneOutput& out = writer.out;
     out.format("#declare %s = ", partIdentifier(entry.name).text);
@@ -161,9 +161,10 @@ void writePrimitiveBody(const SceneWriter& writer, PartEntry& entry, const Primi
         writePrimitiveText(out, equivalent);
         out.put("\n\n");
     }
-    entry.objectCount = 1;
-    entry.nonStudObjectCount = entry.isStud ? 0 : 1;
-    entry.frameLevelObjects = equivalent.povObjectCount;
+    DeclaredCounts& counts = writer.declared[&entry];
+    counts.objects = 1;
+    counts.nonStudObjects = entry.isStud ? 0 : 1;
+    counts.frameLevelObjects = equivalent.povObjectCount;
 }
 
 void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
@@ -210,9 +211,10 @@ void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& ele
     }
     out.put("\n");
 
-    entry.objectCount = 1;
-    entry.nonStudObjectCount = 1;
-    entry.frameLevelObjects = 1;
+    DeclaredCounts& counts = writer.declared[&entry];
+    counts.objects = 1;
+    counts.nonStudObjects = 1;
+    counts.frameLevelObjects = 1;
 }
 
 struct ObjectCounts {
@@ -226,15 +228,15 @@ struct ObjectCounts {
 };
 
 // A file of studs only is switched off with them.
-bool isStudFile(const PartEntry& child)
+bool isStudFile(const SceneWriter& writer, const PartEntry& child)
 {
-    return child.isStud || child.nonStudObjectCount == 0;
+    return child.isStud || declaredCounts(writer, child).nonStudObjects == 0;
 }
 
 // Whether the placed file is drawn in the colour of the line.
-bool takesLineColor(const LineRecord& line)
+bool takesLineColor(const SceneWriter& writer, const LineRecord& line)
 {
-    return line.color != inheritedColor && !line.part->keepsOwnColor;
+    return line.color != inheritedColor && !declaredCounts(writer, *line.part).keepsOwnColor;
 }
 
 void countObject(ObjectCounts& counts, int weight, bool stud, bool colored)
@@ -304,10 +306,10 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
                 break;
             meshOpen = false;
             declareOnDemand(writer, *line.part);
-            if (line.part->objectCount != 0) {
+            if (declaredCounts(writer, *line.part).objects != 0) {
                 drawnLine();
-                countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(*line.part),
-                            line.color != inheritedColor || line.part->keepsOwnColor);
+                countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(writer, *line.part),
+                            line.color != inheritedColor || declaredCounts(writer, *line.part).keepsOwnColor);
             }
             break;
         case 3:
@@ -472,11 +474,11 @@ void writeComment(Pass& pass, const std::string& text)
     }
 }
 
-void writeShortReference(SceneOutput& out, const LineRecord& line, bool slope)
+void writeShortReference(const SceneWriter& writer, SceneOutput& out, const LineRecord& line, bool slope)
 {
     out.put({"\tobject { ", partIdentifier(line.part->name).text, slope ? "_slope matrix <" : " matrix <"});
     writePlacement(out, line.m.placement());
-    if (takesLineColor(line))
+    if (takesLineColor(writer, line))
         out.put({" ", materialReference(line.color, false).text});
     out.put(" }\n");
 }
@@ -558,7 +560,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m.placement());
-        if (takesLineColor(line))
+        if (takesLineColor(pass.writer, line))
             out.put({"\n", indent, "\t", materialReference(line.color, v == 1).text});
         out.put({"\n", indent, "}\n"});
         if (v == 1)
@@ -573,20 +575,22 @@ void writeReference(Pass& pass, const LineRecord& line)
     if (leftOutByBlock(pass))
         return;
     const PartEntry& child = *line.part;
-    if (child.objectCount == 0)
+    const DeclaredCounts childCounts = declaredCounts(pass.writer, child);
+    if (childCounts.objects == 0)
         return;
     enterBuildingStep(pass);
     const LgeoElement* element = lgeoElementOf(pass.writer, child);
     if (pass.number == 1) {
         if (line.color == inheritedColor && hasSlopeVersion(child, element))
-            writeShortReference(pass.out, line, true);
+            writeShortReference(pass.writer, pass.out, line, true);
         return;
     }
-    addFrameLevelObjects(pass.entry, child.frameLevelObjects);
-    pass.entry.studCount = uint16_t(pass.entry.studCount + child.studCount);
+    DeclaredCounts& counts = pass.writer.declared[&pass.entry];
+    addFrameLevelObjects(counts, childCounts.frameLevelObjects);
+    counts.studs = uint16_t(counts.studs + childCounts.studs);
     closeMesh(pass);
     if (pass.counts.nonStudObjects != 0) {
-        bool stud = isStudFile(child);
+        bool stud = isStudFile(pass.writer, child);
         if (stud && !pass.studsOpen) {
             pass.out.put("\t#if (STUDS)\n");
             pass.studsOpen = true;
@@ -599,7 +603,7 @@ void writeReference(Pass& pass, const LineRecord& line)
     if (element || line.unitDeterminant || child.hasSlope)
         writeFullReference(pass, line, element);
     else
-        writeShortReference(pass.out, line, false);
+        writeShortReference(pass.writer, pass.out, line, false);
 }
 
 // One mesh triangle from the vertex rows first, first + 1, first + 2 (modulo
@@ -633,7 +637,7 @@ void writeFace(Pass& pass, const LineRecord& line)
     if (pass.meshOpen && line.color != pass.meshColor)
         closeMesh(pass);
     if (!pass.meshOpen) {
-        addFrameLevelObjects(pass.entry, 1);
+        addFrameLevelObjects(pass.writer.declared[&pass.entry], 1);
         pass.out.put("\tmesh {\n");
         pass.meshOpen = true;
         pass.meshColor = line.color;
@@ -679,7 +683,7 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     if (entry.written)
         return;
     entry.written = true;
-    entry.studCount = entry.name == "stud.dat" ? 1 : 0;
+    writer.declared[&entry] = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
     if (entry.fromParts)
         ++writer.counters.fromPartsCount;
     declarePendingMaterials(writer);
@@ -704,13 +708,21 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     ObjectCounts counts = countObjects(writer, entry);
     if (guardsBuildingSteps(writer, entry))
         writer.modelSteps = counts.buildingSteps;
-    entry.objectCount = countField(counts.objects);
-    entry.nonStudObjectCount = countField(counts.nonStudObjects);
-    entry.keepsOwnColor = counts.objects == 1 && counts.lastColored;
-    entry.frameLevelObjects = 0;
-    if (counts.objects == 0)
-        return;
-    writeDeclarationPasses(writer, entry, counts);
+    DeclaredCounts& declared = writer.declared[&entry];
+    declared.objects = countField(counts.objects);
+    declared.nonStudObjects = countField(counts.nonStudObjects);
+    declared.keepsOwnColor = counts.objects == 1 && counts.lastColored;
+    if (counts.objects != 0)
+        writeDeclarationPasses(writer, entry, counts);
+    // Only the file places its blocks, and they go with its lines.
+    for (const std::unique_ptr<PartEntry>& block : entry.blocks)
+        writer.declared.erase(block.get());
+}
+
+DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry)
+{
+    auto found = writer.declared.find(&entry);
+    return found == writer.declared.end() ? DeclaredCounts() : found->second;
 }
 
 int metaCommandIndex(std::string_view text)

@@ -21,7 +21,7 @@ constexpr long kManyObjects = 100000000;
 
 long logoObjects(const SceneWriter& writer, const PartEntry& model)
 {
-    return writer.settings.substitutePrimitives ? kLogoObjectsPerStud * model.studCount : 0;
+    return writer.settings.substitutePrimitives ? kLogoObjectsPerStud * declaredCounts(writer, model).studs : 0;
 }
 
 // The count stops at the largest 32-bit number.
@@ -33,7 +33,7 @@ void warnOfManyObjects(const SceneWriter& writer, const PartEntry& model, long f
     std::fprintf(writer.messages,
                  "Warning: POV-Ray will build %s%ld objects for this scene; it may need more memory and time than "
                  "the machine has.\n",
-                 model.frameLevelObjects == INT32_MAX ? "at least " : "", built);
+                 declaredCounts(writer, model).frameLevelObjects == INT32_MAX ? "at least " : "", built);
 }
 
 void writeModelObject(const SceneWriter& writer, const PartEntry& model)
@@ -41,7 +41,7 @@ void writeModelObject(const SceneWriter& writer, const PartEntry& model)
     SceneOutput& out = writer.out;
     int32_t color = writer.settings.defaultColor;
     ShortText identifier = partIdentifier(model.name);
-    if (model.keepsOwnColor)
+    if (declaredCounts(writer, model).keepsOwnColor)
         out.format("\nobject { %s }\n", identifier.text);
     else
         out.format("\nobject { %s %s }\n", identifier.text, materialReference(color, false).text);
@@ -96,7 +96,7 @@ void writeStatistics(const SceneWriter& writer, const PartTable& parts, long fra
         out.format("// Frame Level Objects: %ld\n", frameLevelObjects);
         out.format("// Frame Level Objects: %ld (QUAL<3)\n", frameLevelObjects - logoObjects(writer, model));
     }
-    out.format("// stud.dat: %u\n", unsigned(model.studCount));
+    out.format("// stud.dat: %u\n", unsigned(declaredCounts(writer, model).studs));
     out.put("// BoundingBox: ");
     out.vector(model.box.min);
     out.put(' ');
@@ -141,13 +141,14 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     if (!resolved)
         return markFailedScene(writer, SceneStatus::Failed);
     const PartEntry& model = parts.model();
-    if (model.objectCount == 0)
+    const DeclaredCounts counts = declaredCounts(writer, model);
+    if (counts.objects == 0)
         return markFailedScene(writer, SceneStatus::EmptyModel);
 
     SceneOutput& out = writer.out;
     const SceneSettings& settings = writer.settings;
     midpoint(writer.modelCenter, model.box.min, model.box.max);
-    long frameLevelObjects = model.frameLevelObjects;
+    long frameLevelObjects = counts.frameLevelObjects;
     writeModelObject(writer, model);
     if (!isFinite(model.box) || out.holdsNonFiniteNumber())
         return markOverflow(writer, "The model's extent");

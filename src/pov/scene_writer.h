@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "base/vector.h"
 #include "pov/camera.h"
@@ -31,6 +32,17 @@ struct SceneSettings {
     CameraSettings camera;
 };
 
+// What a file's declaration holds, for the declarations that place it.
+struct DeclaredCounts {
+    int16_t objects = 0;  // 0: the file declares nothing
+    int16_t nonStudObjects = 0;
+    uint16_t studs = 0;
+    int32_t frameLevelObjects = 0;
+    // A lone object in a colour of its own: a material given where it is
+    // placed would cover that colour, so none is given.
+    bool keepsOwnColor = false;
+};
+
 // Counts for the statistics, over the whole conversion.
 struct PartCounters {
     int fromPartsCount = 0;
@@ -55,4 +67,9 @@ struct SceneWriter {
     // The model's own entry, whose steps stepPictures guards; null for none.
     const PartEntry* model = nullptr;
     int modelSteps = 1;  // with stepPictures, counted as the model is declared
+    // Of the files declared so far; a transform block's only until its file is declared.
+    std::unordered_map<const PartEntry*, DeclaredCounts> declared = {};
 };
+
+// Zero for a file not declared.
+DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry);

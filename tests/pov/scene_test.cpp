@@ -34,8 +34,8 @@ struct SceneFixture : test::SceneBench {
         settings.camera.isGlobe = false;
         settings.camera.position = Vec3{0, -12, -100};
         model.box = BoundingBox{{-40, -24, -20}, {40, 0, 20}};
-        model.objectCount = 1;
-        model.frameLevelObjects = 5;
+        writer.declared[&model].objects = 1;
+        writer.declared[&model].frameLevelObjects = 5;
         model.read = model.resolved = model.written = true;
         prepareCamera(writer.camera, settings.camera);
     }
@@ -120,7 +120,7 @@ TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
 TEST(WriteScene, ModelThatKeepsItsOwnColourIsPlacedWithoutMaterial)
 {
     SceneFixture fixture;
-    fixture.model.keepsOwnColor = true;
+    fixture.writer.declared[&fixture.model].keepsOwnColor = true;
     std::string text = fixture.write();
     EXPECT_EQ(text.find("\nobject { car_dot_dat }\n\n\n// Background:"), 0u) << text;
 }
@@ -230,8 +230,8 @@ TEST(WriteScene, StatisticsCountObjectsOrLgeoParts)
     };
     for (const Case& c : cases) {
         SceneFixture fixture;
-        fixture.model.frameLevelObjects = 100;
-        fixture.model.studCount = 2;
+        fixture.writer.declared[&fixture.model].frameLevelObjects = 100;
+        fixture.writer.declared[&fixture.model].studs = 2;
         if (c.lgeo)
             fixture.useLgeo();
         fixture.settings.substitutePrimitives = c.substitute;
@@ -325,7 +325,7 @@ TEST(WriteScene, FailedResolutionAndEmptyModelLeaveOnlyMarkers)
     EXPECT_EQ(failed.scene.text(), failed.markers("Error occurred", 3));
 
     FailedSceneFixture empty;
-    empty.model.objectCount = 0;
+    empty.writer.declared[&empty.model].objects = 0;
     empty.writeSceneText(200);
     EXPECT_EQ(writeScene(empty.writer, empty.parts, empty.lights, true), SceneStatus::EmptyModel);
     EXPECT_EQ(empty.scene.text(), empty.markers("Empty model", 3));
