@@ -49,24 +49,22 @@ public:
         auto defined = defined_.find(color);
         if (defined != defined_.end())
             return defined->second;
-        for (const FileRead::LookAnswer& answer : read_.looks)
-            if (answer.color == color)
-                return answer.look;
-        std::optional<ColorLook> look = run_.palette.look(color);
-        read_.looks.push_back({color, look});
-        return look;
+        auto [asked, first] = looked_.emplace(color, read_.looks.size());
+        if (first)
+            read_.looks.push_back({color, run_.palette.look(color)});
+        return read_.looks[asked->second].look;
     }
 
     bool used(int32_t color)
     {
-        if (std::find(read_.colors.begin(), read_.colors.end(), color) != read_.colors.end())
+        if (usedHere_.count(color))
             return true;
-        for (const FileRead::UseAnswer& answer : read_.uses)
-            if (answer.color == color)
-                return answer.used;
-        bool used = run_.usedColors.contains(color);
-        read_.uses.push_back({color, used});
-        return used;
+        auto [asked, first] = usedInRun_.emplace(color, false);
+        if (first) {
+            asked->second = run_.usedColors.contains(color);
+            read_.uses.push_back({color, asked->second});
+        }
+        return asked->second;
     }
 
     void define(int32_t color, const ColorLook& look)
@@ -77,7 +75,7 @@ public:
 
     void use(int32_t color)
     {
-        if (std::find(read_.colors.begin(), read_.colors.end(), color) == read_.colors.end())
+        if (usedHere_.insert(color).second)
             read_.colors.push_back(color);
     }
 
@@ -85,6 +83,9 @@ private:
     const RunLookups& run_;
     FileRead& read_;
     std::unordered_map<int32_t, ColorLook> defined_;
+    mutable std::unordered_map<int32_t, size_t> looked_;  // in read_.looks
+    std::unordered_map<int32_t, bool> usedInRun_;
+    std::unordered_set<int32_t> usedHere_;
 };
 
 // The state of one read: one physical file.
@@ -108,9 +109,11 @@ struct FileReader {
     bool titleSeen = false;
     bool authorSeen = false;
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
-    std::unordered_map<std::string, uint32_t> numbers;  // of read.names
-    // The names whose files count as read: this file's, and its sections'.
-    std::unordered_set<std::string> sectionsRead;
+    std::unordered_map<std::string_view, uint32_t> numbers;  // of read.names, which stay where they are
+    // By the number of a name: whether this read took it for a section, and
+    // what the run answered whether it read the file (-1: not asked).
+    std::vector<bool> takenHere;
+    std::vector<int8_t> readInRun;
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
@@ -128,26 +131,39 @@ uint32_t numberOf(const FileReader& r, const std::string& name)
 // The number of a name, which the run registers in this order.
 uint32_t registerName(FileReader& r, const std::string& name)
 {
-    auto [found, added] = r.numbers.emplace(name, uint32_t(r.read.names.size()));
-    if (added)
-        r.read.names.push_back(name);
-    return found->second;
+    auto found = r.numbers.find(name);
+    if (found != r.numbers.end())
+        return found->second;
+    const uint32_t number = uint32_t(r.read.names.size());
+    r.read.names.push_back(name);
+    r.numbers.emplace(r.read.names.back(), number);
+    r.takenHere.push_back(false);
+    r.readInRun.push_back(-1);
+    return number;
+}
+
+// Whether the name is that of the file being read, or of a section it took.
+bool takenHere(const FileReader& r, const std::string& name)
+{
+    if (name == r.file.name || (!r.read.modelSection.empty() && name == r.read.modelSection))
+        return true;
+    const uint32_t number = numberOf(r, name);
+    return number != kNewName && r.takenHere[number];
 }
 
 // Whether the file of a name counts as read where a section takes it; the
 // name is registered then, as the run registers a section's name.
 bool fileRead(FileReader& r, const std::string& name)
 {
-    if (r.sectionsRead.count(name))
+    if (takenHere(r, name))
         return true;
     const uint32_t number = registerName(r, name);
-    for (const FileRead::ReadAnswer& answer : r.read.readFiles)
-        if (answer.name == number)
-            return answer.read;
-    const PartEntry* entry = r.run.parts.find(name);
-    const bool read = entry && entry->read;
-    r.read.readFiles.push_back({number, read});
-    return read;
+    if (r.readInRun[number] < 0) {
+        const PartEntry* entry = r.run.parts.find(name);
+        r.readInRun[number] = entry && entry->read;
+        r.read.readFiles.push_back({number, bool(r.readInRun[number])});
+    }
+    return r.readInRun[number];
 }
 
 void leaveBlock(FileReader& r)
@@ -237,7 +253,6 @@ Outcome startSection(FileReader& r, std::string_view section)
             takeName(r, section);
             r.read.modelSection = r.name;
             r.read.modelSectionAt = r.read.names.size();
-            r.sectionsRead.insert(r.name);
         }
         return Outcome::Keep;
     }
@@ -253,8 +268,9 @@ Outcome startSection(FileReader& r, std::string_view section)
         reports.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
         return Outcome::Drop;
     }
-    r.read.sections.push_back({numberOf(r, r.name), {}});
-    r.sectionsRead.insert(r.name);
+    const uint32_t number = numberOf(r, r.name);
+    r.read.sections.push_back({number, {}});
+    r.takenHere[number] = true;
     r.current = &r.read.sections.back().content;
     return Outcome::Drop;
 }
@@ -538,7 +554,6 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
         FileReader r(settings, run, read, file);
         // Files below the one being checked are checked silently.
         r.checkLevel = settings.checking && !file.isTop ? 0 : settings.warningLevel;
-        r.sectionsRead.emplace(file.name);
         r.current = &read.lines;
         read.complete = readAllLines(r, scratch, lines);
     } catch (const std::bad_alloc&) {

@@ -53,7 +53,7 @@ struct FileRead {
     // The names its lines place and its sections take, in the order a run
     // registers them; the model's first section is named after the first
     // modelSectionAt of them.
-    std::vector<std::string> names;
+    std::deque<std::string> names;
     std::string modelSection;
     size_t modelSectionAt = 0;
     PartEntry lines;  // the file's own lines, comments and blocks

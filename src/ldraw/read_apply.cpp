@@ -54,6 +54,12 @@ void giveLines(ReadingContext& context, PartEntry&& lines, const std::vector<Par
     entry.comments = std::move(lines.comments);
     entry.blocks = std::move(lines.blocks);
     entry.read = true;
+    if (entry.blocks.empty()) {
+        for (LineRecord& line : entry.lines)
+            if (line.type == 1)
+                line.part = parts[line.name];
+        return;
+    }
     // On a stack of its own: blocks may nest a million deep.
     struct Open {
         PartEntry* entry;

@@ -339,6 +339,7 @@ struct Pass {
     SceneWriter& writer;
     SceneOutput& out;
     PartEntry& entry;
+    DeclaredCounts& declared;  // the entry's, as the passes count them
     int number;
     ObjectCounts counts;
     int& slopeReferences;  // colour-16 references to slope versions, counted in pass 0
@@ -585,9 +586,8 @@ void writeReference(Pass& pass, const LineRecord& line)
             writeShortReference(pass.writer, pass.out, line, true);
         return;
     }
-    DeclaredCounts& counts = pass.writer.declared[&pass.entry];
-    addFrameLevelObjects(counts, childCounts.frameLevelObjects);
-    counts.studs = uint16_t(counts.studs + childCounts.studs);
+    addFrameLevelObjects(pass.declared, childCounts.frameLevelObjects);
+    pass.declared.studs = uint16_t(pass.declared.studs + childCounts.studs);
     closeMesh(pass);
     if (pass.counts.nonStudObjects != 0) {
         bool stud = isStudFile(pass.writer, child);
@@ -637,7 +637,7 @@ void writeFace(Pass& pass, const LineRecord& line)
     if (pass.meshOpen && line.color != pass.meshColor)
         closeMesh(pass);
     if (!pass.meshOpen) {
-        addFrameLevelObjects(pass.writer.declared[&pass.entry], 1);
+        addFrameLevelObjects(pass.declared, 1);
         pass.out.put("\tmesh {\n");
         pass.meshOpen = true;
         pass.meshColor = line.color;
@@ -654,7 +654,7 @@ void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, ObjectCounts 
     const SmoothNormals smooth(entry);
     // Pass 0 may set hasSlope, which adds pass 1.
     for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
-        Pass pass{writer, writer.out, entry, number, counts, slopeReferences, smooth};
+        Pass pass{writer, writer.out, entry, writer.declared[&entry], number, counts, slopeReferences, smooth};
         writePassHead(pass);
         for (const LineRecord& line : entry.lines) {
             switch (line.type) {
