@@ -599,9 +599,12 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
         listing.readable = true;
         while (struct dirent* e = readdir(dir)) {
             std::string name = e->d_name;
-            auto [first, added] = listing.folded.emplace(foldCase(name), name);
-            if (!added && name < first->second)
-                first->second = name;  // the first in byte order
+            std::string folded = foldCase(name);
+            if (folded != name) {
+                auto [first, added] = listing.upperCase.emplace(std::move(folded), name);
+                if (!added && name < first->second)
+                    first->second = name;  // the first in byte order
+            }
             listing.exact.insert(std::move(name));
         }
         closedir(dir);
@@ -657,10 +660,15 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
             } else if (const Listing& entries = listing(directory); !entries.readable || entries.exact.count(component)) {
                 resolved += component;
             } else {
-                auto folded = entries.folded.find(foldCase(component));
-                if (folded == entries.folded.end())
+                // Capitals come before small letters in byte order.
+                std::string folded = foldCase(component);
+                auto upper = entries.upperCase.find(folded);
+                if (upper != entries.upperCase.end())
+                    resolved += upper->second;
+                else if (entries.exact.count(folded))
+                    resolved += folded;
+                else
                     return std::string();
-                resolved += folded->second;
             }
         }
         if (!last)

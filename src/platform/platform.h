@@ -202,7 +202,8 @@ private:
     struct Listing {
         bool readable = false;
         std::unordered_set<std::string> exact;
-        std::unordered_map<std::string, std::string> folded;  // lower case -> first name
+        // Lower case -> the first name in byte order that has capitals and folds to it.
+        std::unordered_map<std::string, std::string> upperCase;
     };
     // Null while the directory has not been listed.
     const Listing* listed(const std::string& directory);

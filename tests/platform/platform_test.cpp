@@ -109,6 +109,37 @@ TEST(PathLookup, ExactSpellingFirstThenFirstCaseFoldedMatch)
     }
 }
 
+// Without the exact spelling, the first in byte order of the spellings that
+// fold to the name, whichever the listing gives first; the same from
+// threads that share the lookup.
+TEST(PathLookup, FirstSpellingInByteOrderAlsoFromThreads)
+{
+    test::TempDir dir;
+    for (const char* name : {"many/stud.dat", "many/Stud.dat", "many/STUD.DAT", "many/sTUD.dat", "low/abc.dat",
+                             "mixed/Abc.dat", "mixed/aBC.dat"})
+        dir.write(name, "");
+    const std::string root = dir.path();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/many/stud.DAT", "/many/STUD.DAT"}, {"/many/Stud.dat", "/many/Stud.dat"}, {"/low/ABC.DAT", "/low/abc.dat"},
+        {"/mixed/abc.dat", "/mixed/Abc.dat"}, {"/mixed/abd.dat", ""},
+    };
+    platform::PathLookup lookup;
+    std::vector<std::thread> threads;
+    std::vector<std::string> failures(4);
+    for (size_t t = 0; t < failures.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round)
+                for (const auto& [path, onDisk] : cases)
+                    if (std::string found = lookup.resolve(root + path);
+                        found != (onDisk.empty() ? "" : root + onDisk))
+                        failures[t] = path + " gave " + found;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& failure : failures)
+        EXPECT_EQ(failure, "");
+}
+
 TEST(PathLookup, RelativePathsStartHere)
 {
     test::TempDir dir;
