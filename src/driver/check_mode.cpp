@@ -25,7 +25,9 @@ constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) 
 // What the check keeps of the reads of files below its models, besides the
 // library's files that stay read from one checked file to the next: files
 // found beside a model are released when the next model begins.
-constexpr size_t kKeptBytes = 16 << 20;
+// Enough for the files that many models place, which are few; more would
+// grow with the files checked.
+constexpr size_t kKeptBytes = 2 << 20;
 
 // The memory a kept read takes, about.
 size_t sizeOf(const FileRead& read)
@@ -190,7 +192,7 @@ ReadingSettings checkSettings(const RunOptions& options)
 // checked, so that the files can be read ahead.
 struct CheckStep {
     enum Kind { File, Note, FolderChecked } kind;
-    std::string text;  // the file's path, the note, or the folder as shown
+    std::string text;  // the note, or the folder as shown; a file's path is in the list of files
     int count = 0;     // the files checked in the folder
 };
 
@@ -221,21 +223,19 @@ public:
     void checkDirectories(const std::vector<std::string>& paths)
     {
         std::vector<CheckStep> steps;
+        std::vector<std::string> files;
         for (const std::string& path : paths) {
             std::vector<platform::FileIdentity> open;
-            planDirectory(path, open, steps);
+            planDirectory(path, open, steps, files);
         }
-        std::vector<std::string> files;
-        for (const CheckStep& step : steps)
-            if (step.kind == CheckStep::File)
-                files.push_back(step.text);
         ReadsAhead ahead(run_.options.readingThreads, settings_, run_.palette, reading_.search.ldrawDir, run_.lookup,
                          std::move(files));
         size_t fileIndex = 0;
         for (const CheckStep& step : steps) {
             switch (step.kind) {
             case CheckStep::File:
-                checkFile(step.text, ahead.take(fileIndex++));
+                checkFile(ahead.path(fileIndex), ahead.take(fileIndex));
+                ++fileIndex;
                 break;
             case CheckStep::Note:
                 std::printf("%s\n", step.text.c_str());
@@ -251,7 +251,8 @@ public:
 private:
     // open: the directories being walked, so that a symbolic link back into
     // one of them is skipped instead of walked without end.
-    void planDirectory(std::string path, std::vector<platform::FileIdentity>& open, std::vector<CheckStep>& steps)
+    void planDirectory(std::string path, std::vector<platform::FileIdentity>& open, std::vector<CheckStep>& steps,
+                       std::vector<std::string>& files)
     {
         if (path.empty())
             return;
@@ -273,9 +274,10 @@ private:
         for (const platform::DirectoryEntry& entry : entries) {
             std::string child = path + entry.name;
             if (entry.isDirectory) {
-                planDirectory(child, open, steps);
+                planDirectory(child, open, steps, files);
             } else {
-                steps.push_back({CheckStep::File, child});
+                steps.push_back({CheckStep::File, {}});
+                files.push_back(std::move(child));
                 ++count;
             }
         }

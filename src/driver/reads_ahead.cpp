@@ -63,7 +63,8 @@ CheckedFileReads ReadsAhead::take(size_t index)
         return {};
     }
     readDone_.wait(lock, [&] { return bool(done_[index]); });
-    return std::move(reads_[index]);
+    std::unique_ptr<CheckedFileReads> reads = std::move(reads_[index]);
+    return reads ? std::move(*reads) : CheckedFileReads();
 }
 
 void ReadsAhead::readFiles()
@@ -79,9 +80,9 @@ void ReadsAhead::readFiles()
             index = next_++;
             takenUp_[index] = true;
         }
-        CheckedFileReads reads;
+        std::unique_ptr<CheckedFileReads> reads;
         try {
-            reads = readAhead(paths_[index], scratch);
+            reads = std::make_unique<CheckedFileReads>(readAhead(paths_[index], scratch));
         } catch (const std::exception&) {
             // The check reads the files itself.
         }
@@ -104,7 +105,7 @@ bool ReadsAhead::windowHasWork()
 bool ReadsAhead::claimBelow(const std::string& path)
 {
     std::lock_guard lock(mutex_);
-    return belowTakenUp_.insert(path).second;
+    return belowTakenUp_.insert(std::hash<std::string>()(path)).second;
 }
 
 CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& scratch)

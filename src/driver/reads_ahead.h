@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +43,7 @@ public:
     ReadsAhead& operator=(const ReadsAhead&) = delete;
     ~ReadsAhead();
 
+    const std::string& path(size_t index) const { return paths_[index]; }
     // The reads of paths[index], waited for while under way; none when no
     // thread took the file up. The check asks for each index once, in order.
     CheckedFileReads take(size_t index);
@@ -69,8 +71,9 @@ private:
     std::condition_variable readDone_;  // for the check
     std::vector<bool> takenUp_;
     std::vector<bool> done_;
-    std::vector<CheckedFileReads> reads_;
-    std::unordered_set<std::string> belowTakenUp_;
+    std::vector<std::unique_ptr<CheckedFileReads>> reads_;  // a pointer a file: a read is large
+    // By the hashes of their paths: where two meet, a file is left to the check.
+    std::unordered_set<size_t> belowTakenUp_;
     size_t next_ = 0;    // where the threads look for a file to take up
     size_t wanted_ = 0;  // the files the check has asked for
     bool stopping_ = false;
