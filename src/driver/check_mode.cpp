@@ -1,7 +1,7 @@
 #include "driver/check_mode.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <iterator>
 #include <list>
 #include <new>
@@ -188,12 +188,85 @@ ReadingSettings checkSettings(const RunOptions& options)
     return settings;
 }
 
-// One step of a check of folders. The folders are listed before any file is
-// checked, so that the files can be read ahead.
+// One step of a check of folders.
 struct CheckStep {
     enum Kind { File, Note, FolderChecked } kind;
-    std::string text;  // the note, or the folder as shown; a file's path is in the list of files
+    std::string text;  // the file's path, the note, or the folder as shown
     int count = 0;     // the files checked in the folder
+};
+
+// The steps of a check of folders in their order, found as the check goes:
+// only the folders being walked are held, each with its listing, so that
+// the check's memory does not grow with the files it checks.
+class CheckPlan {
+public:
+    explicit CheckPlan(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+
+    // The next step; false after the last.
+    bool next(CheckStep& step)
+    {
+        for (;;) {
+            if (open_.empty()) {
+                if (nextRoot_ == roots_.size())
+                    return false;
+                if (enter(roots_[nextRoot_++], step))
+                    return true;
+                continue;
+            }
+            Folder& folder = open_.back();
+            if (folder.next == folder.entries.size()) {
+                step = {CheckStep::FolderChecked, folder.shown, folder.count};
+                open_.pop_back();
+                return true;
+            }
+            const platform::DirectoryEntry& entry = folder.entries[folder.next++];
+            std::string child = folder.path + entry.name;
+            if (!entry.isDirectory) {
+                ++folder.count;
+                step = {CheckStep::File, std::move(child)};
+                return true;
+            }
+            if (enter(std::move(child), step))
+                return true;
+        }
+    }
+
+private:
+    struct Folder {
+        std::string path;  // with its trailing "/"
+        std::string shown;
+        platform::FileIdentity identity;
+        std::vector<platform::DirectoryEntry> entries;
+        size_t next = 0;
+        int count = 0;  // its files so far
+    };
+
+    // Opens the folder at path, or makes the note of why it is skipped (true).
+    // A symbolic link back into a folder being walked would be walked
+    // without end.
+    bool enter(std::string path, CheckStep& note)
+    {
+        if (path.empty())
+            return false;
+        if (path.back() != '/')
+            path += '/';
+        Folder folder{path, path.substr(0, path.size() - 1), {}, {}};
+        if (!platform::fileIdentity(path, folder.identity) || !platform::listDirectory(path, folder.entries)) {
+            note = {CheckStep::Note, "Cannot read directory " + folder.shown + ", skipped."};
+            return true;
+        }
+        for (const Folder& open : open_)
+            if (open.identity == folder.identity) {
+                note = {CheckStep::Note, "Directory " + folder.shown + " leads back into itself, skipped."};
+                return true;
+            }
+        open_.push_back(std::move(folder));
+        return false;
+    }
+
+    const std::vector<std::string> roots_;
+    size_t nextRoot_ = 0;
+    std::vector<Folder> open_;
 };
 
 class Check {
@@ -220,22 +293,28 @@ public:
 
     bool ranOutOfMemory() const { return reading_.diagnostics.ranOutOfMemory; }
 
-    void checkDirectories(const std::vector<std::string>& paths)
+    // The steps are planned as far ahead of the check as the threads read.
+    void checkDirectories(std::vector<std::string> paths)
     {
-        std::vector<CheckStep> steps;
-        std::vector<std::string> files;
-        for (const std::string& path : paths) {
-            std::vector<platform::FileIdentity> open;
-            planDirectory(path, open, steps, files);
-        }
-        ReadsAhead ahead(run_.options.readingThreads, settings_, run_.palette, reading_.search.ldrawDir, run_.lookup,
-                         std::move(files));
-        size_t fileIndex = 0;
-        for (const CheckStep& step : steps) {
+        CheckPlan plan(std::move(paths));
+        ReadsAhead ahead(run_.options.readingThreads, settings_, run_.palette, reading_.search.ldrawDir, run_.lookup);
+        std::deque<CheckStep> planned;
+        bool planComplete = false;
+        for (size_t fileIndex = 0;;) {
+            for (CheckStep step; !planComplete && ahead.wantsFiles();) {
+                planComplete = !plan.next(step);
+                if (!planComplete && step.kind == CheckStep::File)
+                    ahead.add(step.text);
+                if (!planComplete)
+                    planned.push_back(std::move(step));
+            }
+            if (planned.empty())
+                break;
+            const CheckStep step = std::move(planned.front());
+            planned.pop_front();
             switch (step.kind) {
             case CheckStep::File:
-                checkFile(ahead.path(fileIndex), ahead.take(fileIndex));
-                ++fileIndex;
+                checkFile(step.text, ahead.take(fileIndex++));
                 break;
             case CheckStep::Note:
                 std::printf("%s\n", step.text.c_str());
@@ -249,42 +328,6 @@ public:
     }
 
 private:
-    // open: the directories being walked, so that a symbolic link back into
-    // one of them is skipped instead of walked without end.
-    void planDirectory(std::string path, std::vector<platform::FileIdentity>& open, std::vector<CheckStep>& steps,
-                       std::vector<std::string>& files)
-    {
-        if (path.empty())
-            return;
-        if (path.back() != '/')
-            path += '/';
-        const std::string shown = path.substr(0, path.size() - 1);
-        platform::FileIdentity identity;
-        std::vector<platform::DirectoryEntry> entries;
-        if (!platform::fileIdentity(path, identity) || !platform::listDirectory(path, entries)) {
-            steps.push_back({CheckStep::Note, "Cannot read directory " + shown + ", skipped."});
-            return;
-        }
-        if (std::find(open.begin(), open.end(), identity) != open.end()) {
-            steps.push_back({CheckStep::Note, "Directory " + shown + " leads back into itself, skipped."});
-            return;
-        }
-        open.push_back(identity);
-        int count = 0;
-        for (const platform::DirectoryEntry& entry : entries) {
-            std::string child = path + entry.name;
-            if (entry.isDirectory) {
-                planDirectory(child, open, steps, files);
-            } else {
-                steps.push_back({CheckStep::File, {}});
-                files.push_back(std::move(child));
-                ++count;
-            }
-        }
-        open.pop_back();
-        steps.push_back({CheckStep::FolderChecked, shown, count});
-    }
-
     Run& run_;
     ReadingSettings settings_;
     ModelReading reading_;

@@ -1,5 +1,6 @@
 #include "driver/reads_ahead.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -26,10 +27,9 @@ std::optional<FileRead> readPath(const ReadingSettings& settings, const RunLooku
 }
 
 ReadsAhead::ReadsAhead(unsigned threads, const ReadingSettings& settings, const Palette& palette,
-                       std::string ldrawDir, platform::PathLookup& lookup, std::vector<std::string> paths)
+                       std::string ldrawDir, platform::PathLookup& lookup)
     : settings_(settings), palette_(palette), ldrawDir_(std::move(ldrawDir)), lookup_(lookup),
-      paths_(std::move(paths)), filesAhead_(kFilesAheadPerThread * threads), takenUp_(paths_.size(), false),
-      done_(paths_.size(), false), reads_(paths_.size())
+      filesAhead_(kFilesAheadPerThread * threads)
 {
     try {
         for (unsigned k = 0; k < threads; ++k)
@@ -50,6 +50,21 @@ ReadsAhead::~ReadsAhead()
         thread.join();
 }
 
+bool ReadsAhead::wantsFiles()
+{
+    std::lock_guard lock(mutex_);
+    return first_ + files_.size() <= wanted_ + filesAhead_;
+}
+
+void ReadsAhead::add(std::string path)
+{
+    {
+        std::lock_guard lock(mutex_);
+        files_.push_back({std::move(path), false, false, nullptr});
+    }
+    workToDo_.notify_one();
+}
+
 CheckedFileReads ReadsAhead::take(size_t index)
 {
     std::unique_lock lock(mutex_);
@@ -58,12 +73,15 @@ CheckedFileReads ReadsAhead::take(size_t index)
     // each time instead of one a wake.
     if (wanted_ + filesAhead_ >= next_ + filesAhead_ / 2)
         workToDo_.notify_all();
-    if (!takenUp_[index]) {
-        takenUp_[index] = true;
-        return {};
+    File& taken = file(index);
+    std::unique_ptr<CheckedFileReads> reads;
+    if (taken.takenUp) {
+        readDone_.wait(lock, [&] { return taken.done; });
+        reads = std::move(taken.reads);
     }
-    readDone_.wait(lock, [&] { return bool(done_[index]); });
-    std::unique_ptr<CheckedFileReads> reads = std::move(reads_[index]);
+    // Every file before it is done with too.
+    files_.pop_front();
+    ++first_;
     return reads ? std::move(*reads) : CheckedFileReads();
 }
 
@@ -72,24 +90,26 @@ void ReadsAhead::readFiles()
     ReaderScratch scratch;
     for (;;) {
         size_t index;
+        std::string path;
         {
             std::unique_lock lock(mutex_);
             workToDo_.wait(lock, [&] { return stopping_ || windowHasWork(); });
             if (stopping_)
                 return;
             index = next_++;
-            takenUp_[index] = true;
+            file(index).takenUp = true;
+            path = file(index).path;
         }
         std::unique_ptr<CheckedFileReads> reads;
         try {
-            reads = std::make_unique<CheckedFileReads>(readAhead(paths_[index], scratch));
+            reads = std::make_unique<CheckedFileReads>(readAhead(path, scratch));
         } catch (const std::exception&) {
             // The check reads the files itself.
         }
         {
             std::lock_guard lock(mutex_);
-            reads_[index] = std::move(reads);
-            done_[index] = true;
+            file(index).reads = std::move(reads);
+            file(index).done = true;
         }
         readDone_.notify_one();
     }
@@ -97,9 +117,10 @@ void ReadsAhead::readFiles()
 
 bool ReadsAhead::windowHasWork()
 {
-    while (next_ < paths_.size() && takenUp_[next_])
+    next_ = std::max(next_, first_);
+    while (next_ < first_ + files_.size() && file(next_).takenUp)
         ++next_;
-    return next_ < paths_.size() && next_ < wanted_ + filesAhead_;
+    return next_ < first_ + files_.size() && next_ < wanted_ + filesAhead_;
 }
 
 bool ReadsAhead::claimBelow(const std::string& path)

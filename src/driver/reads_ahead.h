@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,21 +36,33 @@ struct CheckedFileReads {
 
 class ReadsAhead {
 public:
-    // paths: the files the check takes as models, in its order; settings and
-    // lookup must outlive this. threads may be 0.
+    // settings and lookup must outlive this; threads may be 0.
     ReadsAhead(unsigned threads, const ReadingSettings& settings, const Palette& palette, std::string ldrawDir,
-               platform::PathLookup& lookup, std::vector<std::string> paths);
+               platform::PathLookup& lookup);
     ReadsAhead(const ReadsAhead&) = delete;
     ReadsAhead& operator=(const ReadsAhead&) = delete;
     ~ReadsAhead();
 
-    const std::string& path(size_t index) const { return paths_[index]; }
-    // The reads of paths[index], waited for while under way; none when no
-    // thread took the file up. The check asks for each index once, in order.
+    // The files the check takes as models are added in its order, as far as
+    // the threads will read ahead: while this wants more.
+    bool wantsFiles();
+    void add(std::string path);
+    // The reads of the file added index-th, waited for while under way; none
+    // when no thread took the file up. The check asks for each index once,
+    // in order.
     CheckedFileReads take(size_t index);
 
 private:
+    struct File {
+        std::string path;
+        bool takenUp = false;
+        bool done = false;
+        std::unique_ptr<CheckedFileReads> reads;
+    };
+
     void readFiles();
+    // The file of an index that the check has not taken yet.
+    File& file(size_t index) { return files_[index - first_]; }
     // Whether a file within the window is free to be taken up; moves next_
     // past those taken up already.
     bool windowHasWork();
@@ -63,15 +76,13 @@ private:
     PartTable nothingRead_;
     const std::string ldrawDir_;
     platform::PathLookup& lookup_;
-    const std::vector<std::string> paths_;
     const size_t filesAhead_;
 
     std::mutex mutex_;
     std::condition_variable workToDo_;  // for the threads: the window moved, or stop
     std::condition_variable readDone_;  // for the check
-    std::vector<bool> takenUp_;
-    std::vector<bool> done_;
-    std::vector<std::unique_ptr<CheckedFileReads>> reads_;  // a pointer a file: a read is large
+    std::deque<File> files_;  // from the one the check takes next
+    size_t first_ = 0;        // the index of files_.front()
     // By the hashes of their paths: where two meet, a file is left to the check.
     std::unordered_set<size_t> belowTakenUp_;
     size_t next_ = 0;    // where the threads look for a file to take up

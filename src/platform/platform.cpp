@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cerrno>
 #include <climits>
@@ -581,6 +582,26 @@ static std::string foldCase(const std::string& name)
     return folded;
 }
 
+namespace {
+
+size_t nameHash(std::string_view name)
+{
+    return std::hash<std::string_view>()(name);
+}
+
+}  // namespace
+
+bool PathLookup::Listing::holds(std::string_view name) const
+{
+    if (table.empty())
+        return false;
+    const size_t mask = table.size() - 1;
+    for (size_t i = nameHash(name) & mask; table[i] != 0; i = (i + 1) & mask)
+        if (name == names.c_str() + (table[i] - 1))
+            return true;
+    return false;
+}
+
 const PathLookup::Listing* PathLookup::listed(const std::string& directory)
 {
     std::lock_guard lock(mutex_);
@@ -597,6 +618,7 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
     Listing listing;
     if (DIR* dir = openDirectory(directory)) {
         listing.readable = true;
+        std::vector<uint32_t> starts;
         while (struct dirent* e = readdir(dir)) {
             std::string name = e->d_name;
             std::string folded = foldCase(name);
@@ -605,9 +627,19 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
                 if (!added && name < first->second)
                     first->second = name;  // the first in byte order
             }
-            listing.exact.insert(std::move(name));
+            starts.push_back(uint32_t(listing.names.size()));
+            listing.names.append(name).push_back('\0');
         }
         closedir(dir);
+        // At most half full, so that a search ends soon.
+        listing.table.assign(std::bit_ceil(2 * starts.size() + 1), 0);
+        const size_t mask = listing.table.size() - 1;
+        for (uint32_t start : starts) {
+            size_t i = nameHash(listing.names.c_str() + start) & mask;
+            while (listing.table[i] != 0)
+                i = (i + 1) & mask;
+            listing.table[i] = start + 1;
+        }
     }
     std::lock_guard lock(mutex_);
     return listings_.emplace(directory, std::move(listing)).first->second;
@@ -657,7 +689,7 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
             // for a library's parts holds thousands of names.
             if (!listed(directory) && pathExists(resolved + component)) {
                 resolved += component;
-            } else if (const Listing& entries = listing(directory); !entries.readable || entries.exact.count(component)) {
+            } else if (const Listing& entries = listing(directory); !entries.readable || entries.holds(component)) {
                 resolved += component;
             } else {
                 // Capitals come before small letters in byte order.
@@ -665,7 +697,7 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
                 auto upper = entries.upperCase.find(folded);
                 if (upper != entries.upperCase.end())
                     resolved += upper->second;
-                else if (entries.exact.count(folded))
+                else if (entries.holds(folded))
                     resolved += folded;
                 else
                     return std::string();

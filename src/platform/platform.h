@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -199,11 +198,16 @@ public:
     std::string resolve(const std::string& path);
 
 private:
+    // A folder's names in one text, found through a table of their places:
+    // a listing of thousands of names takes a few blocks of memory.
     struct Listing {
         bool readable = false;
-        std::unordered_set<std::string> exact;
+        std::string names;            // each followed by a NUL
+        std::vector<uint32_t> table;  // 1 + where a name starts in names, by its hash; 0: free
         // Lower case -> the first name in byte order that has capitals and folds to it.
         std::unordered_map<std::string, std::string> upperCase;
+
+        bool holds(std::string_view name) const;
     };
     // Null while the directory has not been listed.
     const Listing* listed(const std::string& directory);
