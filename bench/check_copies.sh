@@ -14,10 +14,7 @@ set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
 source "$project/bench/common.sh"
 
-if [ ! -x /usr/bin/time ]; then
-    echo "check_copies.sh: /usr/bin/time is missing; install it with: apt-get install -y time" >&2
-    exit 2
-fi
+need_time
 quarn=$(realpath "${1:-$project/build/quarn}")
 root=$(realpath "${2:-$project/../shared/ldraw}")
 copies=${3:-4}

@@ -11,6 +11,14 @@ need_tools() {
     done
 }
 
+# Stops unless /usr/bin/time, which measures peak memory, is there.
+need_time() {
+    if [ ! -x /usr/bin/time ]; then
+        echo "$script: /usr/bin/time is missing; install it with: apt-get install -y time" >&2
+        exit 2
+    fi
+}
+
 # Stops unless the program to time is there.
 need_program() {
     if [ ! -x "$1" ]; then

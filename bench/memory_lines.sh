@@ -16,10 +16,7 @@ set -euo pipefail
 project=$(cd "$(dirname "$0")/.." && pwd)
 source "$project/bench/common.sh"
 
-if [ ! -x /usr/bin/time ]; then
-    echo "memory_lines.sh: /usr/bin/time is missing; install it with: apt-get install -y time" >&2
-    exit 2
-fi
+need_time
 
 quarn=$(realpath "${1:-$project/build/quarn}")
 lines=${2:-1000000}

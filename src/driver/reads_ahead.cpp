@@ -132,7 +132,7 @@ bool ReadsAhead::claimBelow(const std::string& path)
 CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& scratch)
 {
     const RunLookups run{palette_, noColorsUsed_, nothingRead_};
-    const size_t nameStart = path.find_last_of('/') + 1;
+    const size_t nameStart = path.find_last_of("/\\") + 1;  // as setModel splits it
     const std::string modelName = path.substr(nameStart);
     CheckedFileReads reads;
     reads.model = readPath(settings_, run, scratch, path, {modelName, nullptr, true});

@@ -136,14 +136,20 @@ void releaseLines(PartEntry& entry)
     std::vector<std::unique_ptr<PartEntry>>().swap(entry.blocks);
 }
 
+template <class Table>
+auto* PartTable::lookUp(Table& table, std::string_view name)
+{
+    auto found = table.index_.find(name);
+    if (found != table.index_.end())
+        return &table.slot(found->second);
+    if (!table.modelSection_.empty() && name == table.modelSection_)
+        return &table.model();
+    return decltype(&table.model())(nullptr);
+}
+
 const PartEntry* PartTable::find(std::string_view name) const
 {
-    auto found = index_.find(name);
-    if (found != index_.end())
-        return &slot(found->second);
-    if (!modelSection_.empty() && name == modelSection_)
-        return &model();
-    return nullptr;
+    return lookUp(*this, name);
 }
 
 PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagnostics)
@@ -152,11 +158,8 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         diagnostics.printMessageFormatted("Name too long '%.*s'.", int(name.size()), name.data());
         return nullptr;
     }
-    auto found = index_.find(name);
-    if (found != index_.end())
-        return &slot(found->second);
-    if (!modelSection_.empty() && name == modelSection_)
-        return &model();
+    if (PartEntry* known = lookUp(*this, name))
+        return known;
     int32_t number;
     if (!freeSlots_.empty()) {
         number = *freeSlots_.begin();

@@ -207,6 +207,9 @@ public:
     void releaseModelFiles();
 
 private:
+    // The entry of a name, when the table holds one; Table is PartTable or const PartTable.
+    template <class Table>
+    static auto* lookUp(Table& table, std::string_view name);
     void index(int32_t slot);
     void unindex(int32_t slot);
     void release(int32_t slot);
