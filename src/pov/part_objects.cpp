@@ -228,15 +228,15 @@ struct ObjectCounts {
 };
 
 // A file of studs only is switched off with them.
-bool isStudFile(const SceneWriter& writer, const PartEntry& child)
+bool isStudFile(const PartEntry& child, const DeclaredCounts& counts)
 {
-    return child.isStud || declaredCounts(writer, child).nonStudObjects == 0;
+    return child.isStud || counts.nonStudObjects == 0;
 }
 
 // Whether the placed file is drawn in the colour of the line.
-bool takesLineColor(const SceneWriter& writer, const LineRecord& line)
+bool takesLineColor(const LineRecord& line, const DeclaredCounts& child)
 {
-    return line.color != inheritedColor && !declaredCounts(writer, *line.part).keepsOwnColor;
+    return line.color != inheritedColor && !child.keepsOwnColor;
 }
 
 void countObject(ObjectCounts& counts, int weight, bool stud, bool colored)
@@ -306,10 +306,10 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
                 break;
             meshOpen = false;
             declareOnDemand(writer, *line.part);
-            if (declaredCounts(writer, *line.part).objects != 0) {
+            if (const DeclaredCounts child = declaredCounts(writer, *line.part); child.objects != 0) {
                 drawnLine();
-                countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(writer, *line.part),
-                            line.color != inheritedColor || declaredCounts(writer, *line.part).keepsOwnColor);
+                countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(*line.part, child),
+                            line.color != inheritedColor || child.keepsOwnColor);
             }
             break;
         case 3:
@@ -475,11 +475,11 @@ void writeComment(Pass& pass, const std::string& text)
     }
 }
 
-void writeShortReference(const SceneWriter& writer, SceneOutput& out, const LineRecord& line, bool slope)
+void writeShortReference(SceneOutput& out, const LineRecord& line, const DeclaredCounts& child, bool slope)
 {
     out.put({"\tobject { ", partIdentifier(line.part->name).text, slope ? "_slope matrix <" : " matrix <"});
     writePlacement(out, line.m.placement());
-    if (takesLineColor(writer, line))
+    if (takesLineColor(line, child))
         out.put({" ", materialReference(line.color, false).text});
     out.put(" }\n");
 }
@@ -524,7 +524,8 @@ void takeSlopeReference(Pass& pass, int& variants)
     ++pass.slopeReferences;
 }
 
-void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* element)
+void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts& childCounts,
+                        const LgeoElement* element)
 {
     const PartEntry& child = *line.part;
     SceneOutput& out = pass.out;
@@ -561,7 +562,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const LgeoElement* e
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m.placement());
-        if (takesLineColor(pass.writer, line))
+        if (takesLineColor(line, childCounts))
             out.put({"\n", indent, "\t", materialReference(line.color, v == 1).text});
         out.put({"\n", indent, "}\n"});
         if (v == 1)
@@ -583,14 +584,14 @@ void writeReference(Pass& pass, const LineRecord& line)
     const LgeoElement* element = lgeoElementOf(pass.writer, child);
     if (pass.number == 1) {
         if (line.color == inheritedColor && hasSlopeVersion(child, element))
-            writeShortReference(pass.writer, pass.out, line, true);
+            writeShortReference(pass.out, line, childCounts, true);
         return;
     }
     addFrameLevelObjects(pass.declared, childCounts.frameLevelObjects);
     pass.declared.studs = uint16_t(pass.declared.studs + childCounts.studs);
     closeMesh(pass);
     if (pass.counts.nonStudObjects != 0) {
-        bool stud = isStudFile(pass.writer, child);
+        bool stud = isStudFile(child, childCounts);
         if (stud && !pass.studsOpen) {
             pass.out.put("\t#if (STUDS)\n");
             pass.studsOpen = true;
@@ -601,9 +602,9 @@ void writeReference(Pass& pass, const LineRecord& line)
     if (pass.studsOpen)
         pass.out.put("\t");
     if (element || line.unitDeterminant || child.hasSlope)
-        writeFullReference(pass, line, element);
+        writeFullReference(pass, line, childCounts, element);
     else
-        writeShortReference(pass.writer, pass.out, line, false);
+        writeShortReference(pass.out, line, childCounts, false);
 }
 
 // One mesh triangle from the vertex rows first, first + 1, first + 2 (modulo
