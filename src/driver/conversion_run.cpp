@@ -153,7 +153,7 @@ WrittenScene writeSceneFile(Run& run, ModelReading& reading, LgeoTables* lgeo, S
     const std::string inputPath = model ? model->path : std::string();
     writeHeader(writer, {inputPath, reading.search.modelDirectory, run.libraries.ldrawDir, run.libraries.lgeoDir,
                          run.argc, run.argv});
-    prepareCamera(writer.camera, options.scene.camera);
+    prepareCamera(writer.camera, options.scene);
     writePreamble(writer);
     SceneWalk walk(writer, run.memory);
     bool resolved = !model || resolveModel(reading.context, walk, std::move(model)) == Resolution::Resolved;

@@ -177,6 +177,7 @@ private:
         SceneSettings& scene = options_.scene;
         const char* rest = argument + 2;
         supersede(PendingColor::Background);
+        scene.backgroundGiven = true;
         if (*rest == '\0')
             scene.backgroundColor = {0.3f, 0.8f, 1};
         else if (Vec3 rgb; readTriple(rest, rgb) == 3)
@@ -470,7 +471,7 @@ const OptionParser::Option OptionParser::table[] = {
     {"-cg", false, &P::parseCameraGlobe, "  -cg<la>,<lo>[,<r>] camera globe position, default is 30,45,0\n"},
     {"-cc", false, &P::parseCameraCoordinates, "  -cc<x>,<y>,<z> camera coordinates (location)\n"},
     {"-cl", false, &P::parseLookAt, "  -cla<x>,<y>,<z> camera look_at coordinates\n"},
-    {"-ca", false, &P::parseCameraAngle, "  -ca<a> camera angle, default is 67.38 degrees\n"},
+    {"-ca", false, &P::parseCameraAngle, "  -ca<a> camera angle, default is 67.38 degrees, 35 with -r\n"},
     {"-lg", false, &P::parseLightGlobe,
      "  -lg<la>,<lo>,<r>[,<color>] lightsource globe position, default color is 15\n"},
     {"-lc", false, &P::parseLightCoordinates,
@@ -484,6 +485,8 @@ const OptionParser::Option OptionParser::table[] = {
     {"-p", false, &P::keepPrimitives,
      "  -p don't substitute any primitives in the P directory with POV equivalents\n"},
     {"-q", false, &P::parseQuality, "  -q<n> quality level 0..3, default is 2\n"},
+    {"-r", false, &P::switchOnInScene<&SceneSettings::photographic>,
+     "  -r photographic look: sRGB colours, soft light, reflections, a 35 degree lens\n"},
     {"-w", false, &P::parseWarningLevel, "  -w<n> set warning level 0..3, default is 0\n"},
     {"-sc", false, &P::switchOnInScene<&SceneSettings::stepClock>,
      "  -sc StepClock, add \"#if (clock > n)\" at steps\n"},

@@ -13,6 +13,9 @@ namespace {
 // 2·atan(2/3) in degrees: a picture as wide as 4/3 of the distance to what
 // it shows.
 constexpr float kDefaultCameraAngle = 67.380135f;
+// The photographic look's lens, about that of a 50 mm lens on 35 mm film:
+// from further back the nearest parts are not enlarged out of proportion.
+constexpr float kPhotographicCameraAngle = 35;
 constexpr float kNoExtentYet = 1000000.0f;
 // The fitted model fills this much of the picture's half width or height:
 // what touches the frame would otherwise fill its outermost pixels.
@@ -287,9 +290,13 @@ void writeCameraBlock(const SceneWriter& writer)
 
 }  // namespace
 
-void prepareCamera(CameraState& camera, const CameraSettings& settings)
+void prepareCamera(CameraState& camera, const SceneSettings& scene)
 {
-    camera.angle = settings.angle == 0 ? kDefaultCameraAngle : settings.angle;
+    const CameraSettings& settings = scene.camera;
+    if (settings.angle != 0)
+        camera.angle = settings.angle;
+    else
+        camera.angle = scene.photographic ? kPhotographicCameraAngle : kDefaultCameraAngle;
     if (!settings.isGlobe) {
         camera.cameraMode = 1;
         return;

@@ -6,6 +6,7 @@
 #include "base/vector.h"
 
 struct PartEntry;
+struct SceneSettings;
 struct SceneWriter;
 
 struct CameraSettings {
@@ -13,7 +14,7 @@ struct CameraSettings {
     bool isGlobe = true;
     Vec3 lookAt{0, 0, 0};
     bool lookAtGiven = false;
-    float angle = 0;  // 0: not given
+    float angle = 0;  // 0: the look's own
 };
 
 struct CameraState {
@@ -28,7 +29,7 @@ struct CameraState {
     Vec3 cameraLookAt;
 };
 
-void prepareCamera(CameraState& camera, const CameraSettings& settings);
+void prepareCamera(CameraState& camera, const SceneSettings& settings);
 // Records how far the model reaches toward each side of the view (mode 3 only).
 void trackCameraExtent(CameraState& camera, const Vec3& point);
 // False when no camera position can be found (after a message that says so).

@@ -40,7 +40,7 @@ void writeLights(const SceneWriter& writer, const LightList& lights)
             writeGlobePosition(out, light, writer.modelCenter, cameraDistance);
         else
             out.vector(light.position);
-        out.put("\n\tcolor rgb ");
+        out.format("\n\tcolor %s ", colorKeyword(writer.settings));
         out.vector(light.rgb);
         out.put("\n}\n");
     }

@@ -24,10 +24,6 @@ void writeShinyFinish(SceneOutput& out, const char* highQualityFinish)
                  highQualityFinish);
 }
 
-// The metals' light: less of their own colour, more of the lights'.
-constexpr const char metalAmbient[] = "0.25";
-constexpr const char metalDiffuse[] = "0.6";
-
 struct MetalFinish {
     const char* brilliance;
     const char* specular;
@@ -35,36 +31,74 @@ struct MetalFinish {
     const char* reflection;
 };
 
-void writeMetalFinish(SceneOutput& out, const MetalFinish& metal)
+// What a look makes of the surfaces whose light differs between looks.
+struct LookFinishes {
+    const char* plastic;  // opaque plain colours at the higher qualities
+    // The metals' light: less of their own colour, more of the lights'.
+    const char* metalAmbient;
+    const char* metalDiffuse;
+    MetalFinish chrome;
+    MetalFinish metal;
+    MetalFinish matteMetallic;
+};
+
+constexpr LookFinishes classicFinishes{
+    "phong 0.5 phong_size 40 reflection 0.08",
+    "0.25",
+    "0.6",
+    {"5", "0.80", "1/100", "0.65"},
+    {"3", "0.60", "1/40", "0.35"},
+    {"2", "0.30", "1/10", "0.08"},
+};
+
+// Plastic shows its own colour and the lamps' highlights: the surroundings
+// it mirrored would pale it. Metals mirror them in their own colour and
+// take little light of their own, unless the quality leaves out reflection.
+constexpr LookFinishes photographicFinishes{
+    "phong 0.5 phong_size 40",
+    "0.02",
+    "#if (QUAL > 1) 0.1 #else 0.7 #end",
+    {"5", "0.80", "1/100", "{ 0.85 metallic }"},
+    {"3", "0.60", "1/40", "{ 0.6 metallic }"},
+    {"2", "0.30", "1/10", "{ 0.25 metallic }"},
+};
+
+const LookFinishes& finishesOf(const SceneWriter& writer)
 {
-    out.format("\tfinish {\n"
-                 "\t\tambient %s\n"
-                 "\t\tdiffuse %s\n"
-                 "\t\t#if (QUAL > 1)\n"
-                 "\t\t\tbrilliance %s\n"
-                 "\t\t\tmetallic\n"
-                 "\t\t\tspecular %s\n"
-                 "\t\t\troughness %s\n"
-                 "\t\t\treflection %s\n"
-                 "\t\t#end\n"
-                 "\t}\n"
-                 "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
-                 metalAmbient, metalDiffuse, metal.brilliance, metal.specular, metal.roughness, metal.reflection);
+    return writer.settings.photographic ? photographicFinishes : classicFinishes;
 }
 
-constexpr MetalFinish chromeFinish{"5", "0.80", "1/100", "0.65"};
-constexpr MetalFinish metalFinish{"3", "0.60", "1/40", "0.35"};
-constexpr MetalFinish matteMetallicFinish{"2", "0.30", "1/10", "0.08"};
-
-// "rgb <r,g,b>", or "rgbf <r,g,b,filter>" for a transparent colour.
-void writeColor(SceneOutput& out, const Vec3& rgb, const ColorLook& look)
+void writeMetalFinish(const SceneWriter& writer, const MetalFinish& metal)
 {
+    const LookFinishes& finishes = finishesOf(writer);
+    writer.out.format("\tfinish {\n"
+                      "\t\tambient %s\n"
+                      "\t\tdiffuse %s\n"
+                      "\t\t#if (QUAL > 1)\n"
+                      "\t\t\tbrilliance %s\n"
+                      "\t\t\tmetallic\n"
+                      "\t\t\tspecular %s\n"
+                      "\t\t\troughness %s\n"
+                      "\t\t\treflection %s\n"
+                      "\t\t#end\n"
+                      "\t}\n"
+                      "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n",
+                      finishes.metalAmbient, finishes.metalDiffuse, metal.brilliance, metal.specular,
+                      metal.roughness, metal.reflection);
+}
+
+// "rgb <r,g,b>", or "rgbf <r,g,b,filter>" for a transparent colour (srgb and
+// srgbf in the photographic look).
+void writeColor(const SceneWriter& writer, const Vec3& rgb, const ColorLook& look)
+{
+    SceneOutput& out = writer.out;
+    const char* keyword = colorKeyword(writer.settings);
     if (!look.transparent) {
-        out.put("rgb ");
+        out.format("%s ", keyword);
         out.vector(rgb);
         return;
     }
-    out.put("rgbf <");
+    out.format("%sf <", keyword);
     out.components(rgb);
     out.put(',');
     out.number(look.filter);
@@ -72,9 +106,10 @@ void writeColor(SceneOutput& out, const Vec3& rgb, const ColorLook& look)
 }
 
 // The pigment of a transparent colour filters only at the higher qualities.
-void writePigment(SceneOutput& out, const ColorLook& look)
+void writePigment(const SceneWriter& writer, const ColorLook& look)
 {
-    out.put("\tpigment { rgb ");
+    SceneOutput& out = writer.out;
+    out.format("\tpigment { %s ", colorKeyword(writer.settings));
     out.vector(look.rgb);
     if (look.transparent) {
         out.put(" #if (QUAL > 1) filter ");
@@ -86,43 +121,45 @@ void writePigment(SceneOutput& out, const ColorLook& look)
 
 // Grains of the second colour, in the fraction of the surface the colour
 // gives them, at the higher qualities.
-void writeGrainPigment(SceneOutput& out, const ColorLook& look)
+void writeGrainPigment(const SceneWriter& writer, const ColorLook& look)
 {
+    SceneOutput& out = writer.out;
     const double edge = 1.0 - double(look.grainFraction);
     out.put("\tpigment {\n"
             "\t\t#if (QUAL > 1)\n"
             "\t\t\tcrackle solid\n"
             "\t\t\tcolor_map { [0 ");
-    writeColor(out, look.rgb, look);
+    writeColor(writer, look.rgb, look);
     out.put("] [");
     out.number(edge);
     out.put(' ');
-    writeColor(out, look.rgb, look);
+    writeColor(writer, look.rgb, look);
     out.put("] [");
     out.number(edge);
     out.put(' ');
-    writeColor(out, look.grainRgb, look);
+    writeColor(writer, look.grainRgb, look);
     out.put("] [1 ");
-    writeColor(out, look.grainRgb, look);
+    writeColor(writer, look.grainRgb, look);
     out.put("] }\n\t\t\tscale ");
     out.number(look.grainSize);
     out.put("\n\t\t#else\n\t\t\t");
-    writeColor(out, look.rgb, look);
+    writeColor(writer, look.rgb, look);
     out.put("\n\t\t#end\n\t}\n");
 }
 
-void writeLookPigment(SceneOutput& out, const ColorLook& look)
+void writeLookPigment(const SceneWriter& writer, const ColorLook& look)
 {
+    SceneOutput& out = writer.out;
     switch (look.finish) {
     case Finish::BuiltinMetal:
-        out.put("\tpigment { rgb <0.9,0.9,0.9> }\n");
+        out.format("\tpigment { %s <0.9,0.9,0.9> }\n", colorKeyword(writer.settings));
         break;
     case Finish::Glitter:
     case Finish::Speckle:
-        writeGrainPigment(out, look);
+        writeGrainPigment(writer, look);
         break;
     default:
-        writePigment(out, look);
+        writePigment(writer, look);
         break;
     }
 }
@@ -144,22 +181,23 @@ void writeLuminance(SceneOutput& out, const ColorLook& look)
 
 // The pigment, finish and bumps of one look; returns the text that goes
 // before the closing "} #end" of the material form.
-const char* writeSurface(SceneOutput& out, const ColorLook& look)
+const char* writeSurface(const SceneWriter& writer, const ColorLook& look)
 {
-    writeLookPigment(out, look);
+    SceneOutput& out = writer.out;
+    writeLookPigment(writer, look);
     switch (look.finish) {
     case Finish::Rubber:
         writeShinyFinish(out, "phong 0.1 phong_size 10 reflection 0");
         break;
     case Finish::BuiltinMetal:
     case Finish::Chrome:
-        writeMetalFinish(out, chromeFinish);
+        writeMetalFinish(writer, finishesOf(writer).chrome);
         break;
     case Finish::Metal:
-        writeMetalFinish(out, metalFinish);
+        writeMetalFinish(writer, finishesOf(writer).metal);
         break;
     case Finish::MatteMetallic:
-        writeMetalFinish(out, matteMetallicFinish);
+        writeMetalFinish(writer, finishesOf(writer).matteMetallic);
         break;
     case Finish::Pearlescent:
         writeShinyFinish(out, "phong 0.6 phong_size 20 reflection 0.12 metallic 0.4 brilliance 2");
@@ -177,7 +215,7 @@ const char* writeSurface(SceneOutput& out, const ColorLook& look)
                        "\t\t#if (BUMPS) normal { BUMPNORMAL } #end\n"
                        "\t#end\n");
         } else {
-            writeShinyFinish(out, "phong 0.5 phong_size 40 reflection 0.08");
+            writeShinyFinish(out, finishesOf(writer).plastic);
         }
         break;
     }
@@ -194,9 +232,10 @@ bool hasOwnSurface(const ColorLook& look)
 
 // A colour that lg_color.inc lacks still gets a look of its RGB value in
 // the manner of LGEO's textures; returns the interior text as writeSurface.
-const char* writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transparent)
+const char* writeLgeoFallbackBody(const SceneWriter& writer, const Vec3& rgb, bool transparent)
 {
-    out.put("\tpigment { rgb ");
+    SceneOutput& out = writer.out;
+    out.format("\tpigment { %s ", colorKeyword(writer.settings));
     out.vector(rgb);
     if (transparent) {
         out.put(" #if (QUAL > 1) filter 0.9 #end }\n"
@@ -228,16 +267,18 @@ const char* writeLgeoFallbackBody(SceneOutput& out, const Vec3& rgb, bool transp
 // as the colour's own look takes: LGEO's finishes were made for dimmer
 // lights than the scene's, and its colour values are older than the
 // library's.
-void writeLgeoTexture(SceneOutput& out, const char* texture, const char* opaque, const ColorLook& look)
+void writeLgeoTexture(const SceneWriter& writer, const char* texture, const char* opaque, const ColorLook& look)
 {
+    SceneOutput& out = writer.out;
     // Below quality 2 a transparent colour shows as the opaque one of its hue.
     if (opaque)
         out.format("\t#if (QUAL > 1) %s #else %s #end\n", texture, opaque);
     else
         out.format("\t%s\n", texture);
-    writeLookPigment(out, look);
+    writeLookPigment(writer, look);
     if (isMetal(look))
-        out.format("\tfinish { ambient %s diffuse %s }\n", metalAmbient, metalDiffuse);
+        out.format("\tfinish { ambient %s diffuse %s }\n", finishesOf(writer).metalAmbient,
+                   finishesOf(writer).metalDiffuse);
     else
         out.put("\tfinish { ambient AMB diffuse DIF }\n");
     writeLuminance(out, look);
@@ -253,7 +294,7 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
     const char* texture = findLgeoColor(tables, color);
     if (texture) {
         const char* opaque = color >= 32 && color <= 63 ? findLgeoColor(tables, color - 32) : nullptr;
-        writeLgeoTexture(out, texture, opaque, look);
+        writeLgeoTexture(writer, texture, opaque, look);
     } else {
         if (color < 512) {
             out.put("\t// Color not in lg_color.inc; however use same texture\n");
@@ -261,9 +302,9 @@ const char* writeLgeoBody(const SceneWriter& writer, int32_t color, const ColorL
                 std::fprintf(writer.console, "Color %ld not defined in lg_color.inc\n", long(color));
         }
         if (writer.palette.defines(color) && hasOwnSurface(look))
-            interior = writeSurface(out, look);
+            interior = writeSurface(writer, look);
         else
-            interior = writeLgeoFallbackBody(out, look.rgb, look.transparent);
+            interior = writeLgeoFallbackBody(writer, look.rgb, look.transparent);
     }
     if (slope)
         out.put("\t#if (QUAL > 1) normal { bumps 0.3 scale 25*0.02 } #end\n");
@@ -286,7 +327,7 @@ void writeMaterial(SceneWriter& writer, int32_t color)
         out.format("#declare %s%s = #if (version >= 3.1) material { #end texture {\n", identifier.text,
                      slope ? "_slope" : "");
         const char* interior =
-            writer.lgeo ? writeLgeoBody(writer, color, look, slope) : writeSurface(out, look);
+            writer.lgeo ? writeLgeoBody(writer, color, look, slope) : writeSurface(writer, look);
         out.format("} #if (version >= 3.1) %s} #end\n", interior);
     }
     out.put("#end\n\n");

@@ -9,6 +9,7 @@
 #include "pov/identifiers.h"
 #include "pov/lights.h"
 #include "pov/scene_writer.h"
+#include "pov/studio.h"
 
 namespace {
 
@@ -51,19 +52,27 @@ void writeModelObject(const SceneWriter& writer, const PartEntry& model)
     out.format("\n\n");
 }
 
+// The photographic look stands the model on the ground unless the
+// background is given: on a plain colour it stands alone.
+bool hasFloor(const SceneSettings& settings)
+{
+    return settings.floorType != 0 || (settings.photographic && !settings.backgroundGiven);
+}
+
 // The model's underside (largest y, since -y is up) unless a height was given.
 void writeFloor(const SceneSettings& options, SceneOutput& out, const PartEntry& model)
 {
     double height = options.floorYGiven ? options.floorY : model.box.max.y;
     out.put("// Floor:\nobject {\n\tplane { y, ");
     out.number(height);
-    if (options.floorType == 'c')
-        out.put(" hollow }\n"
-                "\ttexture { pigment { checker color rgb <0.9,0.1,0.1> color rgb <0.8,0.8,0.8> scale 20 } }\n"
-                "}\n\n");
+    out.put(" hollow }\n");
+    if (options.photographic)
+        writeGroundTexture(out, options.floorType == 'c');
+    else if (options.floorType == 'c')
+        out.put("\ttexture { pigment { checker color rgb <0.9,0.1,0.1> color rgb <0.8,0.8,0.8> scale 20 } }\n");
     else
-        out.put(" hollow }\n\ttexture {\n"
-                "\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n}\n\n");
+        out.put("\ttexture {\n\t\tpigment { color rgb <0.8,0.8,0.8> }\n\t\tfinish { ambient 0.4 diffuse 0.4 }\n\t}\n");
+    out.put("}\n\n");
 }
 
 // False when memory ran out ("Out of memory for more lights" is printed).
@@ -152,21 +161,32 @@ SceneStatus writeScene(SceneWriter& writer, const PartTable& parts, LightList& l
     writeModelObject(writer, model);
     if (!isFinite(model.box) || out.holdsNonFiniteNumber())
         return markOverflow(writer, "The model's extent");
-    if (settings.floorType != 0) {
+    if (hasFloor(settings)) {
         writeFloor(settings, out, model);
         ++frameLevelObjects;
     }
-    out.put("// Background:\nbackground { color rgb ");
-    out.vector(settings.backgroundColor);
-    out.put("}\n");
+    if (!settings.photographic || settings.backgroundGiven) {
+        out.format("// Background:\nbackground { color %s ", colorKeyword(settings));
+        out.vector(settings.backgroundColor);
+        out.put("}\n");
+    }
     if (!writeCamera(writer, model))
         return SceneStatus::Stopped;
     if (out.holdsNonFiniteNumber())
         return markOverflow(writer, "The camera position");
-    if (lights.lights.empty() || settings.alwaysDefaultLights)
-        if (!addDefaultLights(lights, writer.console))
+    const bool ownLights = lights.lights.empty() || settings.alwaysDefaultLights;
+    if (settings.photographic) {
+        writeSurroundings(writer, model);
+        ++frameLevelObjects;
+        if (ownLights)
+            writeStudioLights(writer, model);
+        if (!lights.lights.empty())
+            writeLights(writer, lights);
+    } else {
+        if (ownLights && !addDefaultLights(lights, writer.console))
             return markFailedScene(writer, SceneStatus::Failed);
-    writeLights(writer, lights);
+        writeLights(writer, lights);
+    }
     if (out.holdsNonFiniteNumber())
         return markOverflow(writer, "A light's position");
     writeStatistics(writer, parts, frameLevelObjects);

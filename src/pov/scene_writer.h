@@ -23,8 +23,12 @@ struct SceneSettings {
     bool excludeNonPov = false;  // -enp
     bool stepClock = false;      // -sc
     bool stepPictures = false;   // -i: the model's own steps, one picture each
+    // -r: colours as the library defines them (sRGB, gamma 1), soft light,
+    // an environment to reflect and a natural lens.
+    bool photographic = false;
     int32_t defaultColor = 7;
     Vec3 backgroundColor{0, 0, 0};
+    bool backgroundGiven = false;
     int16_t floorType = 0;  // 0: no floor
     float floorY = 0;
     bool floorYGiven = false;
@@ -42,6 +46,13 @@ struct DeclaredCounts {
     // placed would cover that colour, so none is given.
     bool keepsOwnColor = false;
 };
+
+// The keyword of a colour the library or the command line gives: written
+// as it is, or in the photographic look as the sRGB colour it is.
+inline const char* colorKeyword(const SceneSettings& settings)
+{
+    return settings.photographic ? "srgb" : "rgb";
+}
 
 // Counts for the statistics, over the whole conversion.
 struct PartCounters {

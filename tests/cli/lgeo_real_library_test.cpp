@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +14,8 @@
 #include <string>
 #include <vector>
 
-
 #include "support/cli_runner.h"
+#include "support/picture.h"
 #include "support/povray_render.h"
 #include "support/test_support.h"
 
@@ -138,30 +137,11 @@ TEST_P(LgeoRealLibrary, ModelConvertsFromTheListsAndRenders)
 INSTANTIATE_TEST_SUITE_P(Models, LgeoRealLibrary, testing::ValuesIn(realModels()),
                          [](const testing::TestParamInfo<RealModel>& p) { return p.param.testName; });
 
-// CIELAB of an sRGB colour of 0..255 per channel, for the D65 white.
-struct Lab {
-    double l, a, b;
-};
-
-Lab labOf(const double rgb[3])
-{
-    double linear[3];
-    for (int i = 0; i < 3; ++i) {
-        double c = rgb[i] / 255;
-        linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    }
-    const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.95047;
-    const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-    const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.08883;
-    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : t * 24389 / 3132 + 4.0 / 29; };
-    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
-}
-
 // The mean colour of the model's pixels as users see it: the pixels are
 // those not green in a render on green, their colour that of a render on
 // the scene's own background, which the bricks reflect. Nothing when a
 // conversion or a render failed.
-std::optional<Lab> meanColourOfModel(const std::string& model, const std::vector<std::string>& options)
+std::optional<test::Lab> meanColourOfModel(const std::string& model, const std::vector<std::string>& options)
 {
     test::TempDir work;
     test::RenderResult renders[2];
@@ -192,7 +172,7 @@ std::optional<Lab> meanColourOfModel(const std::string& model, const std::vector
         return std::nullopt;
     for (double& s : sum)
         s /= double(pixels);
-    return labOf(sum);
+    return test::labOf(sum);
 }
 
 // With -lgeo a colour looks as it does without: two stacked 2x4 bricks in
@@ -212,11 +192,11 @@ TEST(LgeoColours, LookAsTheyDoWithoutLgeo)
         std::string model = work.write("bricks" + c + ".ldr", "1 " + c + " 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n1 " + c +
                                                                  " 0 -24 0 1 0 0 0 1 0 0 0 1 3001.dat\n");
         differences.push_back(std::async(std::launch::async, [model]() -> std::optional<double> {
-            std::optional<Lab> plain = meanColourOfModel(model, {});
-            std::optional<Lab> lgeo = meanColourOfModel(model, {"-lgeo"});
+            std::optional<test::Lab> plain = meanColourOfModel(model, {});
+            std::optional<test::Lab> lgeo = meanColourOfModel(model, {"-lgeo"});
             if (!plain || !lgeo)
                 return std::nullopt;
-            return std::hypot(plain->l - lgeo->l, plain->a - lgeo->a, plain->b - lgeo->b);
+            return test::deltaE(*plain, *lgeo);
         }));
     }
     std::string figures;

@@ -160,6 +160,18 @@ TEST_P(Render, PovRayRendersTheScene)
     EXPECT_EQ(test::firstRenderError(studsOff.log), "") << studsOff.log;
 }
 
+// The photographic look parses and renders for every model as well.
+TEST_P(Render, PhotographicLookRenders)
+{
+    test::CliResult conversion = convert(GetParam(), ldrawDir, work, {"-r", "-W64", "-H36"}, "photo.pov");
+    if (conversion.exitStatus != 0)
+        return;  // a scene of markers, as in the default look
+    test::Picture picture = render(work, "photo.ini", "photo.png");
+    EXPECT_EQ(picture.width, 64);
+    std::string log = test::readFile(work.file("render.log"));
+    EXPECT_EQ(test::firstSceneWarning(log, "photo.pov"), "") << log;
+}
+
 // The first, a middle and the last step's picture of a model with steps: none
 // holds fewer model pixels than the one before, and the last is the whole
 // model's picture.
@@ -245,7 +257,8 @@ class Framing : public testing::TestWithParam<RenderModel> {};
 
 // On a green background every pixel that is not green is the model's: none
 // of them on the outermost rows or columns, and the model across at least
-// half of the picture's width or height, at 4:3, 16:9, 1:1 and 3:4.
+// half of the picture's width or height, at 4:3, 16:9, 1:1 and 3:4, with
+// the default look's lens and the photographic look's narrower one.
 TEST_P(Framing, DefaultCameraShowsTheWholeModelAtEveryShape)
 {
     const RenderModel& model = GetParam();
@@ -255,21 +268,26 @@ TEST_P(Framing, DefaultCameraShowsTheWholeModelAtEveryShape)
         GTEST_SKIP() << "povray is not installed; scenes cannot be rendered";
 
     test::TempDir work;
-    test::CliResult conversion =
-        test::runCli({"-b0,1,0", model.model, "scene.pov"}, {{"LDRAWDIR", test::sharedLdrawDir()}}, work.path());
-    ASSERT_EQ(conversion.exitStatus, 0) << conversion.standardError;
-    const struct {
-        int width, height;
-    } sizes[] = {{160, 120}, {192, 108}, {120, 120}, {90, 120}};
-    for (const auto& size : sizes) {
-        test::RenderResult render = test::renderScene(work.file("scene.pov"), {}, size.width, size.height);
-        ASSERT_EQ(render.picture.width, size.width) << render.log;
-        test::Covered covered = test::coveredByModel(render.picture);
-        const double across = double(covered.right - covered.left + 1) / size.width;
-        const double down = double(covered.bottom - covered.top + 1) / size.height;
-        EXPECT_FALSE(covered.touchesFrame) << size.width << "x" << size.height;
-        EXPECT_GE(std::max(across, down), 0.5) << size.width << "x" << size.height << ": " << across << " across, "
-                                               << down << " down";
+    for (const char* look : {"", "-r"}) {
+        SCOPED_TRACE(look);
+        std::vector<std::string> arguments = {"-o", "-b0,1,0", model.model, "scene.pov"};
+        if (*look)
+            arguments.push_back(look);
+        test::CliResult conversion = test::runCli(arguments, {{"LDRAWDIR", test::sharedLdrawDir()}}, work.path());
+        ASSERT_EQ(conversion.exitStatus, 0) << conversion.standardError;
+        const struct {
+            int width, height;
+        } sizes[] = {{160, 120}, {192, 108}, {120, 120}, {90, 120}};
+        for (const auto& size : sizes) {
+            test::RenderResult render = test::renderScene(work.file("scene.pov"), {}, size.width, size.height);
+            ASSERT_EQ(render.picture.width, size.width) << render.log;
+            test::Covered covered = test::coveredByModel(render.picture);
+            const double across = double(covered.right - covered.left + 1) / size.width;
+            const double down = double(covered.bottom - covered.top + 1) / size.height;
+            EXPECT_FALSE(covered.touchesFrame) << size.width << "x" << size.height;
+            EXPECT_GE(std::max(across, down), 0.5)
+                << size.width << "x" << size.height << ": " << across << " across, " << down << " down";
+        }
     }
 }
 

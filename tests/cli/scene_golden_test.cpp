@@ -39,6 +39,8 @@ const GoldenScene kScenes[] = {
     {"lights_globe", "tower.ldr", {"-lg45,0,100", "-lg45,0,-100"}, 0},
     {"lights_and_default", "tower.ldr", {"-lc0,-1000,0", "-ld"}, 0},
     {"light_dat", "lamp.ldr", {"-l"}, 0},
+    {"photographic", "tower.ldr", {"-r"}, 0},
+    {"photographic_on_background", "tower.ldr", {"-r", "-b0,1,0", "-fc", "-lc0,-1000,0,4", "-ld"}, 0},
     {"unused_section", "spare.mpd", {}, 0},
     {"empty_model", "empty.ldr", {}, 1},
     {"recursion", "loop.mpd", {}, 1},

@@ -66,7 +66,7 @@ ModelRun convertModel(const std::string& library, const std::string& path, std::
     SceneSettings settings;
     SceneWriter writer{scene.output(), "test.pov", messages.file(), reader.printed.file(), settings, reader.palette,
                        reader.usedColors, nullptr, 0, {}, {}, {}, 0};
-    prepareCamera(writer.camera, settings.camera);
+    prepareCamera(writer.camera, settings);
     MemoryStats memory;
     SceneWalk walk(writer, memory);
     resolveShared(converted, path, walk);

@@ -140,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const Parsed& r) {
                          EXPECT_TRUE(r.options.scene.bumps);
                          expectVec(r.options.scene.backgroundColor, 0, 0, 0);
-                     }}));
+                         EXPECT_FALSE(r.options.scene.backgroundGiven);
+                     }},
+        // Given as black, the background is still given: the photographic
+        // look then shows it instead of its studio.
+        AcceptedCase{{"-b0,0,0"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.backgroundGiven); }},
+        AcceptedCase{{"-b0"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.backgroundGiven); }},
+        AcceptedCase{{}, [](const Parsed& r) { EXPECT_FALSE(r.options.scene.backgroundGiven); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, AcceptedArguments,
@@ -223,6 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_TRUE(r.lights.lights.empty());
                      }},
         AcceptedCase{{"-enp"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.excludeNonPov); }},
+        AcceptedCase{{}, [](const Parsed& r) { EXPECT_FALSE(r.options.scene.photographic); }},
+        AcceptedCase{{"-r"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.photographic); }},
+        AcceptedCase{{"-realistic"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.photographic); }},
         AcceptedCase{{"-sc"}, [](const Parsed& r) { EXPECT_TRUE(r.options.scene.stepClock); }},
         AcceptedCase{{"-overwrite"}, [](const Parsed& r) { EXPECT_TRUE(r.options.overwrite); }},
         AcceptedCase{{"-stdout"}, [](const Parsed& r) { EXPECT_EQ(r.options.messageStream, stdout); }},

@@ -31,7 +31,7 @@ struct CameraFixture : test::SceneBench {
 
     std::string write(const BoundingBox& box)
     {
-        prepareCamera(camera, options);
+        prepareCamera(camera, settings);
         for (int i = 0; i < 8; ++i)
             trackCameraExtent(camera, corner(box, i));
         PartEntry model;
@@ -63,11 +63,11 @@ TEST(PrepareCamera, ChoosesTheModeFromTheCameraOptions)
         {true, {120, 0, 0}, 3, 120},         {false, {90, 0, 0}, 1, 90},
     };
     for (const Case& c : cases) {
-        CameraSettings settings;
-        settings.isGlobe = c.globe;
-        settings.position = c.position;
+        SceneSettings scene;
+        scene.camera.isGlobe = c.globe;
+        scene.camera.position = c.position;
         CameraState camera;
-        prepareCamera(camera, settings);
+        prepareCamera(camera, scene);
         EXPECT_EQ(camera.cameraMode, c.mode) << c.position.x << "," << c.position.z;
         if (c.globe) {
             EXPECT_EQ(camera.latitude, c.latitudeAfter);
@@ -75,23 +75,31 @@ TEST(PrepareCamera, ChoosesTheModeFromTheCameraOptions)
     }
 }
 
-TEST(PrepareCamera, DefaultAngleIsThatOfAFourToThreePicture)
+// The photographic look's lens is narrower; -ca sets the angle in either look.
+TEST(PrepareCamera, DefaultAngleIsTheLooksOwn)
 {
-    CameraSettings settings;
+    SceneSettings scene;
     CameraState camera;
-    prepareCamera(camera, settings);
+    prepareCamera(camera, scene);
     EXPECT_EQ(camera.angle, 67.380135f);
+    scene.photographic = true;
+    prepareCamera(camera, scene);
+    EXPECT_EQ(camera.angle, 35);
 
-    settings.angle = 40;
-    prepareCamera(camera, settings);
-    EXPECT_EQ(camera.angle, 40);
+    for (bool photographic : {false, true}) {
+        scene.photographic = photographic;
+        scene.camera.angle = 40;
+        prepareCamera(camera, scene);
+        EXPECT_EQ(camera.angle, 40);
+    }
 }
 
 TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
 {
-    CameraSettings settings;
+    SceneSettings scene;
+    CameraSettings& settings = scene.camera;
     CameraState camera;
-    prepareCamera(camera, settings);
+    prepareCamera(camera, scene);
     ASSERT_EQ(camera.cameraMode, 3);
     for (float minimum : camera.frustumMinima)
         EXPECT_EQ(minimum, 1000000.0f);
@@ -107,7 +115,7 @@ TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
 
     settings.position.z = 500;
     CameraState placed;
-    prepareCamera(placed, settings);
+    prepareCamera(placed, scene);
     trackCameraExtent(placed, points[0]);
     EXPECT_EQ(placed.frustumMinima[0], 0);
 }

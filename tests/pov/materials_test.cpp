@@ -128,12 +128,31 @@ ColorLook definedLook(Finish finish, bool transparent = false)
     return look;
 }
 
+struct BodyCase {
+    ColorLook look;
+    std::vector<std::string> lines;  // lines of the body, in order
+};
+
+// The material of the case's look, which must hold its lines in order.
+std::string materialHolding(const BodyCase& c, bool photographic)
+{
+    test::SceneBench bench;
+    bench.settings.photographic = photographic;
+    bench.palette.define(9000, c.look);
+    std::string text = materialOf(bench, 9000);
+    size_t at = 0;
+    for (const std::string& line : c.lines) {
+        at = text.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "\nin\n" << text;
+        if (at == std::string::npos)
+            break;
+    }
+    return text;
+}
+
 TEST(WriteMaterial, EveryFinishHasALookOfItsOwn)
 {
-    const struct {
-        ColorLook look;
-        std::vector<std::string> lines;  // lines of the body, in order
-    } cases[] = {
+    const BodyCase cases[] = {
         {definedLook(Finish::Chrome),
          {"\tpigment { rgb <1,0.5,0> }\n", "\t\tambient 0.25\n", "\t\t\tbrilliance 5\n", "\t\t\tmetallic\n",
           "\t\t\treflection 0.65\n", "\t#if (BUMPS & (QUAL>1)) normal { BUMPNORMAL } #end\n"}},
@@ -154,15 +173,38 @@ TEST(WriteMaterial, EveryFinishHasALookOfItsOwn)
         {definedLook(Finish::Speckle),
          {"\t\t\tcolor_map { [0 rgb <1,0.5,0>] [0.75 rgb <1,0.5,0>] [0.75 rgb <1,1,1>] [1 rgb <1,1,1>] }\n"}},
     };
-    for (const auto& c : cases) {
-        test::SceneBench bench;
-        bench.palette.define(9000, c.look);
-        std::string text = materialOf(bench, 9000);
-        size_t at = 0;
-        for (const std::string& line : c.lines) {
-            at = text.find(line, at);
-            ASSERT_NE(at, std::string::npos) << line << "\nin\n" << text;
-        }
+    for (const BodyCase& c : cases)
+        materialHolding(c, false);
+}
+
+// The photographic look writes every colour as the sRGB it is; plastic
+// keeps its own colour, without mirroring the surroundings, and metals
+// mirror them in their own colour and take little light of their own,
+// except where the quality leaves out reflection.
+TEST(WriteMaterial, PhotographicLookWritesSrgbAndLetsMetalsMirror)
+{
+    const BodyCase cases[] = {
+        {definedLook(Finish::Plain),
+         {"\tpigment { srgb <1,0.5,0> }\n", "\tfinish { ambient AMB diffuse DIF }\n",
+          "\t\tfinish { phong 0.5 phong_size 40 }\n"}},
+        {definedLook(Finish::Plain, true),
+         {"\tpigment { srgb <1,0.5,0> #if (QUAL > 1) filter 0.5 #end }\n", "reflection 0.2",
+          "interior { ior 1.25 }"}},
+        {definedLook(Finish::Chrome),
+         {"\tpigment { srgb <1,0.5,0> }\n", "\t\tambient 0.02\n", "\t\tdiffuse #if (QUAL > 1) 0.1 #else 0.7 #end\n",
+          "\t\t\treflection { 0.85 metallic }\n"}},
+        {definedLook(Finish::Metal), {"\t\t\treflection { 0.6 metallic }\n"}},
+        {definedLook(Finish::MatteMetallic), {"\t\t\treflection { 0.25 metallic }\n"}},
+        {definedLook(Finish::Glitter, true),
+         {"\t\t\tcolor_map { [0 srgbf <1,0.5,0,0.5>] [0.75 srgbf <1,0.5,0,0.5>] [0.75 srgbf <1,1,1,0.5>] [1 "
+          "srgbf <1,1,1,0.5>] }\n",
+          "\t\t#else\n\t\t\tsrgbf <1,0.5,0,0.5>\n"}},
+        {definedLook(Finish::BuiltinMetal), {"\tpigment { srgb <0.9,0.9,0.9> }\n"}},
+    };
+    for (const BodyCase& c : cases) {
+        std::string text = materialHolding(c, true);
+        for (size_t rgb = text.find("rgb"); rgb != std::string::npos; rgb = text.find("rgb", rgb + 1))
+            EXPECT_EQ(text[rgb - 1], 's') << "a colour as written:\n" << text;
     }
 }
 

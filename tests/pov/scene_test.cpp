@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "pov/camera.h"
@@ -37,7 +38,7 @@ struct SceneFixture : test::SceneBench {
         writer.declared[&model].objects = 1;
         writer.declared[&model].frameLevelObjects = 5;
         model.read = model.resolved = model.written = true;
-        prepareCamera(writer.camera, settings.camera);
+        prepareCamera(writer.camera, settings);
     }
 
     PartEntry& makeModel()
@@ -208,6 +209,86 @@ TEST(WriteScene, DefaultLightsWhenNoneOrAlwaysAsked)
                 EXPECT_EQ(light.rgb.x + light.rgb.y + light.rgb.z, 3);
             }
         }
+    }
+}
+
+// The photographic look stands the model on the ground in its studio,
+// unless a background is given: then the model stands alone on that colour
+// (the surroundings only in its reflections), on a floor only when asked.
+// The studio's lamps light it unless the user brought lights of his own.
+TEST(WriteScene, PhotographicLookStandsTheModelInItsStudio)
+{
+    struct Case {
+        bool background;
+        int16_t floorType;
+        bool givenLight;
+        bool alwaysDefault;
+        bool floor, surroundingsSeen, studioLights, lights;
+        long frameLevelObjects;
+    };
+    const Case cases[] = {
+        {false, 0, false, false, true, true, true, false, 7},   {true, 0, false, false, false, false, true, false, 6},
+        {true, 'g', false, false, true, false, true, false, 7}, {false, 'c', false, false, true, true, true, false, 7},
+        {false, 0, true, false, true, true, false, true, 7},    {false, 0, true, true, true, true, true, true, 7},
+    };
+    for (const Case& c : cases) {
+        SceneFixture fixture;
+        fixture.settings.photographic = true;
+        fixture.settings.backgroundGiven = c.background;
+        fixture.settings.backgroundColor = Vec3{0, 1, 0};
+        fixture.settings.floorType = c.floorType;
+        fixture.settings.alwaysDefaultLights = c.alwaysDefault;
+        if (c.givenLight)
+            fixture.addCoordinateLight({0, -1000, 0});
+        std::string text = fixture.write();
+        std::string label = std::to_string(&c - cases);
+        EXPECT_EQ(text.find("// Floor:") != std::string::npos, c.floor) << label;
+        EXPECT_EQ(text.find("background { color srgb <0,1,0>}") != std::string::npos, c.background) << label;
+        std::string surroundings = fixture.section(text, "// Surroundings:", "\n}\n");
+        ASSERT_NE(surroundings, "") << label;
+        EXPECT_EQ(surroundings.find("no_image") == std::string::npos, c.surroundingsSeen) << label;
+        EXPECT_EQ(text.find("// Studio lights:") != std::string::npos, c.studioLights) << label;
+        EXPECT_EQ(text.find("// Lights:") != std::string::npos, c.lights) << label;
+        EXPECT_TRUE(fixture.lights.lights.size() == (c.givenLight ? 1u : 0u)) << label;
+        EXPECT_NE(text.find("// Frame Level Objects: " + std::to_string(c.frameLevelObjects) + "\n"),
+                  std::string::npos)
+            << label;
+        if (c.floorType == 'c') {
+            EXPECT_NE(text.find("checker color srgb"), std::string::npos) << text;
+        }
+    }
+}
+
+// The key light stands above the model on the camera's side, a little to
+// one side of it, and the fill on the other side, wherever the camera is.
+TEST(WriteScene, StudioLightsTurnWithTheCamera)
+{
+    const Vec3 cameras[] = {{0, -12, -100}, {100, -60, 0}, {-70, -30, 70}, {0, 50, 300}};
+    for (const Vec3& camera : cameras) {
+        SceneFixture fixture;
+        fixture.settings.photographic = true;
+        fixture.settings.camera.position = camera;
+        std::string text = fixture.write();
+        Vec3 toCamera;
+        subtract(toCamera, camera, fixture.writer.modelCenter);
+        Vec3 lamps[2];
+        size_t at = 0;
+        for (Vec3& lamp : lamps) {
+            at = text.find("light_source {\n\t<", at);
+            ASSERT_NE(at, std::string::npos) << text;
+            at += 17;
+            ASSERT_EQ(std::sscanf(text.c_str() + at, "%f,%f,%f", &lamp.x, &lamp.y, &lamp.z), 3);
+            subtract(lamp, lamp, fixture.writer.modelCenter);
+        }
+        const Vec3& key = lamps[0];
+        const Vec3& fill = lamps[1];
+        EXPECT_LT(key.y, -0.5 * length(key)) << "above, " << camera.x << "," << camera.z;
+        // Seen from above, the key is on one side of the camera and the fill on the other.
+        auto side = [&](const Vec3& lamp) { return lamp.x * toCamera.z - lamp.z * toCamera.x; };
+        auto facing = [&](const Vec3& lamp) { return lamp.x * toCamera.x + lamp.z * toCamera.z; };
+        EXPECT_GT(facing(key), 0) << camera.x << "," << camera.z;
+        EXPECT_GT(facing(fill), 0) << camera.x << "," << camera.z;
+        EXPECT_LT(side(key) * side(fill), 0) << camera.x << "," << camera.z;
     }
 }
 
