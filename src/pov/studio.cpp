@@ -125,6 +125,6 @@ void writeStudioLights(const SceneWriter& writer, const PartEntry& model)
     out.put("\tshadowless\n}\n");
     out.put("#if (QUAL > 2)\n"
             "\tglobal_settings { radiosity { pretrace_start 0.08 pretrace_end 0.02 count 60 nearest_count 5\n"
-            "\t\terror_bound 1 recursion_limit 1 brightness 0.5 } }\n"
+            "\t\terror_bound 1 recursion_limit 1 brightness 0.2 } }\n"
             "#end\n");
 }

@@ -28,14 +28,15 @@ using Pixel = std::array<uint8_t, 3>;
 using Pixels = std::vector<Pixel>;
 
 // The bricks' pixels, each three bytes; empty when a conversion or render failed.
-Pixels brickPixels(int colour, std::string& failure)
+Pixels brickPixels(int colour, const std::vector<std::string>& options, std::string& failure)
 {
     test::TempDir work;
     std::string c = std::to_string(colour);
     std::string model = work.write("bricks.ldr", "1 " + c + " 0 0 0 1 0 0 0 1 0 0 0 1 3001.dat\n1 " + c +
                                                      " 0 -24 0 1 0 0 0 1 0 0 0 1 3001.dat\n");
-    test::CliResult conversion =
-        test::runCli({"-r", "-b0,1,0", model, work.file("bricks.pov")}, {{"LDRAWDIR", test::sharedLdrawDir()}});
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-r", "-b0,1,0", model, work.file("bricks.pov")});
+    test::CliResult conversion = test::runCli(arguments, {{"LDRAWDIR", test::sharedLdrawDir()}});
     if (conversion.exitStatus != 0) {
         failure = conversion.standardError;
         return {};
@@ -151,13 +152,13 @@ struct Figures {
     double whiteClipped, blackMedian, chromeSpan, redLit;
 };
 
-Figures measure(const double red[3])
+Figures measure(const std::vector<std::string>& options, const double red[3])
 {
     const int colours[] = {15, 0, 383, 4};
     std::vector<std::future<Pixels>> renders;
     std::string failures[4];
     for (int i = 0; i < 4; ++i)
-        renders.push_back(std::async(std::launch::async, brickPixels, colours[i], std::ref(failures[i])));
+        renders.push_back(std::async(std::launch::async, brickPixels, colours[i], options, std::ref(failures[i])));
     Pixels pixels[4];
     for (int i = 0; i < 4; ++i) {
         pixels[i] = renders[i].get();
@@ -180,19 +181,24 @@ protected:
     }
 };
 
-// The default look measures about 0.8 %, 32, 73 and 6.2 on the same bricks.
+// At the default quality, and at the highest, where radiosity gathers the
+// studio's light. The default look measures about 0.8 %, 32, 73 and 6.2 on
+// the same bricks.
 TEST_F(PhotographicLook, KeepsWhiteDarkChromeAndRedAsTheyAre)
 {
     std::optional<std::array<double, 3>> red = libraryValue(4);
     ASSERT_TRUE(red) << "LDConfig.ldr defines no colour 4";
-    Figures figures = measure(red->data());
-    std::printf("-r: white %.2f %% clipped, black median %.1f, chrome tenths %.1f apart, red lit faces at Delta E "
-                "%.2f\n",
-                figures.whiteClipped, figures.blackMedian, figures.chromeSpan, figures.redLit);
-    EXPECT_LT(figures.whiteClipped, 1);
-    EXPECT_GE(figures.blackMedian, 30);
-    EXPECT_GE(figures.chromeSpan, 80);
-    EXPECT_LE(figures.redLit, 8);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, std::vector<std::string>{"-q3"}}) {
+        const char* quality = options.empty() ? "" : " -q3";
+        Figures figures = measure(options, red->data());
+        std::printf("-r%s: white %.2f %% clipped, black median %.1f, chrome tenths %.1f apart, red lit faces at "
+                    "Delta E %.2f\n",
+                    quality, figures.whiteClipped, figures.blackMedian, figures.chromeSpan, figures.redLit);
+        EXPECT_LT(figures.whiteClipped, 1) << quality;
+        EXPECT_GE(figures.blackMedian, 30) << quality;
+        EXPECT_GE(figures.chromeSpan, 80) << quality;
+        EXPECT_LE(figures.redLit, 8) << quality;
+    }
 }
 
 // Every option that shapes the scene's look renders with it, on a model of

@@ -242,7 +242,7 @@ light_source {
 }
 #if (QUAL > 2)
 	global_settings { radiosity { pretrace_start 0.08 pretrace_end 0.02 count 60 nearest_count 5
-		error_bound 1 recursion_limit 1 brightness 0.5 } }
+		error_bound 1 recursion_limit 1 brightness 0.2 } }
 #end
 
 // Lights:
