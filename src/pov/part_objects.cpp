@@ -221,6 +221,7 @@ struct ObjectCounts {
     int objects = 0;
     int nonStudObjects = 0;
     int buildingSteps = 1;
+    int firstStepObjects = 0;  // counted once a second step begins
     // Whether the last object counted, and the last one that is no stud,
     // has a colour of its own: for a lone object, whether it keeps it.
     bool lastColored = false;
@@ -282,6 +283,8 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
     BuildingSteps steps(guardsBuildingSteps(writer, entry));
     auto drawnLine = [&] {
         if (steps.beginsStep()) {
+            if (steps.count() == 2)
+                counts.firstStepObjects = counts.objects;
             meshOpen = false;
             stepWeight = 2;
         }
@@ -428,6 +431,10 @@ void writePassEnd(Pass& pass)
     closeMesh(pass);
     if (pass.buildingSteps.count() > 1)
         pass.out.put("#end\n");
+    // The picture of a first step of one object would be a union of one,
+    // which POV-Ray warns about: an unseen second object completes it.
+    if (pass.counts.buildingSteps > 1 && pass.counts.firstStepObjects == 1)
+        pass.out.put("#if (QnStep < 2) sphere { 0, 0.001 no_image no_shadow no_reflection } #end\n");
     if (pass.steps > 0) {
         pass.out.put("#end // if clock\n");
         std::fprintf(pass.writer.messages, "Number of steps: %d\n", pass.steps + 1);

@@ -10,6 +10,7 @@
 #include "support/cli_runner.h"
 #include "support/lgeo_fixture.h"
 #include "support/picture.h"
+#include "support/povray_render.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -76,12 +77,15 @@ protected:
     }
 
     // POV-Ray on the arguments, in a folder of its own so that only the
-    // .ini's absolute paths can lead it to the scene.
+    // .ini's absolute paths can lead it to the scene; its messages go to
+    // renderLog.
     int render(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "povray");
         arguments.push_back("-D");
-        return test::runProgram(arguments, elsewhere.path());
+        int status = test::runProgram(arguments, elsewhere.path(), elsewhere.file("render.log"));
+        renderLog = test::readFile(elsewhere.file("render.log"));
+        return status;
     }
 
     test::Picture pictureAt(const std::string& path)
@@ -93,6 +97,7 @@ protected:
 
     test::TempDir work;
     test::TempDir elsewhere;
+    std::string renderLog;
 };
 
 TEST_F(Picture, PictureOptionsWriteAnIniBesideTheScene)
@@ -305,6 +310,8 @@ TEST_F(Picture, StepPicturesGrowToTheWholeModel)
         ++guards;
     EXPECT_EQ(guards, 2u);
     ASSERT_EQ(render({work.file("steps.ini")}), 0);
+    // The first step is one brick: its picture must not be a union of one.
+    EXPECT_EQ(test::firstSceneWarning(renderLog, "steps.pov"), "") << renderLog;
 
     ASSERT_EQ(run({"-W40", "-H30", "-b0,1,0", "steps.mpd", "whole"}).exitStatus, 0);
     ASSERT_EQ(render({work.file("whole.ini")}), 0);

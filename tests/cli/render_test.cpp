@@ -197,6 +197,8 @@ TEST_P(Render, StepPicturesGrowToTheWholeModel)
         std::string number = std::to_string(frame);
         std::string name = "steps" + std::string(size_t(digits) - number.size(), '0') + number + ".png";
         step = render(work, "steps.ini +SF" + number + " +EF" + number, name);
+        std::string log = test::readFile(work.file("render.log"));
+        EXPECT_EQ(test::firstSceneWarning(log, "steps.pov"), "") << name << "\n" << log;
         long pixels = test::modelPixels(step);
         EXPECT_GE(pixels, before) << name;
         before = pixels;

@@ -213,7 +213,8 @@ CliResult runOnExample(std::vector<std::string> arguments, const std::string& fo
     return runCli(onExample(std::move(arguments), folder, std::move(extra)));
 }
 
-int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory)
+int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory,
+               const std::string& outputPath)
 {
     std::vector<char*> argv;
     for (const std::string& argument : command)
@@ -221,7 +222,7 @@ int runProgram(const std::vector<std::string>& command, const std::string& worki
     argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
-        int sink = open("/dev/null", O_WRONLY);
+        int sink = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (sink < 0 || chdir(workingDirectory.c_str()) != 0)
             _exit(127);
         dup2(sink, STDOUT_FILENO);

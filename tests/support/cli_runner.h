@@ -101,8 +101,10 @@ constexpr long kUserAddressSpaceLimit = kAddressSanitizer ? 0 : 512L << 20;
 bool nobodyCanRunQuarn();
 
 // Runs command[0], found on PATH, with the rest as its arguments, without a
-// shell, in workingDirectory, its output thrown away: its exit status, or -1.
-int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory);
+// shell, in workingDirectory, its output written to outputPath: its exit
+// status, or -1.
+int runProgram(const std::vector<std::string>& command, const std::string& workingDirectory,
+               const std::string& outputPath = "/dev/null");
 
 // A written file's text with its "// Date: " line reading "// Date: <date>".
 std::string readSceneFile(const std::string& path);
