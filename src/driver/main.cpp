@@ -5,6 +5,7 @@
 
 #include "driver/conversion_run.h"
 #include "driver/run_state.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     // fails as one to a full disk does, and is reported.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    platform::returnLargeBlocksToSystem();
     int status = 1;
     try {
         auto run = std::make_unique<Run>();

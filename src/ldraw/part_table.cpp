@@ -55,9 +55,10 @@ static_assert(sizeof(LineRecord) <= 64);
 static_assert(std::is_trivially_copyable_v<LineRecord> && std::is_trivially_destructible_v<LineRecord>);
 
 // Chunks double from the first size up to the largest, which with the
-// allocator's header fills whole pages.
+// allocator's header stays below 128 kB: a larger block would come from the
+// system, and go back to it, each time (see returnLargeBlocksToSystem).
 constexpr uint32_t kFirstChunk = 8;
-constexpr uint32_t kLargestChunk = 4095;
+constexpr uint32_t kLargestChunk = 2047;
 
 }  // namespace
 

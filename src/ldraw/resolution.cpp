@@ -90,7 +90,7 @@ Entered enterEntry(ReadingContext& context, WalkClient& client, PartEntry& entry
 struct WalkFrame {
     PartEntry* entry;
     bool isTop;
-    size_t next;
+    LineList::iterator next;
 };
 
 // Depth first, on a stack of its own: a file may nest a million deep.
@@ -107,11 +107,11 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
     case Entered::Walk:
         break;
     }
-    std::vector<WalkFrame> frames{{&entry, isTop, 0}};
+    std::vector<WalkFrame> frames{{&entry, isTop, entry.lines.begin()}};
     while (!frames.empty()) {
         WalkFrame& frame = frames.back();
         PartEntry& current = *frame.entry;
-        if (frame.next == current.lines.size()) {
+        if (frame.next == current.lines.end()) {
             // The model is placed by nothing: only what it places needs an outline.
             if (client.measures())
                 computeBox(current, frame.isTop ? &client : nullptr, !frame.isTop);
@@ -119,7 +119,7 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
             frames.pop_back();
             continue;
         }
-        const LineRecord& line = current.lines[frame.next++];
+        const LineRecord& line = *frame.next++;
         if (line.type != 1 || line.part->resolved)
             continue;
         PartEntry& part = *line.part;
@@ -127,7 +127,7 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
         std::optional<FoundFile> search;
         Entered entered = enterEntry(context, client, part, partIsTop, current.name.c_str(), search);
         if (entered == Entered::Walk) {
-            frames.push_back({&part, partIsTop, 0});
+            frames.push_back({&part, partIsTop, part.lines.begin()});
         } else if (entered == Entered::Recursion) {
             // The walk has failed; nothing reads these files' lines again.
             for (auto open = frames.rbegin(); open != frames.rend(); ++open) {

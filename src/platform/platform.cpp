@@ -314,6 +314,11 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+void returnLargeBlocksToSystem()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
 bool launchProgram(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;

@@ -183,6 +183,11 @@ unsigned processorsAvailable();
 // Bytes of heap in use by the process.
 size_t heapInUse();
 
+// Blocks of 128 kB and more come from the system and go back to it when
+// freed, in every thread: the allocator would otherwise raise that bound to
+// the largest block freed, and each reading thread's heap keep such blocks.
+void returnLargeBlocksToSystem();
+
 // Starts the program arguments[0] with the rest as its arguments, without a
 // shell and without waiting. False when it could not be started.
 bool launchProgram(const std::vector<std::string>& arguments);
