@@ -91,19 +91,6 @@ double determinant3(const Transform& t)
     return (m11 * m22 - m21 * m12) * m00 + (m21 * m02 - m01 * m22) * m10 + (m01 * m12 - m11 * m02) * m20;
 }
 
-void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
-{
-    for (int i = 0; i < 4; ++i) {
-        const Vec4& row = t.row[i];
-        double sum = 0;
-        sum += double(row.x) * p.x;
-        sum += double(row.y) * p.y;
-        sum += double(row.z) * p.z;
-        sum += double(row.w) * p.w;
-        setComponent(dst, i, float(sum));
-    }
-}
-
 void globeDirection(float latitude, float longitude, Vec3& dst)
 {
     const double degree = 0.017453292519943295;

@@ -56,8 +56,22 @@ inline void cross(Vec3& dst, const Vec3& a, const Vec3& b)
     dst.z = float(double(a.x) * b.y - double(a.y) * b.x);
 }
 double determinant3(const Transform& t);
-// dst must not be p.
-void transformPoint(Vec4& dst, const Transform& t, const Vec4& p);
+// dst must not be p. Inline, as a model's box transforms eight corners a placement.
+inline void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
+{
+    const auto product = [&p](const Vec4& row) {
+        double sum = 0;
+        sum += double(row.x) * p.x;
+        sum += double(row.y) * p.y;
+        sum += double(row.z) * p.z;
+        sum += double(row.w) * p.w;
+        return float(sum);
+    };
+    dst.x = product(t.row[0]);
+    dst.y = product(t.row[1]);
+    dst.z = product(t.row[2]);
+    dst.w = product(t.row[3]);
+}
 void globeDirection(float latitude, float longitude, Vec3& dst);
 void extendBox(const Vec3& p, BoundingBox& box);
 // Neither corner holds an infinity or a NaN.

@@ -127,11 +127,8 @@ public:
 private:
     void takeApart(const DrawnOutline& outline, const Placement& placement, bool toBox)
     {
-        struct Level {
-            const DrawnOutline* outline;
-            Placement placement;
-        };
-        std::vector<Level> levels{{&outline, placement}};
+        std::vector<Level>& levels = levels_;
+        levels.push_back({&outline, placement});
         while (!levels.empty()) {
             const Level level = levels.back();
             levels.pop_back();
@@ -149,9 +146,15 @@ private:
         }
     }
 
+    struct Level {
+        const DrawnOutline* outline;
+        Placement placement;
+    };
+
     PartEntry& entry_;
     WalkClient* extent_;
     uint32_t allowance_ = kPointsTakenApart;
+    std::vector<Level> levels_;  // takeApart's, kept from one placement to the next
 };
 
 // A file of P or PARTS counts by its box wherever it is placed.
@@ -163,20 +166,32 @@ bool isSubModel(const PartEntry& entry)
     return !file->fromParts && !file->fromPrimitives;
 }
 
-// What the file draws. A block it places goes with the file's lines, so its
-// outline is taken over, or without one the corners of its box.
+// How an outline takes what a line places. A block goes with the file's
+// lines, so its outline is taken over, or without one the corners of its box.
+enum class Taken { Placed, Block, Corners };
+
+Taken takenBy(const PartEntry& part)
+{
+    if (!part.internal)
+        return Taken::Placed;
+    return part.outline ? Taken::Block : Taken::Corners;
+}
+
+// What the file draws.
 void addToOutline(DrawnOutline& outline, const LineRecord& line)
 {
     PartEntry& part = *line.part;
     outline.pointCount = saturatedSum(outline.pointCount, pointsOf(part));
-    if (!part.internal) {
+    switch (takenBy(part)) {
+    case Taken::Placed:
         outline.placed.push_back({&part, part.outline.get(), line.m});
         return;
-    }
-    if (part.outline) {
+    case Taken::Block:
         outline.placed.push_back({nullptr, part.outline.get(), line.m});
         outline.blocks.push_back(std::move(part.outline));
         return;
+    case Taken::Corners:
+        break;
     }
     const Placement placement = placementOf(line.m);
     for (int k = 0; k < 8; ++k)
@@ -205,6 +220,38 @@ int verticesOf(const LineRecord& line)
     }
 }
 
+// Room for what the lines add to the outline, taken at once: most
+// sub-models add a few points and placements.
+void reserveOutline(DrawnOutline& outline, const PartEntry& entry)
+{
+    size_t points = 0;
+    size_t placed = 0;
+    size_t blocks = 0;
+    for (const LineRecord& line : entry.lines) {
+        if (line.type != 1) {
+            points += size_t(verticesOf(line));
+            continue;
+        }
+        if (line.part->empty)
+            continue;
+        switch (takenBy(*line.part)) {
+        case Taken::Placed:
+            ++placed;
+            break;
+        case Taken::Block:
+            ++placed;
+            ++blocks;
+            break;
+        case Taken::Corners:
+            points += 8;
+            break;
+        }
+    }
+    outline.points.reserve(points);
+    outline.placed.reserve(placed);
+    outline.blocks.reserve(blocks);
+}
+
 }  // namespace
 
 void computeBox(PartEntry& entry, WalkClient* extent, bool keepOutline)
@@ -213,8 +260,10 @@ void computeBox(PartEntry& entry, WalkClient* extent, bool keepOutline)
     entry.box.max = {-1e16f, -1e16f, -1e16f};
     entry.empty = true;
     std::unique_ptr<DrawnOutline> outline;
-    if (keepOutline && isSubModel(entry))
+    if (keepOutline && isSubModel(entry)) {
         outline = std::make_unique<DrawnOutline>();
+        reserveOutline(*outline, entry);
+    }
     Measure measure(entry, extent);
     for (LineRecord& line : entry.lines) {
         if (line.type == 1) {

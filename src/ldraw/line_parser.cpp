@@ -49,7 +49,7 @@ public:
         auto defined = defined_.find(color);
         if (defined != defined_.end())
             return defined->second;
-        auto [asked, first] = looked_.emplace(color, read_.looks.size());
+        auto [asked, first] = looked_.try_emplace(color, read_.looks.size());
         if (first)
             read_.looks.push_back({color, run_.palette.look(color)});
         return read_.looks[asked->second].look;
@@ -59,7 +59,7 @@ public:
     {
         if (usedHere_.count(color))
             return true;
-        auto [asked, first] = usedInRun_.emplace(color, false);
+        auto [asked, first] = usedInRun_.try_emplace(color, false);
         if (first) {
             asked->second = run_.usedColors.contains(color);
             read_.uses.push_back({color, asked->second});
@@ -128,12 +128,10 @@ uint32_t numberOf(const FileReader& r, const std::string& name)
     return found == r.numbers.end() ? kNewName : found->second;
 }
 
-// The number of a name, which the run registers in this order.
-uint32_t registerName(FileReader& r, const std::string& name)
+// The number of a name that numberOf does not know, which the run
+// registers in this order.
+uint32_t addName(FileReader& r, const std::string& name)
 {
-    auto found = r.numbers.find(name);
-    if (found != r.numbers.end())
-        return found->second;
     const uint32_t number = uint32_t(r.read.names.size());
     r.read.names.push_back(name);
     r.numbers.emplace(r.read.names.back(), number);
@@ -142,22 +140,22 @@ uint32_t registerName(FileReader& r, const std::string& name)
     return number;
 }
 
-// Whether the name is that of the file being read, or of a section it took.
-bool takenHere(const FileReader& r, const std::string& name)
+uint32_t registerName(FileReader& r, const std::string& name)
+{
+    const uint32_t number = numberOf(r, name);
+    return number == kNewName ? addName(r, name) : number;
+}
+
+// Whether the file of a name counts as read where a section takes it (the
+// file being read, a section it took, or a file the run read); the name is
+// registered then, as the run registers a section's name.
+bool fileRead(FileReader& r, const std::string& name, uint32_t& number)
 {
     if (name == r.file.name || (!r.read.modelSection.empty() && name == r.read.modelSection))
         return true;
-    const uint32_t number = numberOf(r, name);
-    return number != kNewName && r.takenHere[number];
-}
-
-// Whether the file of a name counts as read where a section takes it; the
-// name is registered then, as the run registers a section's name.
-bool fileRead(FileReader& r, const std::string& name)
-{
-    if (takenHere(r, name))
+    number = registerName(r, name);
+    if (r.takenHere[number])
         return true;
-    const uint32_t number = registerName(r, name);
     if (r.readInRun[number] < 0) {
         const PartEntry* entry = r.run.parts.find(name);
         r.readInRun[number] = entry && entry->read;
@@ -264,11 +262,11 @@ Outcome startSection(FileReader& r, std::string_view section)
     takeName(r, section);
     if (!nameFits(r, r.name))
         return Outcome::Drop;
-    if (fileRead(r, r.name)) {
+    uint32_t number;
+    if (fileRead(r, r.name, number)) {
         reports.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
         return Outcome::Drop;
     }
-    const uint32_t number = numberOf(r, r.name);
     r.read.sections.push_back({number, {}});
     r.takenHere[number] = true;
     r.current = &r.read.sections.back().content;
@@ -461,7 +459,8 @@ bool storeLine(FileReader& r)
     if (work.type == 1) {
         if (!nameFits(r, r.name))
             return true;
-        work.name = registerName(r, r.name);
+        if (work.name == kNewName)
+            work.name = addName(r, r.name);
     }
     if (!(r.settings.keptLineTypes & (1u << work.type)))
         return true;

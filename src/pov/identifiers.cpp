@@ -1,5 +1,6 @@
 #include "pov/identifiers.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -67,36 +68,40 @@ ShortText partIdentifier(std::string_view name)
 
 namespace {
 
-// "Color" and at most "0x" and eight digits.
-using ColorIdentifierText = char[16];
-
-void formatColorIdentifier(ColorIdentifierText& out, int32_t color)
+char* append(char* out, std::string_view text)
 {
-    uint32_t bits = static_cast<uint32_t>(color);
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// "Color" and the number, or for a direct colour "Color0x" and its eight
+// hexadecimal digits in capitals; the end of what it wrote, at most 15 bytes.
+// A scene names a colour at every placement: no printf here.
+char* appendColorIdentifier(char* out, int32_t color)
+{
+    const uint32_t bits = static_cast<uint32_t>(color);
     if ((bits & 0xFF000000u) == 0)
-        std::snprintf(out, sizeof out, "Color%ld", long(color));
-    else
-        std::snprintf(out, sizeof out, "Color0x%08lX", static_cast<unsigned long>(bits));
+        return std::to_chars(append(out, "Color"), out + 15, bits).ptr;
+    out = append(out, "Color0x");
+    for (int shift = 28; shift >= 0; shift -= 4)
+        *out++ = "0123456789ABCDEF"[(bits >> shift) & 0xF];
+    return out;
 }
 
 }  // namespace
 
 ShortText colorIdentifier(int32_t color)
 {
-    ColorIdentifierText identifier;
-    formatColorIdentifier(identifier, color);
     ShortText result;
-    std::snprintf(result.text, sizeof result.text, "%s", identifier);
+    *appendColorIdentifier(result.text, color) = '\0';
     return result;
 }
 
 ShortText materialReference(int32_t color, bool slope)
 {
-    ColorIdentifierText identifier;
-    formatColorIdentifier(identifier, color);
     ShortText result;
-    std::snprintf(result.text, sizeof result.text, "#if (version >= 3.1) material #else texture #end { %s%s }",
-                  identifier, slope ? "_slope" : "");
+    char* end = appendColorIdentifier(append(result.text, "#if (version >= 3.1) material #else texture #end { "), color);
+    *append(end, slope ? "_slope }" : " }") = '\0';
     return result;
 }
 

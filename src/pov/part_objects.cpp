@@ -366,7 +366,7 @@ void closeMesh(Pass& pass)
     if (!pass.meshOpen)
         return;
     if (pass.meshColor != inheritedColor)
-        pass.out.format("\t\t%s\n", materialReference(pass.meshColor, false).text);
+        pass.out.put({"\t\t", materialReference(pass.meshColor, false).text, "\n"});
     pass.out.put("\t}\n");
     pass.meshOpen = false;
 }
@@ -411,8 +411,7 @@ void writePassHead(Pass& pass)
         int objects = pass.counts.buildingSteps > 1 ? std::max(pass.slopeReferences, 2) : pass.slopeReferences;
         pass.counts.objects = pass.counts.nonStudObjects = objects;
     }
-    pass.out.format("#declare %s%s = ", partIdentifier(pass.entry.name.c_str()).text,
-                 pass.number == 1 ? "_slope" : "");
+    pass.out.put({"#declare ", partIdentifier(pass.entry.name).text, pass.number == 1 ? "_slope = " : " = "});
     if (pass.number == 0 && pass.entry.fromParts)
         writeQualityBox(pass.out, pass.entry.box);
     // Only inside a union does a part keep a colour of its own where the
@@ -656,13 +655,13 @@ void writeFace(Pass& pass, const LineRecord& line)
         writeTriangle(pass.out, line, 2, normals);
 }
 
-void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, ObjectCounts counts)
+void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declared, ObjectCounts counts)
 {
     int slopeReferences = 0;
     const SmoothNormals smooth(entry);
     // Pass 0 may set hasSlope, which adds pass 1.
     for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
-        Pass pass{writer, writer.out, entry, writer.declared[&entry], number, counts, slopeReferences, smooth};
+        Pass pass{writer, writer.out, entry, declared, number, counts, slopeReferences, smooth};
         writePassHead(pass);
         for (const LineRecord& line : entry.lines) {
             switch (line.type) {
@@ -691,7 +690,9 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     if (entry.written)
         return;
     entry.written = true;
-    writer.declared[&entry] = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
+    // The map's entries stay where they are as it grows.
+    DeclaredCounts& declared = writer.declared[&entry];
+    declared = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
     if (entry.fromParts)
         ++writer.counters.fromPartsCount;
     declarePendingMaterials(writer);
@@ -716,12 +717,11 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     ObjectCounts counts = countObjects(writer, entry);
     if (guardsBuildingSteps(writer, entry))
         writer.modelSteps = counts.buildingSteps;
-    DeclaredCounts& declared = writer.declared[&entry];
     declared.objects = countField(counts.objects);
     declared.nonStudObjects = countField(counts.nonStudObjects);
     declared.keepsOwnColor = counts.objects == 1 && counts.lastColored;
     if (counts.objects != 0)
-        writeDeclarationPasses(writer, entry, counts);
+        writeDeclarationPasses(writer, entry, declared, counts);
     // Only the file places its blocks, and they go with its lines.
     for (const std::unique_ptr<PartEntry>& block : entry.blocks)
         writer.declared.erase(block.get());
