@@ -18,9 +18,9 @@ std::optional<FileRead> readPath(const ReadingSettings& settings, const RunLooku
                                  const std::string& path, const FileToRead& file)
 {
     uint64_t size = 0;
-    platform::FileDescriptor descriptor;
-    // Anything but a regular file could keep the thread waiting.
-    if (!platform::isRegularFile(path, size) || !(descriptor = platform::openForReading(path)))
+    // Anything but a regular file could keep the thread waiting: it does not open.
+    platform::FileDescriptor descriptor = platform::openForReading(path, size);
+    if (!descriptor)
         return std::nullopt;
     BlockLines lines(descriptor.get(), nullptr, size);
     return readFile(settings, run, scratch, file, lines);
@@ -58,11 +58,10 @@ bool ReadsAhead::wantsFiles()
 
 void ReadsAhead::add(std::string path)
 {
-    {
-        std::lock_guard lock(mutex_);
-        files_.push_back({std::move(path), false, false, nullptr});
-    }
-    workToDo_.notify_one();
+    // The threads are woken by take, a half window at a time: a wake for
+    // each file added cost the check more than the threads saved it.
+    std::lock_guard lock(mutex_);
+    files_.push_back({std::move(path), false, false, nullptr});
 }
 
 CheckedFileReads ReadsAhead::take(size_t index)
@@ -123,10 +122,10 @@ bool ReadsAhead::windowHasWork()
     return next_ < first_ + files_.size() && next_ < wanted_ + filesAhead_;
 }
 
-bool ReadsAhead::claimBelow(const std::string& path)
+bool ReadsAhead::claimBelow(const std::string& key)
 {
-    std::lock_guard lock(mutex_);
-    return belowTakenUp_.insert(std::hash<std::string>()(path)).second;
+    std::lock_guard lock(belowMutex_);
+    return belowTakenUp_.insert(std::hash<std::string>()(key)).second;
 }
 
 CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& scratch)
@@ -151,6 +150,9 @@ CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& s
     while (!placed.empty()) {
         Placed next = std::move(placed.back());
         placed.pop_back();
+        // A name met before from the same folder led to a file taken up, or to none.
+        if (!claimBelow(search.modelDirectory + '\0' + next.name))
+            continue;
         std::optional<FoundFile> found = locatePartFile(search, next.name);
         if (!found || !found->readable || !claimBelow(found->path))
             continue;

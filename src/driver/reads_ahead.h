@@ -67,8 +67,9 @@ private:
     // past those taken up already.
     bool windowHasWork();
     CheckedFileReads readAhead(const std::string& path, ReaderScratch& scratch);
-    // Whether no thread has taken up the file below yet; it has now.
-    bool claimBelow(const std::string& path);
+    // Whether no thread has taken up the file below (by its path) or looked
+    // for a name from a folder (the folder, a NUL and the name) yet; it has now.
+    bool claimBelow(const std::string& key);
 
     const ReadingSettings& settings_;
     const Palette palette_;
@@ -83,7 +84,10 @@ private:
     std::condition_variable readDone_;  // for the check
     std::deque<File> files_;  // from the one the check takes next
     size_t first_ = 0;        // the index of files_.front()
-    // By the hashes of their paths: where two meet, a file is left to the check.
+    // By the hashes of their keys: where two meet, a file is left to the
+    // check. A lock of their own, taken for every file below: the check's
+    // turns do not wait for it.
+    std::mutex belowMutex_;
     std::unordered_set<size_t> belowTakenUp_;
     size_t next_ = 0;    // where the threads look for a file to take up
     size_t wanted_ = 0;  // the files the check has asked for
