@@ -26,12 +26,17 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
     if (path.size() > kMaxPathLength)
         return std::nullopt;
     std::string onDisk = search.lookup.resolve(path);
-    if (onDisk.empty() || platform::isDirectory(onDisk))
+    if (onDisk.empty())
         return std::nullopt;
     FoundFile found{{}, std::move(onDisk), place, 0, true};
-    found.readable = platform::isRegularFile(found.path, found.size);
-    if (found.readable && open)
-        found.readable = bool(found.file = platform::openForReading(found.path));
+    // A library's files open at the first try: no look before.
+    if (open && (found.file = platform::openForReading(found.path, found.size)))
+        return found;
+    const platform::FileKind kind = platform::fileKind(found.path, found.size);
+    if (kind == platform::FileKind::Directory)
+        return std::nullopt;
+    // A link that leads nowhere, or a file that would not open, ends the search too.
+    found.readable = kind == platform::FileKind::Regular && !open;
     return found;
 }
 

@@ -45,18 +45,21 @@ FileDescriptor::~FileDescriptor()
 namespace {
 
 // A descriptor, or -1. Without waiting for a writer of a FIFO, which is then refused.
-int openRegularFile(const std::string& path)
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a regular
+// file's reads ignore it, so it stays.
+int openRegularFile(const std::string& path, uint64_t& size)
 {
     int fd;
     do
         fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
         fd = -1;
     }
+    if (fd >= 0)
+        size = uint64_t(st.st_size);
     return fd;
 }
 
@@ -64,12 +67,19 @@ int openRegularFile(const std::string& path)
 
 FileDescriptor openForReading(const std::string& path)
 {
-    return FileDescriptor(openRegularFile(path));
+    uint64_t size;
+    return FileDescriptor(openRegularFile(path, size));
+}
+
+FileDescriptor openForReading(const std::string& path, uint64_t& size)
+{
+    return FileDescriptor(openRegularFile(path, size));
 }
 
 FileHandle openStreamForReading(const std::string& path)
 {
-    int fd = openRegularFile(path);
+    uint64_t size;
+    int fd = openRegularFile(path, size);
     FILE* stream = fd >= 0 ? fdopen(fd, "r") : nullptr;
     if (fd >= 0 && !stream)
         close(fd);
@@ -203,6 +213,19 @@ bool isSpecialFile(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+FileKind fileKind(const std::string& path, uint64_t& size)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return FileKind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Directory;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Special;
+    size = uint64_t(st.st_size);
+    return FileKind::Regular;
 }
 
 bool isStandardOutput(const std::string& path)

@@ -49,6 +49,8 @@ private:
 // Empty when the file cannot be opened for reading or is no regular file: a
 // FIFO or a device, which could keep the run waiting, is not opened.
 FileDescriptor openForReading(const std::string& path);
+// openForReading, and then the file's size.
+FileDescriptor openForReading(const std::string& path, uint64_t& size);
 // The same as a stream; null when it cannot be opened.
 FileHandle openStreamForReading(const std::string& path);
 // Reads up to size bytes into buffer: how many, 0 at the end of the file or
@@ -104,6 +106,10 @@ bool isRegularFile(const std::string& path);
 bool isRegularFile(const std::string& path, uint64_t& size);
 // A device, a FIFO or a socket, following symbolic links.
 bool isSpecialFile(const std::string& path);
+// What a path names, symbolic links followed, found in one look; size is
+// set for a regular file.
+enum class FileKind { Missing, Directory, Regular, Special };
+FileKind fileKind(const std::string& path, uint64_t& size);
 // Whether the path names the file that standard output goes to, as
 // /dev/stdout does.
 bool isStandardOutput(const std::string& path);

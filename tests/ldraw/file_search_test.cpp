@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <filesystem>
 
 #include "ldraw/file_search.h"
 #include "support/test_support.h"
@@ -85,6 +88,34 @@ TEST_F(FileSearchTest, PathsUpToTheSystemLimitAreFound)
     EXPECT_EQ(firstLine(found->file), "deep");
 
     EXPECT_FALSE(openPartFile(search, std::string(PATH_MAX, 'x')));
+}
+
+// Found in the model's folder but not to be read there: the search ends at
+// it, with its size only for a file, whether it opens the file or only finds it.
+TEST_F(FileSearchTest, FileThatIsThereButCannotBeReadEndsTheSearch)
+{
+    dir.write("lib/parts/link.dat", "parts copy");
+    dir.write("lib/parts/fifo.dat", "parts copy");
+    std::filesystem::create_symlink(dir.file("model/nothing.dat"), dir.file("model/link.dat"));
+    ASSERT_EQ(mkfifo(dir.file("model/fifo.dat").c_str(), 0600), 0);
+    for (const char* name : {"link.dat", "fifo.dat"}) {
+        SCOPED_TRACE(name);
+        for (bool open : {true, false}) {
+            std::optional<FoundFile> found = open ? openPartFile(search, name) : locatePartFile(search, name);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->path, dir.file(std::string("model/") + name));
+            EXPECT_FALSE(found->readable);
+            EXPECT_FALSE(found->file);
+        }
+    }
+    std::optional<FoundFile> located = locatePartFile(search, "both.dat");
+    ASSERT_TRUE(located);
+    EXPECT_TRUE(located->readable);
+    EXPECT_FALSE(located->file);
+    EXPECT_EQ(located->size, 10u);
+    std::optional<FoundFile> opened = openPartFile(search, "both.dat");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->size, 10u);
 }
 
 TEST_F(FileSearchTest, ModelPathAsTypedWithBackslashes)
