@@ -141,45 +141,71 @@ private:
     std::vector<double> winding_;
 };
 
+// The numbers of points by their keys, in the order they first come: an open
+// table of twice as many slots as points at most, found in one hash each.
+class PointNumbers {
+public:
+    explicit PointNumbers(size_t points)
+    {
+        size_t slots = 16;
+        while (slots < 2 * points)
+            slots *= 2;
+        slots_.assign(slots, {{}, kUnmarked});
+        mask_ = slots - 1;
+    }
+
+    // The number of the point at key, the next one when it is new.
+    uint32_t numberOf(const PointKey& key)
+    {
+        for (size_t at = hashOf(key) & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.number == kUnmarked) {
+                slot = {key, count_};
+                return count_++;
+            }
+            if (slot.key == key)
+                return slot.number;
+        }
+    }
+    uint32_t count() const { return count_; }
+
+private:
+    struct Slot {
+        PointKey key;
+        uint32_t number;
+    };
+
+    static size_t hashOf(const PointKey& key)
+    {
+        uint64_t h = uint32_t(key.x) * 0x9E3779B97F4A7C15u;
+        h ^= uint32_t(key.y) * 0xC2B2AE3D27D4EB4Fu + (h >> 29);
+        h ^= uint32_t(key.z) * 0x165667B19E3779F9u + (h >> 31);
+        return size_t(h ^ (h >> 32));
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    uint32_t count_ = 0;
+};
+
 bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
 {
-    // Sorted by place, each point with where it goes: 4 * face + corner, or
-    // past the faces' corners, the ends of the conditional lines.
-    struct Spot {
-        PointKey key;
-        uint32_t slot;
-        bool operator<(const Spot& other) const { return key < other.key; }
-    };
-    const uint32_t corners = 4 * uint32_t(faces_.size());
-    std::vector<Spot> spots;
-    spots.reserve(corners + 2 * joints_.size());
-    Spot spot;
-    for (uint32_t f = 0; f < faces_.size(); ++f)
-        for (int i = 0; i < faces_[f].corners; ++i) {
-            if (!keyOf(faces_[f].line->m.row[i], spot.key))
+    PointNumbers numbers(4 * faces_.size() + 2 * joints_.size());
+    PointKey key;
+    for (Face& face : faces_)
+        for (int i = 0; i < face.corners; ++i) {
+            if (!keyOf(face.line->m.row[i], key))
                 return false;
-            spot.slot = 4 * f + uint32_t(i);
-            spots.push_back(spot);
+            face.vertex[i] = numbers.numberOf(key);
         }
+    lineEnds.resize(2 * joints_.size());
     for (uint32_t j = 0; j < joints_.size(); ++j)
         for (uint32_t end = 0; end < 2; ++end) {
-            if (!keyOf(joints_[j]->m.row[end], spot.key))
+            if (!keyOf(joints_[j]->m.row[end], key))
                 return false;
-            spot.slot = corners + 2 * j + end;
-            spots.push_back(spot);
+            lineEnds[2 * j + end] = numbers.numberOf(key);
         }
-    std::sort(spots.begin(), spots.end());
-    lineEnds.resize(2 * joints_.size());
-    for (size_t at = 0; at < spots.size(); ++at) {
-        if (at > 0 && spots[at - 1].key < spots[at].key)
-            ++vertices_;
-        uint32_t slot = spots[at].slot;
-        if (slot < corners)
-            faces_[slot / 4].vertex[slot % 4] = vertices_;
-        else
-            lineEnds[slot - corners] = vertices_;
-    }
-    ++vertices_;
+    vertices_ = numbers.count();
     return true;
 }
 
