@@ -54,9 +54,10 @@ namespace {
 static_assert(sizeof(LineRecord) <= 64);
 static_assert(std::is_trivially_copyable_v<LineRecord> && std::is_trivially_destructible_v<LineRecord>);
 
-// Chunks double from the first size up to the largest, which with the
-// allocator's header stays below 128 kB: a larger block would come from the
-// system, and go back to it, each time (see returnLargeBlocksToSystem).
+// Chunks double from the first size up to the largest, which with its link
+// and the allocator's header stays below 128 kB: a larger block would come
+// from the system, and go back to it, each time (see
+// returnLargeBlocksToSystem).
 constexpr uint32_t kFirstChunk = 8;
 constexpr uint32_t kLargestChunk = 2047;
 
@@ -66,43 +67,46 @@ LineList& LineList::operator=(LineList&& other) noexcept
 {
     if (this != &other) {
         clear();
-        chunks_ = std::move(other.chunks_);
+        first_ = std::exchange(other.first_, nullptr);
+        last_ = std::exchange(other.last_, nullptr);
         size_ = std::exchange(other.size_, 0);
         used_ = std::exchange(other.used_, 0);
-        other.chunks_.clear();
     }
     return *this;
 }
 
 LineRecord* LineList::at(size_t i) const
 {
-    for (const Chunk& chunk : chunks_) {
-        if (i < chunk.capacity)
-            return &chunk.lines[i];
-        i -= chunk.capacity;
+    for (Chunk* chunk = first_; chunk; chunk = chunk->next) {
+        if (i < chunk->capacity)
+            return &chunk->lines()[i];
+        i -= chunk->capacity;
     }
     return nullptr;
 }
 
 void LineList::push_back(const LineRecord& record)
 {
-    if (chunks_.empty() || used_ == chunks_.back().capacity) {
-        uint32_t capacity = chunks_.empty() ? kFirstChunk : std::min(2 * chunks_.back().capacity, kLargestChunk);
-        chunks_.reserve(chunks_.size() + 1);
-        auto* lines = static_cast<LineRecord*>(::operator new(capacity * sizeof(LineRecord)));
-        chunks_.push_back({lines, capacity});
+    static_assert(sizeof(Chunk) % alignof(LineRecord) == 0);
+    if (!last_ || used_ == last_->capacity) {
+        uint32_t capacity = last_ ? std::min(2 * last_->capacity, kLargestChunk) : kFirstChunk;
+        auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + capacity * sizeof(LineRecord)));
+        chunk->next = nullptr;
+        chunk->capacity = capacity;
+        (last_ ? last_->next : first_) = chunk;
+        last_ = chunk;
         used_ = 0;
     }
-    new (&chunks_.back().lines[used_]) LineRecord(record);
+    new (&last_->lines()[used_]) LineRecord(record);
     ++used_;
     ++size_;
 }
 
 void LineList::clear()
 {
-    for (const Chunk& chunk : chunks_)
-        ::operator delete(chunk.lines);
-    std::vector<Chunk>().swap(chunks_);
+    for (Chunk* chunk = first_; chunk;)
+        ::operator delete(std::exchange(chunk, chunk->next));
+    first_ = last_ = nullptr;
     size_ = 0;
     used_ = 0;
 }

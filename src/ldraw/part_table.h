@@ -42,11 +42,13 @@ struct LineRecord {
 };
 
 // A file's lines in chunks that never move, so that adding a line copies
-// none and a large file holds at most one chunk it does not fill.
+// none and a large file holds at most one chunk it does not fill. Each chunk
+// begins with the link to the next: a small file's lines are one block.
 class LineList {
     struct Chunk {
-        LineRecord* lines;
+        Chunk* next;
         uint32_t capacity;
+        LineRecord* lines() { return reinterpret_cast<LineRecord*>(this + 1); }
     };
 
 public:
@@ -60,13 +62,13 @@ public:
         using reference = Record&;
 
         Iterator() = default;
-        Iterator(const Chunk* chunks, size_t chunk, uint32_t index) : chunks_(chunks), chunk_(chunk), index_(index) {}
-        Record& operator*() const { return chunks_[chunk_].lines[index_]; }
+        Iterator(Chunk* chunk, uint32_t index) : chunk_(chunk), index_(index) {}
+        Record& operator*() const { return chunk_->lines()[index_]; }
         Record* operator->() const { return &**this; }
         Iterator& operator++()
         {
-            if (++index_ == chunks_[chunk_].capacity) {
-                ++chunk_;
+            if (++index_ == chunk_->capacity) {
+                chunk_ = chunk_->next;
                 index_ = 0;
             }
             return *this;
@@ -80,8 +82,7 @@ public:
         bool operator==(const Iterator& other) const { return chunk_ == other.chunk_ && index_ == other.index_; }
 
     private:
-        const Chunk* chunks_ = nullptr;
-        size_t chunk_ = 0;
+        Chunk* chunk_ = nullptr;
         uint32_t index_ = 0;
     };
     using iterator = Iterator<LineRecord>;
@@ -98,14 +99,14 @@ public:
     size_t size() const { return size_; }
     LineRecord& operator[](size_t i) { return *at(i); }
     const LineRecord& operator[](size_t i) const { return *at(i); }
-    LineRecord& front() { return chunks_.front().lines[0]; }
-    const LineRecord& front() const { return chunks_.front().lines[0]; }
-    LineRecord& back() { return chunks_.back().lines[used_ - 1]; }
-    const LineRecord& back() const { return chunks_.back().lines[used_ - 1]; }
+    LineRecord& front() { return first_->lines()[0]; }
+    const LineRecord& front() const { return first_->lines()[0]; }
+    LineRecord& back() { return last_->lines()[used_ - 1]; }
+    const LineRecord& back() const { return last_->lines()[used_ - 1]; }
 
-    iterator begin() { return {chunks_.data(), 0, 0}; }
+    iterator begin() { return {first_, 0}; }
     iterator end() { return endAt<LineRecord>(); }
-    const_iterator begin() const { return {chunks_.data(), 0, 0}; }
+    const_iterator begin() const { return {first_, 0}; }
     const_iterator end() const { return endAt<const LineRecord>(); }
 
     // Throws std::bad_alloc, and then the list is as it was.
@@ -119,12 +120,13 @@ private:
     Iterator<Record> endAt() const
     {
         // A full last chunk ends where the next one would begin.
-        if (!chunks_.empty() && used_ == chunks_.back().capacity)
-            return {chunks_.data(), chunks_.size(), 0};
-        return {chunks_.data(), chunks_.empty() ? 0 : chunks_.size() - 1, used_};
+        if (last_ && used_ == last_->capacity)
+            return {nullptr, 0};
+        return {last_, used_};
     }
 
-    std::vector<Chunk> chunks_;
+    Chunk* first_ = nullptr;
+    Chunk* last_ = nullptr;
     size_t size_ = 0;
     uint32_t used_ = 0;  // lines in the last chunk
 };
