@@ -26,3 +26,18 @@ need_program() {
         exit 2
     fi
 }
+
+# Sets quarn, root and folders from the arguments [quarn] [ldraw root] [model
+# folders...], for the library's models/ and ../shared/omr by default, and
+# points LDRAWDIR at the library.
+take_model_arguments() {
+    quarn=$(realpath "${1:-$project/build/quarn}")
+    root=$(realpath "${2:-$project/../shared/ldraw}")
+    if [ $# -gt 2 ]; then
+        folders=("${@:3}")
+    else
+        folders=("$root/models" "$project/../shared/omr")
+    fi
+    need_program "$quarn"
+    export LDRAWDIR=$root
+}

@@ -21,15 +21,7 @@ runs=${BENCH_RUNS:-30}
 warmup=${BENCH_WARMUP:-3}
 
 need_tools hyperfine jq
-quarn=$(realpath "${1:-$project/build/quarn}")
-root=$(realpath "${2:-$project/../shared/ldraw}")
-if [ $# -gt 2 ]; then
-    folders=("${@:3}")
-else
-    folders=("$root/models" "$project/../shared/omr")
-fi
-need_program "$quarn"
-export LDRAWDIR="$root"
+take_model_arguments "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
