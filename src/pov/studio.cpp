@@ -72,16 +72,9 @@ void writeStudioShading(SceneOutput& out)
 
 void writeGroundTexture(SceneOutput& out, bool checkered)
 {
-    if (checkered)
-        out.put("\ttexture {\n"
-                "\t\tpigment { checker color srgb <0.9,0.1,0.1> color srgb <0.8,0.8,0.8> scale 20 }\n"
-                "\t\tfinish { ambient AMB diffuse DIF }\n"
-                "\t}\n");
-    else
-        out.put("\ttexture {\n"
-                "\t\tpigment { color srgb <0.8,0.8,0.8> }\n"
-                "\t\tfinish { ambient AMB diffuse DIF }\n"
-                "\t}\n");
+    out.put(checkered ? "\ttexture {\n\t\tpigment { checker color srgb <0.9,0.1,0.1> color srgb <0.8,0.8,0.8> scale 20 }\n"
+                      : "\ttexture {\n\t\tpigment { color srgb <0.8,0.8,0.8> }\n");
+    out.put("\t\tfinish { ambient AMB diffuse DIF }\n\t}\n");
 }
 
 void writeSurroundings(const SceneWriter& writer, const PartEntry& model)
