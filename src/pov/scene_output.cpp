@@ -1,14 +1,20 @@
 #include "pov/scene_output.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
-#include "base/number_text.h"
 #include "platform/platform.h"
 
-SceneOutput::SceneOutput(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
+SceneOutput::SceneOutput(int fd)
+    : fd_(fd), buffer_(new char[kBufferSize]), recent_(new RecentComponents[size_t(1) << kRecentBits])
+{
+    // Every slot starts as the text of the zero vector, so that none is empty.
+    for (size_t slot = 0; slot < size_t(1) << kRecentBits; ++slot)
+        recent_[slot] = {{0, 0, 0}, 5, "0,0,0"};
+}
 
 void SceneOutput::putLarge(std::string_view text)
 {
@@ -34,13 +40,32 @@ void SceneOutput::number(double value)
     used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
 }
 
+SceneOutput::RecentComponents& SceneOutput::recentComponents(const Vec3& v)
+{
+    const uint32_t bits[3] = {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    uint64_t mixed = (bits[0] | uint64_t(bits[1]) << 32) ^ bits[2] * 0x9E3779B97F4A7C15u;
+    RecentComponents& recent = recent_[(mixed * 0xC2B2AE3D27D4EB4Fu) >> (64 - kRecentBits)];
+    if (std::equal(bits, bits + 3, recent.bits))
+        return recent;
+    nonFinite_ |= !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z);
+    char* end = writeGeneral(recent.text, v.x);
+    *end++ = ',';
+    end = writeGeneral(end, v.y);
+    *end++ = ',';
+    end = writeGeneral(end, v.z);
+    std::copy(bits, bits + 3, recent.bits);
+    recent.length = uint8_t(end - recent.text);
+    return recent;
+}
+
 void SceneOutput::components(const Vec3& v)
 {
-    number(v.x);
-    put(',');
-    number(v.y);
-    put(',');
-    number(v.z);
+    const RecentComponents& recent = recentComponents(v);
+    if (kBufferSize - used_ < sizeof recent.text)
+        flush();
+    // The whole array in one fixed-size copy, of which the text is the start.
+    std::copy(recent.text, recent.text + sizeof recent.text, buffer_.get() + used_);
+    used_ += recent.length;
 }
 
 void SceneOutput::vector(const Vec3& v)

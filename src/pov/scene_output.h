@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "base/vector.h"
 
 class SceneOutput {
@@ -57,10 +59,22 @@ private:
     // Large writes, but a buffer that stays small beside the model's lines.
     static constexpr size_t kBufferSize = 256 * 1024;
 
+    // A mesh names each vertex, and a curved surface each normal, in several
+    // triangles: the texts of recent vectors are kept by their bits, so that
+    // most of a mesh's vectors are copied rather than written again.
+    struct RecentComponents {
+        uint32_t bits[3];
+        uint8_t length;
+        char text[2 * (kGeneralTextMax + 1) + kGeneralTextRoom];  // room for writeGeneral
+    };
+    static constexpr int kRecentBits = 10;
+
     void putLarge(std::string_view text);
+    RecentComponents& recentComponents(const Vec3& v);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<RecentComponents[]> recent_;
     size_t used_ = 0;
     long written_ = 0;
     int error_ = 0;

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "pov/scene_output.h"
 #include "support/scene_bench.h"
@@ -30,6 +33,30 @@ TEST(SceneOutput, TextsNumbersAndVectorsAsPrintfWritesThem)
     out.format(" %s=%d", "x", 42);
     EXPECT_EQ(scene.text(), "a 0.1 -0 <1,-2.5,1e-05> 1.23457e+08,0,3 x=42");
     EXPECT_EQ(out.position(), 44);
+    EXPECT_FALSE(out.holdsNonFiniteNumber());
+}
+
+// Vectors come again and again in a mesh, between others that share their
+// slots of the recent texts: each is written as printf writes it, signed
+// zeros apart, the zero vector first of all.
+TEST(SceneOutput, VectorsThatComeAgainAreWrittenAsBefore)
+{
+    std::vector<Vec3> pool = {{}, {-0.0f, 0, 0}, {0, 0, -0.0f}, {1e-5f, -1e7f, 0.1f}};
+    for (int k = 1; k < 3000; ++k)
+        pool.push_back({float(k) / 7, -float(k % 13), float(k * k) * 1e-3f});
+    test::MemoryScene scene;
+    SceneOutput& out = scene.output();
+    std::string expected;
+    char text[64];
+    uint32_t state = 1;
+    for (int k = 0; k < 20000; ++k) {
+        state = state * 1664525u + 1013904223u;
+        const Vec3& v = pool[k < 4 ? size_t(k) : (state >> 8) % pool.size()];
+        out.vector(v);
+        out.put(' ');
+        expected += std::string(text, size_t(std::snprintf(text, sizeof text, "<%g,%g,%g> ", v.x, v.y, v.z)));
+    }
+    EXPECT_EQ(scene.text(), expected);
     EXPECT_FALSE(out.holdsNonFiniteNumber());
 }
 
