@@ -142,30 +142,23 @@ private:
 };
 
 // The numbers of points by their keys, in the order they first come: an open
-// table of twice as many slots as points at most, found in one hash each.
+// table, at least twice as many slots as points, found in one hash each. It
+// grows with the points rather than with the corners, which are several
+// times as many, so that a large part's table stays small and fresh.
 class PointNumbers {
 public:
-    explicit PointNumbers(size_t points)
-    {
-        size_t slots = 16;
-        while (slots < 2 * points)
-            slots *= 2;
-        slots_.assign(slots, {{}, kUnmarked});
-        mask_ = slots - 1;
-    }
+    PointNumbers() : slots_(kFirstSlots, {{}, kUnmarked}) {}
 
     // The number of the point at key, the next one when it is new.
     uint32_t numberOf(const PointKey& key)
     {
-        for (size_t at = hashOf(key) & mask_;; at = (at + 1) & mask_) {
-            Slot& slot = slots_[at];
-            if (slot.number == kUnmarked) {
-                slot = {key, count_};
-                return count_++;
-            }
-            if (slot.key == key)
-                return slot.number;
-        }
+        Slot& slot = slotOf(key);
+        if (slot.number != kUnmarked)
+            return slot.number;
+        slot = {key, count_};
+        if (2 * size_t(++count_) > slots_.size())
+            grow();
+        return count_ - 1;
     }
     uint32_t count() const { return count_; }
 
@@ -174,6 +167,7 @@ private:
         PointKey key;
         uint32_t number;
     };
+    static constexpr size_t kFirstSlots = 256;
 
     static size_t hashOf(const PointKey& key)
     {
@@ -183,14 +177,32 @@ private:
         return size_t(h ^ (h >> 32));
     }
 
+    // The slot that holds key, or the free one where it goes.
+    Slot& slotOf(const PointKey& key)
+    {
+        size_t mask = slots_.size() - 1;
+        for (size_t at = hashOf(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.number == kUnmarked || slot.key == key)
+                return slot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(2 * slots_.size(), {{}, kUnmarked}));
+        for (const Slot& slot : old)
+            if (slot.number != kUnmarked)
+                slotOf(slot.key) = slot;
+    }
+
     std::vector<Slot> slots_;
-    size_t mask_ = 0;
     uint32_t count_ = 0;
 };
 
 bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
 {
-    PointNumbers numbers(4 * faces_.size() + 2 * joints_.size());
+    PointNumbers numbers;
     PointKey key;
     for (Face& face : faces_)
         for (int i = 0; i < face.corners; ++i) {

@@ -165,3 +165,37 @@ TEST_F(HalfCylinder, FaceWithoutAreaStaysFlat)
 }
 
 }  // namespace
+
+// A whole cylinder of many sides, whose thousands of points outgrow any
+// small table of them: every corner still meets its neighbours.
+TEST(SmoothNormals, ManySidedCylinderIsRoundAllAround)
+{
+    constexpr int sides = 1500;
+    auto rim = [](int k, float y) {
+        double angle = 2 * kPi * (k % sides) / sides;
+        return Vec3{float(100 * std::cos(angle)), y, float(100 * std::sin(angle))};
+    };
+    PartEntry entry;
+    for (int k = 0; k < sides; ++k)
+        for (int type : {4, 5}) {
+            LineRecord record;
+            record.type = int16_t(type);
+            record.color = 16;
+            if (type == 4)
+                record.m = {{{rim(k, 0)}, {rim(k + 1, 0)}, {rim(k + 1, 10)}, {rim(k, 10)}}};
+            else
+                record.m = {{{rim(k, 0)}, {rim(k, 10)}, {rim(k + sides - 1, 0)}, {rim(k + 1, 0)}}};
+            ASSERT_TRUE(appendLine(entry, record, ""));
+        }
+    SmoothNormals smooth(entry);
+    for (int k = 0; k < sides; ++k) {
+        const Vec3* corners = smooth.cornerNormals(size_t(k));
+        ASSERT_NE(corners, nullptr) << k;
+        const Vec3* next = smooth.cornerNormals(size_t((k + 1) % sides));
+        ASSERT_NE(next, nullptr) << k;
+        Vec3 outward = rim(k + 1, 0);
+        EXPECT_NEAR(std::fabs(corners[1].x * outward.x + corners[1].z * outward.z) / 100, 1, 1e-6) << k;
+        expectSame(corners[1], next[0], 1, "neighbours");
+        expectSame(corners[2], next[3], 1, "neighbours, above");
+    }
+}
