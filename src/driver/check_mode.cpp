@@ -24,10 +24,13 @@ constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) 
 
 // What the check keeps of the reads of files below its models, besides the
 // library's files that stay read from one checked file to the next: files
-// found beside a model are released when the next model begins.
-// Enough for the files that many models place, which are few; more would
-// grow with the files checked.
+// found beside a model are released when the next model begins, and a
+// library's files are placed after their own turns. More would grow with
+// the files checked.
 constexpr size_t kKeptBytes = 2 << 20;
+// The reads as models of files in the checked folders that a model placed,
+// for their own turns and the models that place them again.
+constexpr size_t kPlacedModelBytes = 4 << 20;
 
 // The memory a kept read takes, about.
 size_t sizeOf(const FileRead& read)
@@ -42,10 +45,12 @@ size_t sizeOf(const FileRead& read)
     return size;
 }
 
-// The reads of files below a model, by their paths, for the models that
-// place them again: the least recently used go when they take too much room.
+// Reads by the paths of their files, for the turns that take them again:
+// the least recently used go when they take more than their room.
 class KeptReads {
 public:
+    explicit KeptReads(size_t budget) : budget_(budget) {}
+
     // The read of path, or null.
     const FileRead* find(const std::string& path)
     {
@@ -62,15 +67,26 @@ public:
         try {
             forget(path);
             const size_t size = sizeOf(read);
-            while (!order_.empty() && bytes_ + size > kKeptBytes)
+            while (!order_.empty() && bytes_ + size > budget_)
                 forget(order_.front());
-            if (size > kKeptBytes)
+            if (size > budget_)
                 return;
             order_.push_back(path);
             reads_.emplace(path, Kept{std::move(read), std::prev(order_.end()), size});
             bytes_ += size;
         } catch (const std::bad_alloc&) {
         }
+    }
+
+    // The read of path, which is kept no more; none when there is none.
+    std::optional<FileRead> take(const std::string& path)
+    {
+        auto found = reads_.find(path);
+        if (found == reads_.end())
+            return std::nullopt;
+        std::optional<FileRead> read = std::move(found->second.read);
+        forget(path);
+        return read;
     }
 
 private:
@@ -91,22 +107,28 @@ private:
     };
     std::unordered_map<std::string, Kept> reads_;
     std::list<std::string> order_;  // the least recently used first
+    const size_t budget_;
     size_t bytes_ = 0;
 };
 
 // A check only reads: no stand-ins, no boxes, and no lines kept once a file is
 // resolved, since nothing reads them again. The walk takes the reads made
-// ahead where they stand, and the reads of files below that it made before.
+// ahead where they stand, and the reads of files that it made before.
 class CheckWalk : public WalkClient {
 public:
     explicit CheckWalk(MemoryStats& memory) : memory_(memory) {}
+
+    // The folders the check walks (each with its trailing "/"): a file in
+    // them that a model places is read as a model once for both its turns.
+    void checkFolders(std::vector<std::string> folders) { checkedFolders_ = std::move(folders); }
 
     // The reads ahead of the next model.
     void expect(CheckedFileReads reads)
     {
         model_ = std::move(reads.model);
         for (auto& [path, read] : reads.below)
-            kept_.keep(path, std::move(read));
+            if (const FileRead* kept = kept_.find(path); !kept || !kept->servesBelow)
+                kept_.keep(path, std::move(read));
     }
 
     StandIn standIn(const PartEntry&) override { return {}; }
@@ -119,22 +141,13 @@ public:
             return searchAndRead(context, file, found);
         FoundRead read{FoundRead::Read, located->path, located->place, {}};
         const RunLookups run = context.lookups();
-        if (file.isTop && model_ && readStands(*model_, run, file)) {
-            read.read = std::move(*model_);
-            model_.reset();
+        if (std::optional<FileRead> made = madeBefore(located->path, run, file)) {
+            read.read = std::move(*made);
             return read;
         }
-        if (!file.isTop)
-            if (const FileRead* kept = kept_.find(located->path); kept && readStands(*kept, run, file))
-                return {FoundRead::Read, located->path, located->place, copyRead(*kept)};
-        std::optional<FileRead> now = readPath(context.settings, run, context.marks.scratch, located->path, file);
+        std::optional<FileRead> now = readNow(context, run, located->path, file);
         if (!now)
             return {FoundRead::Unreadable, located->path, located->place, {}};
-        if (!file.isTop && now->complete) {
-            FileRead kept = copyRead(*now);
-            keepPlacementsOnly(kept);
-            kept_.keep(located->path, std::move(kept));
-        }
         read.read = std::move(*now);
         return read;
     }
@@ -154,6 +167,72 @@ private:
         std::string path;
         LibraryPlace place;
     };
+
+    // The read made ahead or kept that stands for a read of path as file now.
+    std::optional<FileRead> madeBefore(const std::string& path, const RunLookups& run, const FileToRead& file)
+    {
+        if (file.isTop && model_ && readStands(*model_, run, file)) {
+            std::optional<FileRead> model = std::move(model_);
+            model_.reset();
+            return model;
+        }
+        if (file.isTop) {
+            // Its turn: from now on the read serves the models that place the file.
+            if (std::optional<FileRead> model = placedModels_.take(path); model && readStands(*model, run, file)) {
+                kept_.keep(path, copyRead(*model));
+                return model;
+            }
+        } else if (const FileRead* model = placedModels_.find(path)) {
+            if (std::optional<FileRead> below = keptAs(*model, run, file))
+                return below;
+        }
+        const FileRead* kept = kept_.find(path);
+        return kept ? keptAs(*kept, run, file) : std::nullopt;
+    }
+
+    // A kept read as a read of file now: a copy, or the read below that it
+    // serves; none where the run answers otherwise than it did.
+    static std::optional<FileRead> keptAs(const FileRead& kept, const RunLookups& run, const FileToRead& file)
+    {
+        if (!file.isTop && kept.servesBelow) {
+            FileRead below = readBelow(kept, file);
+            return readStands(below, run, file) ? std::optional(std::move(below)) : std::nullopt;
+        }
+        return readStands(kept, run, file) ? std::optional(copyRead(kept)) : std::nullopt;
+    }
+
+    // Reads path as file, and keeps what later turns may take of it. A file
+    // below that the check comes to is read as the model it will be, once:
+    // that read serves every read of it below.
+    std::optional<FileRead> readNow(ReadingContext& context, const RunLookups& run, const std::string& path,
+                                    const FileToRead& file)
+    {
+        ReaderScratch& scratch = context.marks.scratch;
+        if (!file.isTop && willCheck(path)) {
+            const std::string name = path.substr(modelNameStart(path));
+            std::optional<FileRead> model = readPath(context.settings, run, scratch, path, {name, nullptr, true});
+            if (model && model->servesBelow) {
+                keepPlacementsOnly(*model);
+                FileRead below = readBelow(*model, file);
+                placedModels_.keep(path, std::move(*model));
+                return below;
+            }
+        }
+        std::optional<FileRead> now = readPath(context.settings, run, scratch, path, file);
+        if (now && now->complete && (!file.isTop || now->servesBelow)) {
+            keepPlacementsOnly(*now);
+            kept_.keep(path, copyRead(*now));
+        }
+        return now;
+    }
+
+    bool willCheck(const std::string& path) const
+    {
+        for (const std::string& folder : checkedFolders_)
+            if (path.starts_with(folder))
+                return true;
+        return false;
+    }
 
     // Where the search from the model's folder finds a file that can be
     // read; null otherwise. The files and folders stay as they are during a
@@ -175,7 +254,9 @@ private:
 
     MemoryStats& memory_;
     std::optional<FileRead> model_;
-    KeptReads kept_;
+    KeptReads kept_{kKeptBytes};
+    KeptReads placedModels_{kPlacedModelBytes};
+    std::vector<std::string> checkedFolders_;
     std::string searchedFrom_;
     std::unordered_map<std::string, Located> located_;
 };
@@ -296,6 +377,11 @@ public:
     // The steps are planned as far ahead of the check as the threads read.
     void checkDirectories(std::vector<std::string> paths)
     {
+        std::vector<std::string> folders;
+        for (const std::string& path : paths)
+            if (!path.empty())
+                folders.push_back(path.back() == '/' ? path : path + '/');
+        walk_.checkFolders(std::move(folders));
         CheckPlan plan(std::move(paths));
         ReadsAhead ahead(run_.options.readingThreads, settings_, run_.palette, reading_.search.ldrawDir, run_.lookup);
         std::deque<CheckStep> planned;

@@ -6,6 +6,7 @@
 
 #include "ldraw/file_search.h"
 #include "ldraw/line_source.h"
+#include "ldraw/resolution.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ bool ReadsAhead::claimBelow(const std::string& key)
 CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& scratch)
 {
     const RunLookups run{palette_, noColorsUsed_, nothingRead_};
-    const size_t nameStart = path.find_last_of("/\\") + 1;  // as setModel splits it
+    const size_t nameStart = modelNameStart(path);
     const std::string modelName = path.substr(nameStart);
     CheckedFileReads reads;
     reads.model = readPath(settings_, run, scratch, path, {modelName, nullptr, true});

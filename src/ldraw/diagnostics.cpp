@@ -47,6 +47,18 @@ void Reports::keep(ReportKind kind, std::string_view text)
                        kind == ReportKind::Plain ? std::string() : std::string(line)});
 }
 
+void Reports::keepCheck(int level, ReportKind kind, std::string_view text)
+{
+    keep(kind, text);
+    records.back().checkLevel = int16_t(level);
+}
+
+void Reports::keepModelNote(std::string_view text)
+{
+    keep(ReportKind::Plain, text);
+    records.back().modelOnly = true;
+}
+
 void Reports::report(int level, ReportKind kind, std::string_view text)
 {
     if (level <= warningLevel)

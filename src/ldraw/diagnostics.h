@@ -20,6 +20,10 @@ struct Report {
     uint32_t lineNumber;
     std::string text;
     std::string line;  // Warning and Skipping: the line reported, trailing blanks removed
+    // A model's read serves the reads of its file below other models, which
+    // check silently: they leave out what it shows as the model alone.
+    int16_t checkLevel = 0;  // the level the geometry checks must run at to show it
+    bool modelOnly = false;
 };
 
 // The reports of one read of a file, and the position being read.
@@ -40,6 +44,10 @@ struct Reports {
     // and for exhausted resources.
     void keep(ReportKind kind, std::string_view text);
     void keepFormatted(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // A report of the geometry checks at level, whatever the level.
+    void keepCheck(int level, ReportKind kind, std::string_view text);
+    // Shown when the file is read as the model alone.
+    void keepModelNote(std::string_view text);
     // "Out of memory in "<file>" line <n>" at the line being read.
     void keepOutOfMemoryAtLine();
 };

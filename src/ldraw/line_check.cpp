@@ -263,7 +263,7 @@ static void checkColor(const LineChecks& checks, LineRecord& line)
 void LineChecks::report(int level, ReportKind kind, std::string_view text) const
 {
     if (level <= warningLevel)
-        reports.keep(kind, text);
+        reports.keepCheck(level, kind, text);
 }
 
 void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<std::string_view> before,
@@ -280,7 +280,7 @@ void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<
     text += after;
     if (text.size() > 199)
         text.resize(199);
-    reports.keep(kind, text);
+    reports.keepCheck(level, kind, text);
 }
 
 void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const
@@ -292,7 +292,7 @@ void LineChecks::reportFormatted(int level, ReportKind kind, const char* format,
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    reports.keep(kind, text);
+    reports.keepCheck(level, kind, text);
 }
 
 LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,

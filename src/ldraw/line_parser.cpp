@@ -241,6 +241,8 @@ bool nameFits(FileReader& r, const std::string& name)
 Outcome startSection(FileReader& r, std::string_view section)
 {
     Reports& reports = r.reports;
+    // The model's read alone takes its first section by its name.
+    r.read.servesBelow = false;
     if (r.firstFile) {
         if (r.state == Commands)
             reports.report(0, ReportKind::Warning, "LDraw command(s) preceded this line");
@@ -291,7 +293,7 @@ Outcome endBlock(FileReader& r, int kind)
 void showInCheck(FileReader& r, std::string_view command)
 {
     if (r.settings.checking && r.settings.warningLevel >= 0)
-        r.reports.keep(ReportKind::Plain, command);
+        r.reports.keepModelNote(command);
 }
 
 // The notice of a moved part, the model's author and its title.
@@ -300,6 +302,7 @@ void noteComment(FileReader& r, std::string_view command)
     Reports& reports = r.reports;
     if (command.starts_with("~Moved to ")) {
         std::string_view notice = command.substr(1);
+        r.read.servesBelow = false;  // the notice names the placing file
         if (r.file.referencedBy) {
             r.read.namesPlacer = true;
             r.read.placer = r.file.referencedBy;
@@ -531,6 +534,7 @@ bool readAllLines(FileReader& r, ReaderScratch& scratch, LineSource& lines)
     }
     reports.line = {};
     while (r.current->internal) {
+        r.read.servesBelow = false;  // the report names the file as the placing line does
         reports.reportFormatted(0, ReportKind::Plain, "WARNING \"%s\": End-Of-File, %s END expected",
                                 reports.fileName.c_str(), blockKeyword(r.openKind));
         leaveBlock(r);
@@ -550,6 +554,9 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
         read.isTop = file.isTop;
         read.reports.fileName = file.name;
         read.reports.warningLevel = settings.warningLevel;
+        // Lists of quadrilaterals name the file as the placing line does.
+        read.servesBelow = settings.checking && file.isTop && settings.warningLevel >= 0 &&
+                           !settings.quadLimits.listQuadDistances;
         FileReader r(settings, run, read, file);
         // Files below the one being checked are checked silently.
         r.checkLevel = settings.checking && !file.isTop ? 0 : settings.warningLevel;
@@ -562,6 +569,8 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
     read.reports.line = {};
     if (!read.complete)
         read.reports.ranOutOfMemory = true;
+    if (read.reports.ranOutOfMemory)
+        read.servesBelow = false;
     return read;
 }
 
@@ -663,5 +672,18 @@ FileRead copyRead(const FileRead& read)
     copy.readFiles = read.readFiles;
     copy.namesPlacer = read.namesPlacer;
     copy.placer = read.placer;
+    copy.servesBelow = read.servesBelow;
     return copy;
+}
+
+FileRead readBelow(const FileRead& model, const FileToRead& file)
+{
+    FileRead read = copyRead(model);
+    read.fileName = file.name;
+    read.isTop = false;
+    read.servesBelow = false;
+    read.reports.fileName = file.name;
+    std::erase_if(read.reports.records,
+                  [](const Report& report) { return report.checkLevel > 0 || report.modelOnly; });
+    return read;
 }

@@ -83,6 +83,10 @@ struct FileRead {
     // Whether its reports name the file that placed it.
     bool namesPlacer = false;
     std::string placer;
+    // A model's read of a check that readBelow turns into the read of its
+    // file below other models: none of its reports or answers depend on
+    // being the model.
+    bool servesBelow = false;
 };
 
 // Scratch room a reader keeps from one read to the next.
@@ -102,3 +106,6 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
 void keepPlacementsOnly(FileRead& read);
 // A copy, for a read applied more than once; it throws std::bad_alloc.
 FileRead copyRead(const FileRead& read);
+// The read of model's file as file, below another model, from a read that
+// serves below; it throws std::bad_alloc.
+FileRead readBelow(const FileRead& model, const FileToRead& file);

@@ -156,9 +156,14 @@ FoundRead searchAndRead(ReadingContext& context, const FileToRead& file, std::op
             readFile(context.settings, context.lookups(), context.marks.scratch, file, lines)};
 }
 
+size_t modelNameStart(std::string_view path)
+{
+    return path.find_last_of("/\\") + 1;  // 0 when there is no separator
+}
+
 bool setModel(ReadingContext& context, const std::string& path)
 {
-    size_t nameStart = path.find_last_of("/\\") + 1;  // 0 when there is no separator
+    const size_t nameStart = modelNameStart(path);
     context.search.modelDirectory = path.substr(0, nameStart);
     context.parts.releaseModelFiles();
     if (!context.parts.setModelName(std::string_view(path).substr(nameStart))) {

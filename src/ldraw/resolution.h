@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/vector.h"
 #include "ldraw/file_search.h"
@@ -62,6 +63,8 @@ public:
 
 enum class Resolution { Resolved, NotRead, Recursion };
 
+// Where the model's name begins in its path: after the last separator.
+size_t modelNameStart(std::string_view path);
 // Registers the model in slot 0 and remembers its folder; false when memory ran out.
 bool setModel(ReadingContext& context, const std::string& path);
 // model: the model file when it has been found already; otherwise it is

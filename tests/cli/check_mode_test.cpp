@@ -197,6 +197,39 @@ TEST_F(CheckMode, ReportIsTheSameWithAnyNumberOfThreads)
         EXPECT_NE(report.find(shown), std::string::npos) << shown << "\nin\n" << report;
 }
 
+// A file of the tree that a model places, before or after its own turn, is
+// read once for both: below, it shows what a read below shows, at every
+// warning level, as in a check of each model alone.
+TEST_F(CheckMode, FilesPlacedInTheTreeShowBelowWhatTheyShowAlone)
+{
+    const std::string place = "1 16 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    const std::string faults = "0 Author: Someone\n2 24 1 1 1 1 1 1\n3 4 0 0 0 1 0 0 2 0 0\n3 777 0 0 0 1 0 0 0 1 0\n"
+                               "2 16 0 0 0 1 1 1\n2 16 0 0 0 1 1 1\n3 red 0 0 0 1 0 0 0 0 1\n";
+    work.write("tree/a.dat", "0 A\n" + place + "faults.dat\n" + place + "sections.dat\n" + place + "moved.dat\n" +
+                                 place + "sub\\open.dat\n1 16 0 0 0 0 0 0 1 0 0 0 0 1 4-4disc.dat\n");
+    work.write("tree/faults.dat", "0 Faults\n" + faults);
+    work.write("tree/sections.dat", "0 FILE sections.dat\n" + place + "inner.dat\n" + faults +
+                                        "0 FILE inner.dat\n" + faults);
+    work.write("tree/moved.dat", "0 ~Moved to faults\n" + faults);
+    work.write("tree/sub/open.dat", "0 Open\n0 ROTATE 90 0 1 0\n" + faults);
+    work.write("tree/4-4disc.dat", "0 Disc\n" + faults);
+    work.write("tree/z.dat", "0 Z\n" + place + "faults.dat\n" + place + "sub\\open.dat\n" + place + "a.dat\n");
+    const char* const models[] = {"4-4disc.dat", "a.dat",        "faults.dat", "moved.dat",
+                                  "sections.dat", "sub/open.dat", "z.dat"};
+    for (const char* level : {"-w0", "-w1", "-w2", "-w3"}) {
+        SCOPED_TRACE(level);
+        std::string alone;
+        for (const char* model : models) {
+            test::CliResult result = run({"-check", std::string("tree/") + model, level});
+            ASSERT_EQ(result.exitStatus, 0);
+            alone += result.standardOutput;
+        }
+        alone.insert(alone.find("'tree/z.dat'"), "1 files in tree/sub checked.\n");
+        test::CliResult tree = run({"-check", "tree", level, "-j0"});
+        EXPECT_EQ(tree.standardOutput, alone + "6 files in tree checked.\n");
+    }
+}
+
 TEST_F(CheckMode, LinkBackIntoTheTreeIsSkipped)
 {
     std::filesystem::create_directory_symlink("..", work.file("parts/s/back"));
