@@ -492,7 +492,7 @@ bool readLine(FileReader& r, char* text, size_t size)
     ScannedLine fields;
     int count = 1;
     if (!comment) {
-        count = scanLine(text, fields);
+        count = scanLine(text, size, fields);
         comment = count >= 1 && fields.type == 0;
     }
     int blockKind = NoBlock;

@@ -274,7 +274,12 @@ int ScanCursor::readFloats(float* values, int count)
 
 int scanLine(const char* line, ScannedLine& fields)
 {
-    ScanCursor cursor(line);
+    return scanLine(line, std::strlen(line), fields);
+}
+
+int scanLine(const char* line, size_t size, ScannedLine& fields)
+{
+    ScanCursor cursor(line, size);
     if (cursor.atEnd())
         return -1;
     if (!cursor.readInt(&fields.type))

@@ -8,7 +8,9 @@
 
 class ScanCursor {
 public:
-    explicit ScanCursor(const char* text) : p_(text), end_(text + std::strlen(text)) {}
+    explicit ScanCursor(const char* text) : ScanCursor(text, std::strlen(text)) {}
+    // text holds no NUL in its size bytes and one after them.
+    ScanCursor(const char* text, size_t size) : p_(text), end_(text + size) {}
 
     // Each conversion skips leading white space and moves past what it
     // converted; false when it fails, and then the value is left untouched.
@@ -42,3 +44,5 @@ struct ScannedLine {
 // The number of conversions, or -1 when the text ends before the first one,
 // as sscanf counts them. Fields that were not converted keep their values.
 int scanLine(const char* line, ScannedLine& fields);
+// The same of a line of size bytes, a NUL after them.
+int scanLine(const char* line, size_t size, ScannedLine& fields);
