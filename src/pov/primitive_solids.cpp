@@ -151,21 +151,17 @@ std::vector<Point2> tangentPolygon(double turn, int segments)
     return points;
 }
 
-// Adding 0 writes a negative zero as 0.
+// Adding 0 writes a negative zero as 0, here and in writePoint.
 void writeNumber(SceneOutput& out, double value)
 {
     out.number(value + 0.0);
 }
 
+// A swept mesh's points come in up to six triangles each: as vectors their
+// texts are mostly copied.
 void writePoint(SceneOutput& out, double x, double y, double z)
 {
-    out.put('<');
-    writeNumber(out, x);
-    out.put(',');
-    writeNumber(out, y);
-    out.put(',');
-    writeNumber(out, z);
-    out.put('>');
+    out.vector(x + 0.0, y + 0.0, z + 0.0);
 }
 
 void writeClip(SceneOutput& out, const Clip& clip)

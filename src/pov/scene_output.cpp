@@ -40,39 +40,32 @@ void SceneOutput::number(double value)
     used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
 }
 
-SceneOutput::RecentComponents& SceneOutput::recentComponents(const Vec3& v)
+SceneOutput::RecentComponents& SceneOutput::recentComponents(double x, double y, double z)
 {
-    const uint32_t bits[3] = {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
-    uint64_t mixed = (bits[0] | uint64_t(bits[1]) << 32) ^ bits[2] * 0x9E3779B97F4A7C15u;
-    RecentComponents& recent = recent_[(mixed * 0xC2B2AE3D27D4EB4Fu) >> (64 - kRecentBits)];
+    const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
+    uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
+    RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
     if (std::equal(bits, bits + 3, recent.bits))
         return recent;
-    nonFinite_ |= !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z);
-    char* end = writeGeneral(recent.text, v.x);
+    nonFinite_ |= !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z);
+    char* end = writeGeneral(recent.text, x);
     *end++ = ',';
-    end = writeGeneral(end, v.y);
+    end = writeGeneral(end, y);
     *end++ = ',';
-    end = writeGeneral(end, v.z);
+    end = writeGeneral(end, z);
     std::copy(bits, bits + 3, recent.bits);
     recent.length = uint8_t(end - recent.text);
     return recent;
 }
 
-void SceneOutput::components(const Vec3& v)
+void SceneOutput::components(double x, double y, double z)
 {
-    const RecentComponents& recent = recentComponents(v);
+    const RecentComponents& recent = recentComponents(x, y, z);
     if (kBufferSize - used_ < sizeof recent.text)
         flush();
     // The whole array in one fixed-size copy, of which the text is the start.
     std::copy(recent.text, recent.text + sizeof recent.text, buffer_.get() + used_);
     used_ += recent.length;
-}
-
-void SceneOutput::vector(const Vec3& v)
-{
-    put('<');
-    components(v);
-    put('>');
 }
 
 void SceneOutput::format(const char* format, ...)

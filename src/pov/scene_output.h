@@ -37,9 +37,16 @@ public:
     void put(std::initializer_list<std::string_view> texts);
     void number(double value);
     // "x,y,z".
-    void components(const Vec3& v);
+    void components(double x, double y, double z);
+    void components(const Vec3& v) { components(v.x, v.y, v.z); }
     // "<x,y,z>".
-    void vector(const Vec3& v);
+    void vector(double x, double y, double z)
+    {
+        put('<');
+        components(x, y, z);
+        put('>');
+    }
+    void vector(const Vec3& v) { vector(v.x, v.y, v.z); }
     // Texts and integers; numbers with a fraction go through number().
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -63,14 +70,14 @@ private:
     // triangles: the texts of recent vectors are kept by their bits, so that
     // most of a mesh's vectors are copied rather than written again.
     struct RecentComponents {
-        uint32_t bits[3];
+        uint64_t bits[3];
         uint8_t length;
         char text[2 * (kGeneralTextMax + 1) + kGeneralTextRoom];  // room for writeGeneral
     };
     static constexpr int kRecentBits = 10;
 
     void putLarge(std::string_view text);
-    RecentComponents& recentComponents(const Vec3& v);
+    RecentComponents& recentComponents(double x, double y, double z);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -38,24 +39,41 @@ TEST(SceneOutput, TextsNumbersAndVectorsAsPrintfWritesThem)
 
 // Vectors come again and again in a mesh, between others that share their
 // slots of the recent texts: each is written as printf writes it, signed
-// zeros apart, the zero vector first of all.
+// zeros apart, the zero vector first of all, a vector of floats as the
+// same vector of doubles.
 TEST(SceneOutput, VectorsThatComeAgainAreWrittenAsBefore)
 {
-    std::vector<Vec3> pool = {{}, {-0.0f, 0, 0}, {0, 0, -0.0f}, {1e-5f, -1e7f, 0.1f}};
-    for (int k = 1; k < 3000; ++k)
-        pool.push_back({float(k) / 7, -float(k % 13), float(k * k) * 1e-3f});
+    std::vector<Vec3> floats = {{}, {-0.0f, 0, 0}, {0, 0, -0.0f}, {1e-5f, -1e7f, 0.1f}};
+    for (int k = 1; k < 2000; ++k)
+        floats.push_back({float(k) / 7, -float(k % 13), float(k * k) * 1e-3f});
+    std::vector<std::array<double, 3>> doubles = {{0.1, 0.0, -0.0}};
+    for (int k = 1; k < 2000; ++k)
+        doubles.push_back({double(k) / 7, std::sin(k), 1234567.0 / k});
     test::MemoryScene scene;
     SceneOutput& out = scene.output();
     std::string expected;
-    char text[64];
+    char text[128];
+    auto expect = [&](double x, double y, double z) {
+        expected += std::string(text, size_t(std::snprintf(text, sizeof text, "<%g,%g,%g> ", x, y, z)));
+    };
     uint32_t state = 1;
-    for (int k = 0; k < 20000; ++k) {
+    for (int k = 0; k < 30000; ++k) {
         state = state * 1664525u + 1013904223u;
-        const Vec3& v = pool[k < 4 ? size_t(k) : (state >> 8) % pool.size()];
-        out.vector(v);
+        if (k < 4 || state % 2 == 0) {
+            const Vec3& v = floats[k < 4 ? size_t(k) : (state >> 8) % floats.size()];
+            out.vector(v);
+            expect(v.x, v.y, v.z);
+        } else {
+            const std::array<double, 3>& v = doubles[(state >> 8) % doubles.size()];
+            out.vector(v[0], v[1], v[2]);
+            expect(v[0], v[1], v[2]);
+        }
         out.put(' ');
-        expected += std::string(text, size_t(std::snprintf(text, sizeof text, "<%g,%g,%g> ", v.x, v.y, v.z)));
     }
+    // The float and the double nearest to a tenth are two keys of one text.
+    out.vector(Vec3{0.1f, 0, 0});
+    out.vector(0.1, 0, 0);
+    expected += "<0.1,0,0><0.1,0,0>";
     EXPECT_EQ(scene.text(), expected);
     EXPECT_FALSE(out.holdsNonFiniteNumber());
 }
