@@ -69,6 +69,7 @@ bool keyOf(const Vec3& p, PointKey& key)
 
 struct Face {
     const LineRecord* line;
+    uint32_t index;  // among the file's faces
     uint32_t vertex[4];
     int corners;
     Direction normal;  // of unit length, or none for a face without area
@@ -100,14 +101,18 @@ public:
     bool build();
     // Finds the normal at every corner of every face.
     void shadeCorners();
+    // The faces that may lie along a conditional line; the others are flat.
     const std::vector<Face>& faces() const { return faces_; }
+    uint32_t fileFaces() const { return fileFaces_; }
     // In the face's own winding.
     const Vec3& cornerNormal(uint32_t f, int corner) const { return corners_[4 * size_t(f) + size_t(corner)]; }
 
 private:
-    // Numbers the points of the faces and of the conditional lines' ends,
-    // one number for a point however often it comes; the ends' numbers go to
-    // lineEnds, two a conditional line. False for a point out of reach.
+    // Numbers the conditional lines' ends, then the points of the faces that
+    // have two corners or more at those ends, one number for a point however
+    // often it comes, and keeps those faces: a face with fewer has no edge
+    // along a conditional line. The ends' numbers go to lineEnds, two a
+    // conditional line. False for a point of any face or line out of reach.
     bool numberPoints(std::vector<uint32_t>& lineEnds);
     // Finds the faces along every edge a conditional line marks.
     void findJoins(const std::vector<uint32_t>& lineEnds);
@@ -121,6 +126,7 @@ private:
     void crossEdge(uint32_t v, uint32_t g, int e, Direction& sum);
 
     const PartEntry& entry_;
+    uint32_t fileFaces_ = 0;
     std::vector<Face> faces_;
     std::vector<const LineRecord*> joints_;  // the conditional lines
     uint32_t vertices_ = 0;
@@ -149,6 +155,8 @@ class PointNumbers {
 public:
     PointNumbers() : slots_(kFirstSlots, {{}, kUnmarked}) {}
 
+    // The number of the point at key, kUnmarked when it has none.
+    uint32_t find(const PointKey& key) { return slotOf(key).number; }
     // The number of the point at key, the next one when it is new.
     uint32_t numberOf(const PointKey& key)
     {
@@ -204,12 +212,6 @@ bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
 {
     PointNumbers numbers;
     PointKey key;
-    for (Face& face : faces_)
-        for (int i = 0; i < face.corners; ++i) {
-            if (!keyOf(face.line->m.row[i], key))
-                return false;
-            face.vertex[i] = numbers.numberOf(key);
-        }
     lineEnds.resize(2 * joints_.size());
     for (uint32_t j = 0; j < joints_.size(); ++j)
         for (uint32_t end = 0; end < 2; ++end) {
@@ -217,6 +219,26 @@ bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
                 return false;
             lineEnds[2 * j + end] = numbers.numberOf(key);
         }
+    const uint32_t ends = numbers.count();
+    uint32_t index = 0;
+    for (const LineRecord& line : entry_.lines) {
+        if (line.type != 3 && line.type != 4)
+            continue;
+        PointKey keys[4];
+        int atEnds = 0;
+        for (int i = 0; i < line.type; ++i) {
+            if (!keyOf(line.m.row[i], keys[i]))
+                return false;
+            atEnds += numbers.find(keys[i]) < ends;
+        }
+        if (atEnds >= 2) {
+            Face face{&line, index, {}, line.type, windingNormal(line, line.type)};
+            for (int i = 0; i < line.type; ++i)
+                face.vertex[i] = numbers.numberOf(keys[i]);
+            faces_.push_back(face);
+        }
+        ++index;
+    }
     vertices_ = numbers.count();
     return true;
 }
@@ -272,18 +294,13 @@ void SmoothSurface::findJoins(const std::vector<uint32_t>& lineEnds)
 
 bool SmoothSurface::build()
 {
-    size_t faces = 0;
     for (const LineRecord& line : entry_.lines) {
         if (line.type == 5)
             joints_.push_back(&line);
-        faces += line.type == 3 || line.type == 4;
+        fileFaces_ += line.type == 3 || line.type == 4;
     }
-    if (joints_.empty() || faces == 0)
+    if (joints_.empty() || fileFaces_ == 0)
         return false;
-    faces_.reserve(faces);
-    for (const LineRecord& line : entry_.lines)
-        if (line.type == 3 || line.type == 4)
-            faces_.push_back({&line, {}, line.type, windingNormal(line, line.type)});
     std::vector<uint32_t> lineEnds;
     if (!numberPoints(lineEnds))
         return false;
@@ -412,7 +429,7 @@ SmoothNormals::SmoothNormals(const PartEntry& entry)
             return;
         surface.shadeCorners();
         const std::vector<Face>& faces = surface.faces();
-        first_.assign(faces.size(), kFlat);
+        first_.assign(surface.fileFaces(), kFlat);
         for (uint32_t f = 0; f < faces.size(); ++f) {
             const Face& face = faces[f];
             // A face without area shows nothing, rounded or not.
@@ -423,7 +440,7 @@ SmoothNormals::SmoothNormals(const PartEntry& entry)
                 flat = flat && isFaceNormal(surface.cornerNormal(f, i), face.normal);
             if (flat)
                 continue;
-            first_[f] = uint32_t(normals_.size());
+            first_[face.index] = uint32_t(normals_.size());
             for (int i = 0; i < face.corners; ++i)
                 normals_.push_back(surface.cornerNormal(f, i));
         }

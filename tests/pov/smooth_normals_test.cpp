@@ -166,6 +166,18 @@ TEST_F(HalfCylinder, FaceWithoutAreaStaysFlat)
 
 }  // namespace
 
+// Thousandths of a coordinate beyond about two million do not fit the keys
+// of the points: the whole file stays flat, however far from its joins.
+TEST_F(HalfCylinder, PointOutOfReachLeavesTheFileFlat)
+{
+    sides();
+    joint(1);
+    add(3, {{3e6f, 0, 0}, {3e6f, 1, 0}, {3e6f, 0, 1}});
+    SmoothNormals smooth(entry);
+    for (size_t face = 0; face < 5; ++face)
+        EXPECT_EQ(smooth.cornerNormals(face), nullptr) << face;
+}
+
 // A whole cylinder of many sides, whose thousands of points outgrow any
 // small table of them: every corner still meets its neighbours.
 TEST(SmoothNormals, ManySidedCylinderIsRoundAllAround)
