@@ -1,5 +1,7 @@
 #include "driver/scene_walk.h"
 
+#include <string_view>
+
 #include "driver/memory_stats.h"
 #include "ldraw/part_table.h"
 #include "lgeo/lgeo_tables.h"
@@ -11,14 +13,14 @@
 namespace {
 
 // Files that add nothing to a scene and are not worth reading.
-const char* const neverReadNames[] = {
+constexpr std::string_view neverReadNames[] = {
     "1-4edge.dat", "1-8edge.dat", "2-4edge.dat",  "3-4edge.dat",  "3-8edge.dat",
     "4-4edge.dat", "axlehol2.dat", "axlehol3.dat", "studline.dat",
 };
 
 bool isNeverRead(const std::string& name)
 {
-    for (const char* neverRead : neverReadNames)
+    for (std::string_view neverRead : neverReadNames)
         if (name == neverRead)
             return true;
     return false;

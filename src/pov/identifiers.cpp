@@ -1,5 +1,6 @@
 #include "pov/identifiers.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -20,40 +21,62 @@ constexpr Replacement identifierReplacements[] = {
     {' ', "_space_"}, {'_', "__"},
 };
 
-bool isAsciiLetterOrDigit(unsigned char c)
+constexpr bool isAsciiLetterOrDigit(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-const char* replacementOf(char c)
+// What a character becomes in an identifier, padded so that it is copied
+// as one block: a scene names a file at every placement.
+struct CharacterText {
+    char text[16];
+    size_t length;
+};
+
+constexpr CharacterText characterTextOf(unsigned char c)
 {
-    for (const Replacement& r : identifierReplacements)
-        if (r.character == c)
-            return r.text;
-    return nullptr;
+    CharacterText result{};
+    if (isAsciiLetterOrDigit(c)) {
+        result.text[0] = char(c);
+        result.length = 1;
+        return result;
+    }
+    for (const Replacement& r : identifierReplacements) {
+        if (r.character != char(c))
+            continue;
+        for (; r.text[result.length]; ++result.length)
+            result.text[result.length] = r.text[result.length];
+        return result;
+    }
+    constexpr char hexDigits[] = "0123456789ABCDEF";
+    result.text[0] = '_';
+    result.text[1] = hexDigits[c >> 4];
+    result.text[2] = hexDigits[c & 0xF];
+    result.text[3] = '_';
+    result.length = 4;
+    return result;
 }
+
+constexpr auto characterTexts = [] {
+    std::array<CharacterText, 256> texts{};
+    for (size_t c = 0; c < texts.size(); ++c)
+        texts[c] = characterTextOf((unsigned char)c);
+    return texts;
+}();
 
 }  // namespace
 
 ShortText partIdentifier(std::string_view name)
 {
-    // Room for a full identifier plus the longest text one character adds.
-    char work[maxIdentifierLength + 16];
+    // Room for a full identifier plus the longest block one character adds.
+    char work[maxIdentifierLength + sizeof(CharacterText::text) + 1];
     size_t length = 0;
     if (!name.empty() && name[0] >= '0' && name[0] <= '9')
         work[length++] = '_';
     for (char character : name) {
-        unsigned char c = static_cast<unsigned char>(character);
-        if (isAsciiLetterOrDigit(c)) {
-            work[length++] = char(c);
-        } else if (const char* text = replacementOf(char(c))) {
-            size_t n = std::strlen(text);
-            std::memcpy(work + length, text, n);
-            length += n;
-        } else {
-            std::snprintf(work + length, sizeof work - length, "_%02X_", unsigned(c));
-            length += 4;
-        }
+        const CharacterText& text = characterTexts[static_cast<unsigned char>(character)];
+        std::memcpy(work + length, text.text, sizeof text.text);
+        length += text.length;
         if (length > maxIdentifierLength) {
             std::memcpy(work + cutLength, "MAX125", 6);
             length = maxIdentifierLength;
@@ -62,7 +85,7 @@ ShortText partIdentifier(std::string_view name)
     }
     ShortText result;
     std::memcpy(result.text, work, length);
-    result.text[length] = '\0';
+    result.end(result.text + length);
     return result;
 }
 
@@ -93,7 +116,7 @@ char* appendColorIdentifier(char* out, int32_t color)
 ShortText colorIdentifier(int32_t color)
 {
     ShortText result;
-    *appendColorIdentifier(result.text, color) = '\0';
+    result.end(appendColorIdentifier(result.text, color));
     return result;
 }
 
@@ -101,14 +124,15 @@ ShortText materialReference(int32_t color, bool slope)
 {
     ShortText result;
     char* end = appendColorIdentifier(append(result.text, "#if (version >= 3.1) material #else texture #end { "), color);
-    *append(end, slope ? "_slope }" : " }") = '\0';
+    result.end(append(end, slope ? "_slope }" : " }"));
     return result;
 }
 
 ShortText vectorText(const Vec3& v)
 {
     ShortText result;
-    std::snprintf(result.text, sizeof result.text, "<%g,%g,%g>", double(v.x), double(v.y), double(v.z));
+    int length = std::snprintf(result.text, sizeof result.text, "<%g,%g,%g>", double(v.x), double(v.y), double(v.z));
+    result.end(result.text + length);
     return result;
 }
 

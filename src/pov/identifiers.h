@@ -9,6 +9,15 @@
 // A result that lives as long as the caller keeps it.
 struct ShortText {
     char text[128];
+    uint8_t length = 0;
+
+    std::string_view view() const { return {text, length}; }
+    // Ends the text where end points.
+    void end(char* end)
+    {
+        *end = '\0';
+        length = uint8_t(end - text);
+    }
 };
 
 ShortText partIdentifier(std::string_view name);

@@ -142,12 +142,16 @@ void writeCommentLine(SceneOutput& out, const char* comment)
 }
 
 // The POV-Ray matrix of a placement: its columns, position last.
-void writePlacement(SceneOutput& out, const Transform& m)
+void writePlacement(SceneOutput& out, const LineGeometry& m)
 {
-    for (int j = 0; j < 4; ++j) {
-        out.components(Vec3{component(m.row[0], j), component(m.row[1], j), component(m.row[2], j)});
-        out.put(j < 3 ? ',' : '>');
-    }
+    out.components(Vec3{m.row[0].x, m.row[1].x, m.row[2].x});
+    out.put(',');
+    out.components(Vec3{m.row[0].y, m.row[1].y, m.row[2].y});
+    out.put(',');
+    out.components(Vec3{m.row[0].z, m.row[1].z, m.row[2].z});
+    out.put(',');
+    out.components(m.row[3]);
+    out.put('>');
 }
 
 void writePrimitiveBody(SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
@@ -366,7 +370,7 @@ void closeMesh(Pass& pass)
     if (!pass.meshOpen)
         return;
     if (pass.meshColor != inheritedColor)
-        pass.out.put({"\t\t", materialReference(pass.meshColor, false).text, "\n"});
+        pass.out.put({"\t\t", materialReference(pass.meshColor, false).view(), "\n"});
     pass.out.put("\t}\n");
     pass.meshOpen = false;
 }
@@ -411,7 +415,7 @@ void writePassHead(Pass& pass)
         int objects = pass.counts.buildingSteps > 1 ? std::max(pass.slopeReferences, 2) : pass.slopeReferences;
         pass.counts.objects = pass.counts.nonStudObjects = objects;
     }
-    pass.out.put({"#declare ", partIdentifier(pass.entry.name).text, pass.number == 1 ? "_slope = " : " = "});
+    pass.out.put({"#declare ", partIdentifier(pass.entry.name).view(), pass.number == 1 ? "_slope = " : " = "});
     if (pass.number == 0 && pass.entry.fromParts)
         writeQualityBox(pass.out, pass.entry.box);
     // Only inside a union does a part keep a colour of its own where the
@@ -483,10 +487,10 @@ void writeComment(Pass& pass, const std::string& text)
 
 void writeShortReference(SceneOutput& out, const LineRecord& line, const DeclaredCounts& child, bool slope)
 {
-    out.put({"\tobject { ", partIdentifier(line.part->name).text, slope ? "_slope matrix <" : " matrix <"});
-    writePlacement(out, line.m.placement());
+    out.put({"\tobject { ", partIdentifier(line.part->name).view(), slope ? "_slope matrix <" : " matrix <"});
+    writePlacement(out, line.m);
     if (takesLineColor(line, child))
-        out.put({" ", materialReference(line.color, false).text});
+        out.put({" ", materialReference(line.color, false).view()});
     out.put(" }\n");
 }
 
@@ -564,12 +568,12 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
             out.format("%s#if (QUAL > 0)\n", indentText(level++));
         const char* suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
         const char* indent = indentText(level);
-        out.put({indent, "object {\n", indent, "\t", identifier.text, suffix, "\n", indent, "\tmatrix <"});
+        out.put({indent, "object {\n", indent, "\t", identifier.view(), suffix, "\n", indent, "\tmatrix <"});
         if (shrink)
             writeSeam(out, shrink, child.box, indent);
-        writePlacement(out, line.m.placement());
+        writePlacement(out, line.m);
         if (takesLineColor(line, childCounts))
-            out.put({"\n", indent, "\t", materialReference(line.color, v == 1).text});
+            out.put({"\n", indent, "\t", materialReference(line.color, v == 1).view()});
         out.put({"\n", indent, "}\n"});
         if (v == 1)
             out.format("%s#end\n", indentText(--level));
