@@ -131,7 +131,8 @@ ShortText materialReference(int32_t color, bool slope)
 ShortText vectorText(const Vec3& v)
 {
     ShortText result;
-    int length = std::snprintf(result.text, sizeof result.text, "<%g,%g,%g>", double(v.x), double(v.y), double(v.z));
+    int length =
+        std::snprintf(result.text, sizeof result.text, "<%g,%g,%g>", double(v.x), double(v.y), double(v.z));
     result.end(result.text + length);
     return result;
 }

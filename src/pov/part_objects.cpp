@@ -154,7 +154,8 @@ void writePlacement(SceneOutput& out, const LineGeometry& m)
     out.put('>');
 }
 
-void writePrimitiveBody(SceneWriter& writer, PartEntry& entry, const PrimitiveEquivalent& equivalent)
+void writePrimitiveBody(SceneWriter& writer, const PartEntry& entry, const PrimitiveEquivalent& equivalent,
+                        DeclaredCounts& counts)
 {
     SceneOutput& out = writer.out;
     out.format("#declare %s = ", partIdentifier(entry.name).text);
@@ -165,13 +166,12 @@ void writePrimitiveBody(SceneWriter& writer, PartEntry& entry, const PrimitiveEq
         writePrimitiveText(out, equivalent);
         out.put("\n\n");
     }
-    DeclaredCounts& counts = writer.declared[&entry];
     counts.objects = 1;
     counts.nonStudObjects = entry.isStud ? 0 : 1;
     counts.frameLevelObjects = equivalent.povObjectCount;
 }
 
-void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& element)
+void writeLgeoBody(SceneWriter& writer, const PartEntry& entry, const LgeoElement& element, DeclaredCounts& counts)
 {
     SceneOutput& out = writer.out;
     const LgeoPattern* pattern = findLgeoPatternOn(*writer.lgeo, element, entry.name);
@@ -215,7 +215,6 @@ void writeLgeoBody(SceneWriter& writer, PartEntry& entry, const LgeoElement& ele
     }
     out.put("\n");
 
-    DeclaredCounts& counts = writer.declared[&entry];
     counts.objects = 1;
     counts.nonStudObjects = 1;
     counts.frameLevelObjects = 1;
@@ -687,37 +686,13 @@ void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, DeclaredCount
     }
 }
 
-}  // namespace
-
-void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
+// The declaration of a file that is read, its sub-files declared on demand before it.
+void writeFileBody(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declared)
 {
-    if (entry.written)
-        return;
-    entry.written = true;
-    // The map's entries stay where they are as it grows.
-    DeclaredCounts& declared = writer.declared[&entry];
-    declared = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
-    if (entry.fromParts)
-        ++writer.counters.fromPartsCount;
-    declarePendingMaterials(writer);
-
-    if (writer.settings.substitutePrimitives) {
-        if (std::optional<PrimitiveEquivalent> equivalent = findPrimitive(entry.name.c_str())) {
-            writePrimitiveBody(writer, entry, *equivalent);
-            return;
-        }
+    if (writer.lgeo && entry.fromParts) {
+        const char* comment = firstComment(entry);
+        std::fprintf(writer.console, "Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
     }
-    if (writer.lgeo) {
-        if (const LgeoElement* element = findLgeoElement(*writer.lgeo, entry.name)) {
-            writeLgeoBody(writer, entry, *element);
-            return;
-        }
-        if (entry.fromParts) {
-            const char* comment = firstComment(entry);
-            std::fprintf(writer.console, "Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
-        }
-    }
-
     ObjectCounts counts = countObjects(writer, entry);
     if (guardsBuildingSteps(writer, entry))
         writer.modelSteps = counts.buildingSteps;
@@ -728,13 +703,38 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
         writeDeclarationPasses(writer, entry, declared, counts);
     // Only the file places its blocks, and they go with its lines.
     for (const std::unique_ptr<PartEntry>& block : entry.blocks)
-        writer.declared.erase(block.get());
+        writer.declared.erase(*block);
+}
+
+}  // namespace
+
+void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
+{
+    if (entry.written)
+        return;
+    entry.written = true;
+    // Counted aside: declaring the sub-files on demand adds to the table.
+    DeclaredCounts declared = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
+    if (entry.fromParts)
+        ++writer.counters.fromPartsCount;
+    declarePendingMaterials(writer);
+
+    std::optional<PrimitiveEquivalent> equivalent;
+    if (writer.settings.substitutePrimitives)
+        equivalent = findPrimitive(entry.name.c_str());
+    const LgeoElement* element = writer.lgeo && !equivalent ? findLgeoElement(*writer.lgeo, entry.name) : nullptr;
+    if (equivalent)
+        writePrimitiveBody(writer, entry, *equivalent, declared);
+    else if (element)
+        writeLgeoBody(writer, entry, *element, declared);
+    else
+        writeFileBody(writer, entry, declared);
+    writer.declared.set(entry, declared);
 }
 
 DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry)
 {
-    auto found = writer.declared.find(&entry);
-    return found == writer.declared.end() ? DeclaredCounts() : found->second;
+    return writer.declared.find(entry);
 }
 
 int metaCommandIndex(std::string_view text)

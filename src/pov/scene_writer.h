@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <unordered_map>
 
 #include "base/vector.h"
 #include "pov/camera.h"
+#include "pov/declared_counts.h"
 #include "pov/scene_output.h"
 
 class Palette;
@@ -34,17 +34,6 @@ struct SceneSettings {
     bool floorYGiven = false;
     bool alwaysDefaultLights = false;
     CameraSettings camera;
-};
-
-// What a file's declaration holds, for the declarations that place it.
-struct DeclaredCounts {
-    int16_t objects = 0;  // 0: the file declares nothing
-    int16_t nonStudObjects = 0;
-    uint16_t studs = 0;
-    int32_t frameLevelObjects = 0;
-    // A lone object in a colour of its own: a material given where it is
-    // placed would cover that colour, so none is given.
-    bool keepsOwnColor = false;
 };
 
 // The keyword of a colour the library or the command line gives: written
@@ -79,7 +68,7 @@ struct SceneWriter {
     const PartEntry* model = nullptr;
     int modelSteps = 1;  // with stepPictures, counted as the model is declared
     // Of the files declared so far; a transform block's only until its file is declared.
-    std::unordered_map<const PartEntry*, DeclaredCounts> declared = {};
+    DeclaredTable declared = {};
 };
 
 // Zero for a file not declared.

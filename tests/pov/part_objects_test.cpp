@@ -78,11 +78,17 @@ protected:
     {
         PartEntry& entry = part(name);
         entry.written = true;
-        bench->writer.declared[&entry].objects = objects;
-        bench->writer.declared[&entry].nonStudObjects = nonStudObjects;
-        bench->writer.declared[&entry].frameLevelObjects = frameLevelObjects;
+        bench->writer.declared.set(
+            entry, {.objects = objects, .nonStudObjects = nonStudObjects, .frameLevelObjects = frameLevelObjects});
         entry.box = box;
         return entry;
+    }
+
+    void setStuds(const PartEntry& entry, uint16_t studs)
+    {
+        DeclaredCounts counts = declaredCounts(bench->writer, entry);
+        counts.studs = studs;
+        bench->writer.declared.set(entry, counts);
     }
 
     // Everything the scene holds after the declaration of entry.
@@ -131,10 +137,10 @@ TEST_F(PartObjects, OneMeshPerRunOfFacesOfOneColour)
               "\t\t" + color4 + "\n"
               "\t}\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&model].objects, 3);
-    EXPECT_EQ(bench->writer.declared[&model].nonStudObjects, 3);
-    EXPECT_EQ(bench->writer.declared[&model].frameLevelObjects, 3);
-    EXPECT_EQ(bench->writer.declared[&model].studs, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, model).objects, 3);
+    EXPECT_EQ(declaredCounts(bench->writer, model).nonStudObjects, 3);
+    EXPECT_EQ(declaredCounts(bench->writer, model).frameLevelObjects, 3);
+    EXPECT_EQ(declaredCounts(bench->writer, model).studs, 0);
 }
 
 TEST_F(PartObjects, SingleMeshOfInheritedColourIsAnObjectWithoutMaterial)
@@ -149,14 +155,14 @@ TEST_F(PartObjects, SingleMeshOfInheritedColourIsAnObjectWithoutMaterial)
               "\t\ttriangle { <0.5,0,-3>, <0,0,-3>, <0,0,0> }\n"
               "\t}\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&quad].objects, 1);
-    EXPECT_EQ(bench->writer.declared[&quad].frameLevelObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, quad).objects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, quad).frameLevelObjects, 1);
 }
 
 TEST_F(PartObjects, StudsOfABrickGoInsideOneStudsBlockAndTheBrickHasItsQualityBox)
 {
     PartEntry& stud = declared("stud.dat", 1, 0, 27);
-    bench->writer.declared[&stud].studs = 1;
+    setStuds(stud, 1);
     PartEntry& brick = part("3001.dat");
     brick.fromParts = true;
     brick.box = {{-40, -4, -20}, {40, 24, 20}};
@@ -181,17 +187,17 @@ TEST_F(PartObjects, StudsOfABrickGoInsideOneStudsBlockAndTheBrickHasItsQualityBo
               "\t\tobject { stud_dot_dat matrix <1,0,0,0,1,0,0,0,1,30,0,-10> }\n"
               "\t#end\n"
               "}\n#end\n\n");
-    EXPECT_EQ(bench->writer.declared[&brick].objects, 5);
-    EXPECT_EQ(bench->writer.declared[&brick].nonStudObjects, 1);
-    EXPECT_EQ(bench->writer.declared[&brick].studs, 4);
-    EXPECT_EQ(bench->writer.declared[&brick].frameLevelObjects, 1 + 4 * 27);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).objects, 5);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).nonStudObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).studs, 4);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).frameLevelObjects, 1 + 4 * 27);
     EXPECT_EQ(bench->writer.counters.fromPartsCount, 1);
 }
 
 TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
 {
     PartEntry& stud = declared("stud.dat", 1, 0, 27);
-    bench->writer.declared[&stud].studs = 1;
+    setStuds(stud, 1);
     PartEntry& studs = part("s\\studs.dat");
     LineList(studs).ref(16, stud, test::translation(0, 0, 0)).ref(16, stud, test::translation(20, 0, 0));
     PartEntry& model = part("model.ldr");
@@ -210,10 +216,10 @@ TEST_F(PartObjects, FileOfOnlyStudsIsAStudToItsParents)
               "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
               "\t}\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&studs].nonStudObjects, 0);
-    EXPECT_EQ(bench->writer.declared[&studs].studs, 2);
-    EXPECT_EQ(bench->writer.declared[&model].studs, 2);
-    EXPECT_EQ(bench->writer.declared[&model].frameLevelObjects, 2 * 27 + 1);
+    EXPECT_EQ(declaredCounts(bench->writer, studs).nonStudObjects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, studs).studs, 2);
+    EXPECT_EQ(declaredCounts(bench->writer, model).studs, 2);
+    EXPECT_EQ(declaredCounts(bench->writer, model).frameLevelObjects, 2 * 27 + 1);
 }
 
 // A file that only places a file of studs is itself a file of studs: its
@@ -239,8 +245,8 @@ TEST_F(PartObjects, FileThatPlacesOnlyStudFilesHasNoStudsBlockOfItsOwn)
               "\t\tobject { stug2_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-4,0> }\n"
               "\t#end\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&alias].nonStudObjects, 0);
-    EXPECT_EQ(bench->writer.declared[&brick].nonStudObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, alias).nonStudObjects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).nonStudObjects, 1);
 }
 
 // POV-Ray lets the material of an object replace that of the one object
@@ -267,7 +273,8 @@ TEST_F(PartObjects, LoneObjectInAColourOfItsOwnKeepsIt)
     for (const Case& c : cases) {
         restart();
         declared("3001.dat", 1, 1);
-        bench->writer.declared[&declared("inner.ldr", 1, 1)].keepsOwnColor = true;
+        bench->writer.declared.set(declared("inner.ldr", 1, 1),
+                                   {.objects = 1, .nonStudObjects = 1, .frameLevelObjects = 1, .keepsOwnColor = true});
         PartEntry& file = part("sub.ldr");
         for (const Line& line : c.lines) {
             if (line.child)
@@ -278,7 +285,7 @@ TEST_F(PartObjects, LoneObjectInAColourOfItsOwnKeepsIt)
         PartEntry& model = part("model.ldr");
         LineList(model).ref(1, file, test::translation(0, 0, 0));
         std::string text = declare(model);
-        EXPECT_EQ(bench->writer.declared[&file].keepsOwnColor, c.keeps) << c.what;
+        EXPECT_EQ(declaredCounts(bench->writer, file).keepsOwnColor, c.keeps) << c.what;
         const std::string placement = "\tobject { sub_dot_ldr matrix <1,0,0,0,1,0,0,0,1,0,0,0>";
         EXPECT_NE(text.find(placement + (c.keeps ? " }" : " " + color1 + " }")), std::string::npos)
             << c.what << "\n" << text;
@@ -293,7 +300,7 @@ TEST_F(PartObjects, LonePartOfItsOwnColourBesideStudsIsAUnion)
     PartEntry& plate = part("plate.ldr");
     LineList(plate).triangle(4, {triangleP, triangleQ, triangleR}).ref(16, stud, test::translation(0, 0, 0));
     EXPECT_EQ(declare(plate).find("#declare plate_dot_ldr = union {\n"), 0u) << bench->scene.text();
-    EXPECT_FALSE(bench->writer.declared[&plate].keepsOwnColor);
+    EXPECT_FALSE(declaredCounts(bench->writer, plate).keepsOwnColor);
 }
 
 TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)
@@ -326,7 +333,7 @@ TEST_F(PartObjects, WholePartsPlacedInAModelShrinkBySeamWidthAboutTheirCentre)
               "\t}\n"
               "\tobject { _3001_dot_dat matrix <1,0,0,0,1,0,0,0,1,0,-24,0> }\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&model].frameLevelObjects, 109 + 1 + 109);
+    EXPECT_EQ(declaredCounts(bench->writer, model).frameLevelObjects, 109 + 1 + 109);
 }
 
 TEST_F(PartObjects, SlopeVersionTravelsUpThroughInheritedColourAndIsInlineInAnExplicitOne)
@@ -374,7 +381,7 @@ TEST_F(PartObjects, ExplicitColourReferenceToASlopeVersionAloneMakesAUnion)
 
     std::string text = declare(model);
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "#declare model_dot_ldr = union {\n");
-    EXPECT_EQ(bench->writer.declared[&model].objects, 2);
+    EXPECT_EQ(declaredCounts(bench->writer, model).objects, 2);
     EXPECT_FALSE(model.hasSlope);
 }
 
@@ -513,8 +520,8 @@ TEST_F(PartObjects, MetaCommandsWriteBothBranchesOrOnlyThePovCode)
             .ref(16, sub, test::translation(0, 8, 0));
         EXPECT_EQ(declare(model), c.expected) << "excludeNonPov " << c.excludeNonPov;
         // Only what lies outside the blocks counts.
-        EXPECT_EQ(bench->writer.declared[&model].objects, 3);
-        EXPECT_EQ(bench->writer.declared[&model].frameLevelObjects, c.excludeNonPov ? 2 : 5);
+        EXPECT_EQ(declaredCounts(bench->writer, model).objects, 3);
+        EXPECT_EQ(declaredCounts(bench->writer, model).frameLevelObjects, c.excludeNonPov ? 2 : 5);
         releaseLines(model);
     }
 }
@@ -555,7 +562,7 @@ TEST_F(PartObjects, ElsePovOutsideABlockPutsTheRestInsideOne)
               "\t\ttriangle { <0,0,0>, <1,0,0>, <0,1,0> }\n"
               "\t}\n"
               "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&model].objects, 2);
+    EXPECT_EQ(declaredCounts(bench->writer, model).objects, 2);
 }
 
 TEST_F(PartObjects, FileOfCommentsAndEdgesDeclaresNothingAndIsLeftOutOfItsParents)
@@ -580,10 +587,10 @@ TEST_F(PartObjects, FileOfCommentsAndEdgesDeclaresNothingAndIsLeftOutOfItsParent
               "\t}\n"
               "}\n\n");
     EXPECT_TRUE(empty.written);
-    EXPECT_EQ(bench->writer.declared[&empty].objects, 0);
-    EXPECT_EQ(bench->writer.declared[&empty].frameLevelObjects, 0);
-    EXPECT_EQ(bench->writer.declared[&model].objects, 2);
-    EXPECT_EQ(bench->writer.declared[&model].frameLevelObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, empty).objects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, empty).frameLevelObjects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, model).objects, 2);
+    EXPECT_EQ(declaredCounts(bench->writer, model).frameLevelObjects, 1);
 }
 
 TEST_F(PartObjects, UndeclaredSubFileIsDeclaredFirstAndOnce)
@@ -651,17 +658,17 @@ TEST_F(PartObjects, PrimitivesBecomeTheirSolidsOrLgeoStuds)
 {
     PartEntry& stud = part("stud.dat");
     EXPECT_EQ(declare(stud), "#declare stud_dot_dat = " + std::string(findPrimitive("stud.dat")->namedText) + "\n\n");
-    EXPECT_EQ(bench->writer.declared[&stud].objects, 1);
-    EXPECT_EQ(bench->writer.declared[&stud].nonStudObjects, 0);
-    EXPECT_EQ(bench->writer.declared[&stud].studs, 1);
-    EXPECT_EQ(bench->writer.declared[&stud].frameLevelObjects, 27);
+    EXPECT_EQ(declaredCounts(bench->writer, stud).objects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, stud).nonStudObjects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, stud).studs, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, stud).frameLevelObjects, 27);
 
     restart();
     bench->useLgeo();
     PartEntry& alias = part("stud2a.dat");
     EXPECT_EQ(declare(alias), std::string("#declare stud2a_dot_dat = object {\n\tlg_tech_knob\n") + lgeoPlacement + "}\n\n");
-    EXPECT_EQ(bench->writer.declared[&alias].nonStudObjects, 0);
-    EXPECT_EQ(bench->writer.declared[&alias].studs, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, alias).nonStudObjects, 0);
+    EXPECT_EQ(declaredCounts(bench->writer, alias).studs, 0);
 
     // With -p the same file is read and written as a mesh.
     restart();
@@ -707,9 +714,9 @@ TEST_F(LgeoObjects, PartFromPartsHasPlainAndClearVersionsInItsQualityBox)
                                   "#declare _3001_dot_dat_clear = #if (QUAL = 0) box { <-40,-4,-20>, <40,24,20> } "
                                   "#else object {\n// Brick  2 x  4\n\tlg_3001_clear\n" +
                                   lgeoPlacement + "}\n#end\n\n");
-    EXPECT_EQ(bench->writer.declared[&brick].objects, 1);
-    EXPECT_EQ(bench->writer.declared[&brick].nonStudObjects, 1);
-    EXPECT_EQ(bench->writer.declared[&brick].frameLevelObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).objects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).nonStudObjects, 1);
+    EXPECT_EQ(declaredCounts(bench->writer, brick).frameLevelObjects, 1);
     EXPECT_FALSE(brick.hasSlope);
     EXPECT_EQ(bench->writer.counters.fromPartsCount, 1);
     EXPECT_EQ(bench->writer.counters.lgeoPartCount, 1);

@@ -35,8 +35,7 @@ struct SceneFixture : test::SceneBench {
         settings.camera.isGlobe = false;
         settings.camera.position = Vec3{0, -12, -100};
         model.box = BoundingBox{{-40, -24, -20}, {40, 0, 20}};
-        writer.declared[&model].objects = 1;
-        writer.declared[&model].frameLevelObjects = 5;
+        writer.declared.set(model, {.objects = 1, .frameLevelObjects = 5});
         model.read = model.resolved = model.written = true;
         prepareCamera(writer.camera, settings);
     }
@@ -121,7 +120,7 @@ TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
 TEST(WriteScene, ModelThatKeepsItsOwnColourIsPlacedWithoutMaterial)
 {
     SceneFixture fixture;
-    fixture.writer.declared[&fixture.model].keepsOwnColor = true;
+    fixture.writer.declared.set(fixture.model, {.objects = 1, .frameLevelObjects = 5, .keepsOwnColor = true});
     std::string text = fixture.write();
     EXPECT_EQ(text.find("\nobject { car_dot_dat }\n\n\n// Background:"), 0u) << text;
 }
@@ -311,8 +310,7 @@ TEST(WriteScene, StatisticsCountObjectsOrLgeoParts)
     };
     for (const Case& c : cases) {
         SceneFixture fixture;
-        fixture.writer.declared[&fixture.model].frameLevelObjects = 100;
-        fixture.writer.declared[&fixture.model].studs = 2;
+        fixture.writer.declared.set(fixture.model, {.objects = 1, .studs = 2, .frameLevelObjects = 100});
         if (c.lgeo)
             fixture.useLgeo();
         fixture.settings.substitutePrimitives = c.substitute;
@@ -406,7 +404,7 @@ TEST(WriteScene, FailedResolutionAndEmptyModelLeaveOnlyMarkers)
     EXPECT_EQ(failed.scene.text(), failed.markers("Error occurred", 3));
 
     FailedSceneFixture empty;
-    empty.writer.declared[&empty.model].objects = 0;
+    empty.writer.declared.set(empty.model, {.objects = 0, .frameLevelObjects = 5});
     empty.writeSceneText(200);
     EXPECT_EQ(writeScene(empty.writer, empty.parts, empty.lights, true), SceneStatus::EmptyModel);
     EXPECT_EQ(empty.scene.text(), empty.markers("Empty model", 3));
