@@ -26,12 +26,6 @@ void SceneOutput::putLarge(std::string_view text)
     written_ += long(text.size());
 }
 
-void SceneOutput::put(std::initializer_list<std::string_view> texts)
-{
-    for (std::string_view text : texts)
-        put(text);
-}
-
 void SceneOutput::number(double value)
 {
     nonFinite_ |= !std::isfinite(value);

@@ -34,7 +34,11 @@ public:
         buffer_[used_++] = c;
     }
     // The texts one after another.
-    void put(std::initializer_list<std::string_view> texts);
+    void put(std::initializer_list<std::string_view> texts)
+    {
+        for (std::string_view text : texts)
+            put(text);
+    }
     void number(double value);
     // "x,y,z".
     void components(double x, double y, double z);
