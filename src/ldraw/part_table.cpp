@@ -42,11 +42,7 @@ bool startEntry(PartEntry& entry, std::string_view name)
 
 Transform LineGeometry::placement() const
 {
-    Transform t;
-    for (int i = 0; i < 3; ++i)
-        t.row[i] = {row[i], component(row[3], i)};
-    t.row[3] = {{0, 0, 0}, 1};
-    return t;
+    return {{{row[0], row[3].x}, {row[1], row[3].y}, {row[2], row[3].z}, {{0, 0, 0}, 1}}};
 }
 
 namespace {
