@@ -1,5 +1,6 @@
 #include "pov/identifiers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -137,13 +138,8 @@ ShortText vectorText(const Vec3& v)
     return result;
 }
 
-const char* indentText(int n)
+std::string_view indentText(int n)
 {
-    static constexpr char tabs[] = "\t\t\t\t\t\t\t\t";
-    constexpr int most = int(sizeof tabs) - 1;
-    if (n < 0)
-        n = 0;
-    if (n > most)
-        n = most;
-    return tabs + (most - n);
+    constexpr std::string_view tabs = "\t\t\t\t\t\t\t\t";
+    return tabs.substr(0, size_t(std::clamp(n, 0, int(tabs.size()))));
 }

@@ -25,4 +25,4 @@ ShortText colorIdentifier(int32_t color);
 ShortText materialReference(int32_t color, bool slope);
 ShortText vectorText(const Vec3& v);
 // n tab characters, 0 <= n <= 8.
-const char* indentText(int n);
+std::string_view indentText(int n);

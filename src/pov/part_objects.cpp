@@ -495,7 +495,7 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, const Declare
 
 // Scales the child about the centre of its box so that its extent along each
 // axis shrinks by shrink.
-void writeSeam(SceneOutput& out, const char* shrink, const BoundingBox& box, const char* indent)
+void writeSeam(SceneOutput& out, std::string_view shrink, const BoundingBox& box, std::string_view indent)
 {
     Vec3 center, size;
     midpoint(center, box.min, box.max);
@@ -560,22 +560,22 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
             }
         }
     }
-    const char* shrink = element ? (transparent ? "0.01" : nullptr) : (line.unitDeterminant ? "SW" : nullptr);
+    const std::string_view shrink = element ? (transparent ? "0.01" : "") : (line.unitDeterminant ? "SW" : "");
     ShortText identifier = partIdentifier(child.name);
     for (int v = 0; v < variants; ++v) {
         if (v == 1)
-            out.format("%s#if (QUAL > 0)\n", indentText(level++));
-        const char* suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
-        const char* indent = indentText(level);
+            out.put({indentText(level++), "#if (QUAL > 0)\n"});
+        const std::string_view suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
+        const std::string_view indent = indentText(level);
         out.put({indent, "object {\n", indent, "\t", identifier.view(), suffix, "\n", indent, "\tmatrix <"});
-        if (shrink)
+        if (!shrink.empty())
             writeSeam(out, shrink, child.box, indent);
         writePlacement(out, line.m);
         if (takesLineColor(line, childCounts))
             out.put({"\n", indent, "\t", materialReference(line.color, v == 1).view()});
         out.put({"\n", indent, "}\n"});
         if (v == 1)
-            out.format("%s#end\n", indentText(--level));
+            out.put({indentText(--level), "#end\n"});
     }
     if (merged)
         out.put("\t}\n");
