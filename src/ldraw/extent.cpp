@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <memory>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "ldraw/part_table.h"
@@ -177,33 +179,15 @@ Taken takenBy(const PartEntry& part)
     return part.outline ? Taken::Block : Taken::Corners;
 }
 
-// What the file draws.
-void addToOutline(DrawnOutline& outline, const LineRecord& line)
-{
-    PartEntry& part = *line.part;
-    outline.pointCount = saturatedSum(outline.pointCount, pointsOf(part));
-    switch (takenBy(part)) {
-    case Taken::Placed:
-        outline.placed.push_back({&part, part.outline.get(), line.m});
-        return;
-    case Taken::Block:
-        outline.placed.push_back({nullptr, part.outline.get(), line.m});
-        outline.blocks.push_back(std::move(part.outline));
-        return;
-    case Taken::Corners:
-        break;
-    }
-    const Placement placement = placementOf(line.m);
-    for (int k = 0; k < 8; ++k)
-        outline.points.push_back(apply(placement, corner(part.box, k)));
-}
-
-void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int vertices)
-{
-    for (int k = 0; k < vertices; ++k)
-        outline.points.push_back(line.m.row[k]);
-    outline.pointCount = saturatedSum(outline.pointCount, uint32_t(vertices));
-}
+// Room for what the lines add to the outline, made at once: a sub-model
+// adds a few points and placements. A block's outline goes with the line
+// that places it first, with room for its corners should another line place
+// it again.
+struct OutlineRoom {
+    size_t points = 0;
+    size_t placed = 0;
+    size_t blocks = 0;
+};
 
 int verticesOf(const LineRecord& line)
 {
@@ -220,36 +204,82 @@ int verticesOf(const LineRecord& line)
     }
 }
 
-// Room for what the lines add to the outline, taken at once: most
-// sub-models add a few points and placements.
-void reserveOutline(DrawnOutline& outline, const PartEntry& entry)
+OutlineRoom roomFor(const PartEntry& entry)
 {
-    size_t points = 0;
-    size_t placed = 0;
-    size_t blocks = 0;
+    OutlineRoom room;
     for (const LineRecord& line : entry.lines) {
         if (line.type != 1) {
-            points += size_t(verticesOf(line));
+            room.points += size_t(verticesOf(line));
             continue;
         }
         if (line.part->empty)
             continue;
         switch (takenBy(*line.part)) {
         case Taken::Placed:
-            ++placed;
+            ++room.placed;
             break;
         case Taken::Block:
-            ++placed;
-            ++blocks;
+            ++room.placed;
+            ++room.blocks;
+            room.points += 8;
             break;
         case Taken::Corners:
-            points += 8;
+            room.points += 8;
             break;
         }
     }
-    outline.points.reserve(points);
-    outline.placed.reserve(placed);
-    outline.blocks.reserve(blocks);
+    return room;
+}
+
+// The outline with its room for points and placements in one allocation.
+std::unique_ptr<DrawnOutline> makeOutline(const OutlineRoom& room)
+{
+    using Placed = DrawnOutline::Placed;
+    static_assert(alignof(DrawnOutline) >= alignof(Placed) && sizeof(DrawnOutline) % alignof(Placed) == 0);
+    static_assert(alignof(Placed) >= alignof(Vec3) && sizeof(Placed) % alignof(Vec3) == 0);
+    void* memory = ::operator new(sizeof(DrawnOutline) + room.placed * sizeof(Placed) + room.points * sizeof(Vec3));
+    std::unique_ptr<DrawnOutline> outline(new (memory) DrawnOutline());
+    Placed* placed = reinterpret_cast<Placed*>(outline.get() + 1);
+    outline->placed = {placed, 0};
+    outline->points = {reinterpret_cast<Vec3*>(placed + room.placed), 0};
+    outline->blocks.reserve(room.blocks);
+    return outline;
+}
+
+// Into the room made for it.
+template <class Item>
+void append(std::span<Item>& items, const Item& item)
+{
+    items.data()[items.size()] = item;
+    items = {items.data(), items.size() + 1};
+}
+
+// What the file draws.
+void addToOutline(DrawnOutline& outline, const LineRecord& line)
+{
+    PartEntry& part = *line.part;
+    outline.pointCount = saturatedSum(outline.pointCount, pointsOf(part));
+    switch (takenBy(part)) {
+    case Taken::Placed:
+        append(outline.placed, {&part, part.outline.get(), line.m});
+        return;
+    case Taken::Block:
+        append(outline.placed, {nullptr, part.outline.get(), line.m});
+        outline.blocks.push_back(std::move(part.outline));
+        return;
+    case Taken::Corners:
+        break;
+    }
+    const Placement placement = placementOf(line.m);
+    for (int k = 0; k < 8; ++k)
+        append(outline.points, apply(placement, corner(part.box, k)));
+}
+
+void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int vertices)
+{
+    for (int k = 0; k < vertices; ++k)
+        append(outline.points, line.m.row[k]);
+    outline.pointCount = saturatedSum(outline.pointCount, uint32_t(vertices));
 }
 
 }  // namespace
@@ -261,8 +291,7 @@ void computeBox(PartEntry& entry, WalkClient* extent, bool keepOutline)
     entry.empty = true;
     std::unique_ptr<DrawnOutline> outline;
     if (keepOutline && isSubModel(entry)) {
-        outline = std::make_unique<DrawnOutline>();
-        reserveOutline(*outline, entry);
+        outline = makeOutline(roomFor(entry));
     }
     Measure measure(entry, extent);
     for (LineRecord& line : entry.lines) {

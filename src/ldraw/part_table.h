@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,13 +140,17 @@ struct DrawnOutline {
         const DrawnOutline* outline;   // what it draws when it is no part, else null
         LineGeometry m;
     };
-    std::vector<Vec3> points;
-    std::vector<Placed> placed;
+    // Both in the outline's own allocation, made to measure (see extent.cpp):
+    // a model of thousands of sub-models keeps an outline of each.
+    std::span<Vec3> points;
+    std::span<Placed> placed;
     // The outlines of the transform blocks placed, which go with the lines.
     std::vector<std::unique_ptr<DrawnOutline>> blocks;
     // The points of the outline taken apart down to its parts; saturates,
     // so that nesting cannot overflow it.
     uint32_t pointCount = 0;
+
+    static void operator delete(void* outline) { ::operator delete(outline); }
 };
 
 struct PartEntry {
