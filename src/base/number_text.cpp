@@ -14,14 +14,26 @@ constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1
 
 // The decimal exponent of magnitude in [1e-4, 1e6): -4 to 5. Each double
 // nearest to a power of ten below 1 lies above it, so no magnitude falls
-// between a power and its double.
+// between a power and its double. An octave [2^e, 2^(e+1)) holds one power
+// of ten at most, so that one comparison finishes what the octave starts.
 int decimalExponent(double magnitude)
 {
-    static constexpr double nextPowers[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
-    int exponent = -4;
-    for (double power : nextPowers)
-        exponent += magnitude >= power;
-    return exponent;
+    // powers[k + 4] is 10^k.
+    static constexpr double powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    // For e from -14 to 19, the exponent of the largest power of ten up to 2^e.
+    static constexpr auto octaveExponents = [] {
+        std::array<int8_t, 34> exponents{};
+        int exponent = -5;
+        for (int e = -14; e <= 19; ++e) {
+            while (powers[exponent + 5] <= std::bit_cast<double>(uint64_t(1023 + e) << 52))
+                ++exponent;
+            exponents[size_t(e + 14)] = int8_t(exponent);
+        }
+        return exponents;
+    }();
+    int e = int(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+    int exponent = octaveExponents[size_t(e + 14)];
+    return exponent + (magnitude >= powers[exponent + 5]);
 }
 
 constexpr uint64_t everyByte(uint8_t b)
@@ -72,10 +84,11 @@ char* writeFixedSixDigits(char* out, double magnitude)
 {
     int exponent = decimalExponent(magnitude);
     double scaled = magnitude * powersOfTen[5 - exponent];  // one rounding: within 2^-33 of the exact product
-    double whole = std::floor(scaled);
-    if (std::fabs(scaled - whole - 0.5) < 1e-9)
+    auto whole = uint32_t(scaled);  // scaled is below 10^7: its floor
+    double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-9)
         return nullptr;
-    auto digits = uint32_t(whole) + uint32_t(scaled - whole > 0.5);
+    auto digits = whole + uint32_t(fraction > 0.5);
     if (digits >= 1000000)
         return nullptr;
     uint64_t characters = sixDigitCharacters(digits);
