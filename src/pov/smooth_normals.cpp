@@ -1,6 +1,7 @@
 #include "pov/smooth_normals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <compare>
 #include <new>
@@ -153,7 +154,8 @@ private:
 // times as many, so that a large part's table stays small and fresh.
 class PointNumbers {
 public:
-    PointNumbers() : slots_(kFirstSlots, {{}, kUnmarked}) {}
+    // Room for points without growing.
+    explicit PointNumbers(size_t points) : slots_(std::bit_ceil(std::max(kFirstSlots, 2 * points)), {{}, kUnmarked}) {}
 
     // The number of the point at key, kUnmarked when it has none.
     uint32_t find(const PointKey& key) { return slotOf(key).number; }
@@ -210,7 +212,9 @@ private:
 
 bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
 {
-    PointNumbers numbers;
+    // Conditional lines share their ends, about one point a line; the table
+    // grows for the faces' other corners.
+    PointNumbers numbers(joints_.size());
     PointKey key;
     lineEnds.resize(2 * joints_.size());
     for (uint32_t j = 0; j < joints_.size(); ++j)
@@ -301,6 +305,9 @@ bool SmoothSurface::build()
     }
     if (joints_.empty() || fileFaces_ == 0)
         return false;
+    // Room for every face, so that the list never moves; the pages of a large
+    // block that the faces left out would take are never touched.
+    faces_.reserve(fileFaces_);
     std::vector<uint32_t> lineEnds;
     if (!numberPoints(lineEnds))
         return false;
@@ -419,6 +426,20 @@ bool isFaceNormal(const Vec3& n, const Direction& faceNormal)
     return n.x * faceNormal.x + n.y * faceNormal.y + n.z * faceNormal.z > 1 - 1e-6;
 }
 
+// Whether the f-th face shows the normals of its corners: one of them turns
+// from its own.
+bool isRounded(const SmoothSurface& surface, uint32_t f)
+{
+    const Face& face = surface.faces()[f];
+    // A face without area shows nothing, rounded or not.
+    if (dotProduct(face.normal, face.normal) == 0)
+        return false;
+    for (int i = 0; i < face.corners; ++i)
+        if (!isFaceNormal(surface.cornerNormal(f, i), face.normal))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 SmoothNormals::SmoothNormals(const PartEntry& entry)
@@ -430,20 +451,18 @@ SmoothNormals::SmoothNormals(const PartEntry& entry)
         surface.shadeCorners();
         const std::vector<Face>& faces = surface.faces();
         first_.assign(surface.fileFaces(), kFlat);
-        for (uint32_t f = 0; f < faces.size(); ++f) {
-            const Face& face = faces[f];
-            // A face without area shows nothing, rounded or not.
-            if (dotProduct(face.normal, face.normal) == 0)
-                continue;
-            bool flat = true;
-            for (int i = 0; i < face.corners; ++i)
-                flat = flat && isFaceNormal(surface.cornerNormal(f, i), face.normal);
-            if (flat)
-                continue;
-            first_[face.index] = uint32_t(normals_.size());
-            for (int i = 0; i < face.corners; ++i)
-                normals_.push_back(surface.cornerNormal(f, i));
-        }
+        // Counted first, so that the normals take one block of their size.
+        uint32_t normals = 0;
+        for (uint32_t f = 0; f < faces.size(); ++f)
+            if (isRounded(surface, f)) {
+                first_[faces[f].index] = normals;
+                normals += uint32_t(faces[f].corners);
+            }
+        normals_.reserve(normals);
+        for (uint32_t f = 0; f < faces.size(); ++f)
+            if (first_[faces[f].index] != kFlat)
+                for (int i = 0; i < faces[f].corners; ++i)
+                    normals_.push_back(surface.cornerNormal(f, i));
     } catch (const std::bad_alloc&) {
         // Without the room to find the joins, every face stays flat.
         std::vector<uint32_t>().swap(first_);
