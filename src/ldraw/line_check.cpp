@@ -1,8 +1,9 @@
 #include "ldraw/line_check.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "base/number_text.h"
 #include "ldraw/colors.h"
@@ -272,15 +273,19 @@ void LineChecks::reportNumber(int level, ReportKind kind, std::initializer_list<
     if (level > warningLevel)
         return;
     // As printf's "%g" writes it, within the 199 characters of a formatted report.
-    char number[kGeneralTextRoom];
-    std::string text;
+    char text[199];
+    size_t size = 0;
+    auto append = [&](std::string_view part) {
+        const size_t taken = std::min(part.size(), sizeof text - size);
+        std::memcpy(text + size, part.data(), taken);
+        size += taken;
+    };
     for (std::string_view piece : before)
-        text += piece;
-    text.append(number, writeGeneral(number, value));
-    text += after;
-    if (text.size() > 199)
-        text.resize(199);
-    reports.keepCheck(level, kind, text);
+        append(piece);
+    char number[kGeneralTextRoom];
+    append(std::string_view(number, writeGeneral(number, value)));
+    append(after);
+    reports.keepCheck(level, kind, std::string_view(text, size));
 }
 
 void LineChecks::reportFormatted(int level, ReportKind kind, const char* format, ...) const
