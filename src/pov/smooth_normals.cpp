@@ -229,16 +229,18 @@ bool SmoothSurface::numberPoints(std::vector<uint32_t>& lineEnds)
         if (line.type != 3 && line.type != 4)
             continue;
         PointKey keys[4];
+        uint32_t found[4];
         int atEnds = 0;
         for (int i = 0; i < line.type; ++i) {
             if (!keyOf(line.m.row[i], keys[i]))
                 return false;
-            atEnds += numbers.find(keys[i]) < ends;
+            found[i] = numbers.find(keys[i]);
+            atEnds += found[i] < ends;
         }
         if (atEnds >= 2) {
             Face face{&line, index, {}, line.type, windingNormal(line, line.type)};
             for (int i = 0; i < line.type; ++i)
-                face.vertex[i] = numbers.numberOf(keys[i]);
+                face.vertex[i] = found[i] != kUnmarked ? found[i] : numbers.numberOf(keys[i]);
             faces_.push_back(face);
         }
         ++index;
