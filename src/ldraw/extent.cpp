@@ -1,5 +1,6 @@
 #include "ldraw/extent.h"
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <new>
@@ -72,9 +73,13 @@ bool keepsBoxesAligned(const Placement& p)
     return true;
 }
 
-Vec3 corner(const BoundingBox& box, int k)
+// Corner k takes the maxima of the axes whose bits k sets (x 1, y 2, z 4).
+std::array<Vec3, 8> cornersOf(const BoundingBox& box)
 {
-    return Vec3{k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z};
+    std::array<Vec3, 8> corners;
+    for (int k = 0; k < 8; ++k)
+        corners[k] = {k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z};
+    return corners;
 }
 
 uint32_t saturatedSum(uint32_t a, uint32_t b)
@@ -118,8 +123,8 @@ public:
             return;
         // As every file was measured before its sub-models were taken apart.
         const Transform t = m.placement();
-        for (int k = 0; k < 8; ++k) {
-            Vec4 c{corner(part.box, k), 1};
+        for (const Vec3& corner : cornersOf(part.box)) {
+            Vec4 c{corner, 1};
             Vec4 p;
             transformPoint(p, t, c);
             point(p, true, !takenApart);
@@ -142,8 +147,8 @@ private:
                     levels.push_back({placed.outline, inner});
                     continue;
                 }
-                for (int k = 0; k < 8; ++k)
-                    point(apply(inner, corner(placed.part->box, k)), toBox);
+                for (const Vec3& corner : cornersOf(placed.part->box))
+                    point(apply(inner, corner), toBox);
             }
         }
     }
@@ -271,8 +276,8 @@ void addToOutline(DrawnOutline& outline, const LineRecord& line)
         break;
     }
     const Placement placement = placementOf(line.m);
-    for (int k = 0; k < 8; ++k)
-        append(outline.points, apply(placement, corner(part.box, k)));
+    for (const Vec3& corner : cornersOf(part.box))
+        append(outline.points, apply(placement, corner));
 }
 
 void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int vertices)

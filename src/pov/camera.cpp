@@ -317,17 +317,6 @@ void prepareCamera(CameraState& camera, const SceneSettings& scene)
     setUpFrustum(camera, camera.angle);
 }
 
-void trackCameraExtent(CameraState& camera, const Vec3& point)
-{
-    if (camera.cameraMode != 3)
-        return;
-    for (int k = 0; k < 4; ++k) {
-        float d = float(dot(camera.frustumNormals[k], point));
-        if (d < camera.frustumMinima[k])
-            camera.frustumMinima[k] = d;
-    }
-}
-
 bool writeCamera(SceneWriter& writer, const PartEntry& model)
 {
     const CameraSettings& settings = writer.settings.camera;
