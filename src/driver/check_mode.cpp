@@ -30,7 +30,11 @@ constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) 
 constexpr size_t kKeptBytes = 2 << 20;
 // The reads as models of files in the checked folders that a model placed,
 // for their own turns and the models that place them again.
-constexpr size_t kPlacedModelBytes = 4 << 20;
+constexpr size_t kPlacedModelBytes = 3 << 20;
+// A model's read made in its turn is kept for the files that place it later
+// when it is small: the primitives and sub-parts that a library's parts
+// place are, and a large file that another places is rare.
+constexpr size_t kKeptModelBytes = kKeptBytes / 256;
 
 // The memory a kept read takes, about.
 size_t sizeOf(const FileRead& read)
@@ -221,7 +225,8 @@ private:
         std::optional<FileRead> now = readPath(context.settings, run, scratch, path, file);
         if (now && now->complete && (!file.isTop || now->servesBelow)) {
             keepPlacementsOnly(*now);
-            kept_.keep(path, copyRead(*now));
+            if (!file.isTop || sizeOf(*now) <= kKeptModelBytes)
+                kept_.keep(path, copyRead(*now));
         }
         return now;
     }
