@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -57,8 +58,9 @@ void SceneOutput::components(double x, double y, double z)
     const RecentComponents& recent = recentComponents(x, y, z);
     if (kBufferSize - used_ < sizeof recent.text)
         flush();
-    // The whole array in one fixed-size copy, of which the text is the start.
-    std::copy(recent.text, recent.text + sizeof recent.text, buffer_.get() + used_);
+    // The whole array in one copy of a size known here, which the compiler
+    // writes as a few moves; the text is its start.
+    std::memcpy(buffer_.get() + used_, recent.text, sizeof recent.text);
     used_ += recent.length;
 }
 
