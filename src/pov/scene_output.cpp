@@ -35,13 +35,8 @@ void SceneOutput::number(double value)
     used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
 }
 
-SceneOutput::RecentComponents& SceneOutput::recentComponents(double x, double y, double z)
+void SceneOutput::writeRecent(RecentComponents& recent, const uint64_t (&bits)[3], double x, double y, double z)
 {
-    const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
-    uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
-    RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
-    if (std::equal(bits, bits + 3, recent.bits))
-        return recent;
     nonFinite_ |= !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z);
     char* end = writeGeneral(recent.text, x);
     *end++ = ',';
@@ -50,12 +45,15 @@ SceneOutput::RecentComponents& SceneOutput::recentComponents(double x, double y,
     end = writeGeneral(end, z);
     std::copy(bits, bits + 3, recent.bits);
     recent.length = uint8_t(end - recent.text);
-    return recent;
 }
 
 void SceneOutput::components(double x, double y, double z)
 {
-    const RecentComponents& recent = recentComponents(x, y, z);
+    const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
+    uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
+    RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
+    if (!std::equal(bits, bits + 3, recent.bits))
+        writeRecent(recent, bits, x, y, z);
     if (kBufferSize - used_ < sizeof recent.text)
         flush();
     // The whole array in one copy of a size known here, which the compiler

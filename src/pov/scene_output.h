@@ -81,7 +81,9 @@ private:
     static constexpr int kRecentBits = 10;
 
     void putLarge(std::string_view text);
-    RecentComponents& recentComponents(double x, double y, double z);
+    // Makes recent the text of x, y and z, whose bits are bits; out of line,
+    // so that a text found costs no call.
+    [[gnu::noinline]] void writeRecent(RecentComponents& recent, const uint64_t (&bits)[3], double x, double y, double z);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
