@@ -71,8 +71,9 @@ private:
     static constexpr size_t kBufferSize = 256 * 1024;
 
     // A mesh names each vertex, and a curved surface each normal, in several
-    // triangles: the texts of recent vectors are kept by their bits, so that
-    // most of a mesh's vectors are copied rather than written again.
+    // triangles: the texts of recent vectors are kept by the bits of their
+    // components as doubles (a float widens exactly), so that most of a
+    // mesh's vectors are copied rather than written again.
     struct RecentComponents {
         uint64_t bits[3];
         uint8_t length;
