@@ -44,7 +44,7 @@ FileDescriptor::~FileDescriptor()
 
 namespace {
 
-// A descriptor, or -1. Without waiting for a writer of a FIFO, which is then refused.
+// A descriptor and the file's size, or -1 for anything but a regular file.
 // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a regular
 // file's reads ignore it, so it stays.
 int openRegularFile(const std::string& path, uint64_t& size)
@@ -188,33 +188,6 @@ bool pathExists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool isDirectory(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isRegularFile(const std::string& path)
-{
-    uint64_t size;
-    return isRegularFile(path, size);
-}
-
-bool isRegularFile(const std::string& path, uint64_t& size)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    size = uint64_t(st.st_size);
-    return true;
-}
-
-bool isSpecialFile(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
-}
-
 FileKind fileKind(const std::string& path, uint64_t& size)
 {
     struct stat st;
@@ -226,6 +199,31 @@ FileKind fileKind(const std::string& path, uint64_t& size)
         return FileKind::Special;
     size = uint64_t(st.st_size);
     return FileKind::Regular;
+}
+
+namespace {
+
+FileKind kindOf(const std::string& path)
+{
+    uint64_t size;
+    return fileKind(path, size);
+}
+
+}  // namespace
+
+bool isDirectory(const std::string& path)
+{
+    return kindOf(path) == FileKind::Directory;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    return kindOf(path) == FileKind::Regular;
+}
+
+bool isSpecialFile(const std::string& path)
+{
+    return kindOf(path) == FileKind::Special;
 }
 
 bool isStandardOutput(const std::string& path)

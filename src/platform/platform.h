@@ -102,8 +102,6 @@ std::string absolutePath(const std::string& path);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
-// isRegularFile, and then the file's size.
-bool isRegularFile(const std::string& path, uint64_t& size);
 // A device, a FIFO or a socket, following symbolic links.
 bool isSpecialFile(const std::string& path);
 // What a path names, symbolic links followed, found in one look; size is
