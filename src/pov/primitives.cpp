@@ -11,7 +11,7 @@ namespace {
 constexpr int16_t aliasRow = -1;
 
 struct PrimitiveRow {
-    const char* name;
+    std::string_view name;  // compared with every file's name: its length is known
     int16_t povObjectCount;  // aliasRow: povText names the row it stands for
     Vec3 boxMin;
     Vec3 boxMax;
@@ -155,7 +155,7 @@ const char* lgeoStudText(const char* name)
 void printPrimitiveList(FILE* out)
 {
     for (const PrimitiveRow& row : primitiveTable)
-        std::fprintf(out, "%s\n", row.name);
+        std::fprintf(out, "%.*s\n", int(row.name.size()), row.name.data());
     printShapePatterns(out);
     // The same in a numbered folder of P.
     std::fputs("N\\...\n", out);
