@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/name_index.h"
 #include "base/text.h"
 #include "ldraw/color_definition.h"
 #include "ldraw/colors.h"
@@ -109,7 +110,7 @@ struct FileReader {
     bool titleSeen = false;
     bool authorSeen = false;
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
-    std::unordered_map<std::string_view, uint32_t> numbers;  // of read.names, which stay where they are
+    NameIndex numbers;  // of read.names
     // By the number of a name: whether this read took it for a section, and
     // what the run answered whether it read the file (-1: not asked).
     std::vector<bool> takenHere;
@@ -120,40 +121,44 @@ struct FileReader {
     LineRecord work;
     std::string_view commentText;
     std::string name;  // type 1: the referenced name, normalised
+    size_t nameHash = 0;  // of name
 };
 
-uint32_t numberOf(const FileReader& r, const std::string& name)
+// The number of the name taken last.
+uint32_t numberOf(const FileReader& r)
 {
-    auto found = r.numbers.find(name);
-    return found == r.numbers.end() ? kNewName : found->second;
+    const uint32_t number =
+        r.numbers.find(r.name, r.nameHash, [&r](uint32_t k) -> std::string_view { return r.read.names[k]; });
+    return number == NameIndex::kNone ? kNewName : number;
 }
 
-// The number of a name that numberOf does not know, which the run
-// registers in this order.
-uint32_t addName(FileReader& r, const std::string& name)
+// The number of the name taken last when numberOf does not know it; the
+// run registers names in this order.
+uint32_t addName(FileReader& r)
 {
     const uint32_t number = uint32_t(r.read.names.size());
-    r.read.names.push_back(name);
-    r.numbers.emplace(r.read.names.back(), number);
+    r.read.names.push_back(r.name);
+    r.numbers.add(r.nameHash, number);
     r.takenHere.push_back(false);
     r.readInRun.push_back(-1);
     return number;
 }
 
-uint32_t registerName(FileReader& r, const std::string& name)
+uint32_t registerName(FileReader& r)
 {
-    const uint32_t number = numberOf(r, name);
-    return number == kNewName ? addName(r, name) : number;
+    const uint32_t number = numberOf(r);
+    return number == kNewName ? addName(r) : number;
 }
 
-// Whether the file of a name counts as read where a section takes it (the
-// file being read, a section it took, or a file the run read); the name is
-// registered then, as the run registers a section's name.
-bool fileRead(FileReader& r, const std::string& name, uint32_t& number)
+// Whether the file of the name taken last counts as read where a section
+// takes it (the file being read, a section it took, or a file the run read);
+// the name is registered then, as the run registers a section's name.
+bool fileRead(FileReader& r, uint32_t& number)
 {
+    const std::string& name = r.name;
     if (name == r.file.name || (!r.read.modelSection.empty() && name == r.read.modelSection))
         return true;
-    number = registerName(r, name);
+    number = registerName(r);
     if (r.takenHere[number])
         return true;
     if (r.readInRun[number] < 0) {
@@ -187,6 +192,7 @@ void takeName(FileReader& r, std::string_view name)
 {
     r.name = name;
     normalizeName(r.name);
+    r.nameHash = nameHash(r.name);
 }
 
 void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
@@ -265,7 +271,7 @@ Outcome startSection(FileReader& r, std::string_view section)
     if (!nameFits(r, r.name))
         return Outcome::Drop;
     uint32_t number;
-    if (fileRead(r, r.name, number)) {
+    if (fileRead(r, number)) {
         reports.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
         return Outcome::Drop;
     }
@@ -454,7 +460,7 @@ bool storeLine(FileReader& r)
         return true;
     }
     if (work.type == 1)
-        work.name = numberOf(r, r.name);
+        work.name = numberOf(r);
     const LineChecks checks{r.settings.quadLimits, r.colors, r.reports, r.checkLevel};
     LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates);
     if (verdict == LineVerdict::Drop)
@@ -463,7 +469,7 @@ bool storeLine(FileReader& r)
         if (!nameFits(r, r.name))
             return true;
         if (work.name == kNewName)
-            work.name = addName(r, r.name);
+            work.name = addName(r);
     }
     if (!(r.settings.keptLineTypes & (1u << work.type)))
         return true;

@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const studNames[] = {
+// Views, whose lengths rule out most names at once: every new name is compared.
+constexpr std::string_view studNames[] = {
     "stud5.dat",  "stu2.dat",   "stu22.dat",    "stu22a.dat",  "stu23.dat",   "stu23a.dat", "stu24.dat",
     "stu24a.dat", "stud2.dat",  "stud2a.dat",   "stud3a.dat",  "stud4a.dat",  "studline.dat",
     "stu2p01.dat", "studp01.dat", "studel.dat", "stud.dat",    "stud3.dat",   "stud4.dat",
@@ -17,7 +18,7 @@ const char* const studNames[] = {
 
 bool isStudName(std::string_view name)
 {
-    for (const char* stud : studNames)
+    for (std::string_view stud : studNames)
         if (name == stud)
             return true;
     return false;
@@ -140,9 +141,9 @@ void releaseLines(PartEntry& entry)
 template <class Table>
 auto* PartTable::lookUp(Table& table, std::string_view name)
 {
-    auto found = table.index_.find(name);
-    if (found != table.index_.end())
-        return &table.slot(found->second);
+    const uint32_t found = table.indexed(name, nameHash(name));
+    if (found != NameIndex::kNone)
+        return &table.slot(int32_t(found));
     if (!table.modelSection_.empty() && name == table.modelSection_)
         return &table.model();
     return decltype(&table.model())(nullptr);
@@ -241,34 +242,39 @@ void PartTable::releaseModelFiles()
     std::vector<int32_t>().swap(registered_);
 }
 
+uint32_t PartTable::indexed(std::string_view name, size_t hash) const
+{
+    return index_.find(name, hash, [this](uint32_t k) -> std::string_view { return slot(int32_t(k)).name; });
+}
+
 void PartTable::index(int32_t number)
 {
-    // The key is a view of the name of the slot it leads to, so it goes
-    // where the slot's name goes.
-    auto it = index_.find(slot(number).name);
-    if (it != index_.end()) {
-        if (it->second < number)
+    const std::string& name = slot(number).name;
+    const size_t hash = nameHash(name);
+    const uint32_t holder = indexed(name, hash);
+    if (holder != NameIndex::kNone) {
+        if (int32_t(holder) < number)
             return;
         // Only the model's slot 0 shares a name with another slot, and takes its lookups.
-        shadowed_ = it->second;
-        index_.erase(it);
+        shadowed_ = int32_t(holder);
+        index_.remove(hash, holder);
     }
-    index_.emplace(slot(number).name, number);
+    index_.add(hash, uint32_t(number));
 }
 
 void PartTable::unindex(int32_t number)
 {
     const std::string& name = slot(number).name;
-    auto it = index_.find(name);
-    if (it == index_.end() || it->second != number) {
+    const size_t hash = nameHash(name);
+    if (indexed(name, hash) != uint32_t(number)) {
         if (number == shadowed_)
             shadowed_ = -1;
         return;
     }
-    index_.erase(it);
+    index_.remove(hash, uint32_t(number));
     // The slot whose name the model's slot took takes it back.
     if (number == 0 && shadowed_ > 0 && slot(shadowed_).name == name)
-        index_.emplace(slot(shadowed_).name, shadowed_);
+        index_.add(hash, uint32_t(shadowed_));
     if (number == 0)
         shadowed_ = -1;
 }

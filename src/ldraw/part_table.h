@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
+#include "base/name_index.h"
 #include "base/vector.h"
 
 struct Diagnostics;
@@ -217,6 +217,8 @@ private:
     // The entry of a name, when the table holds one; Table is PartTable or const PartTable.
     template <class Table>
     static auto* lookUp(Table& table, std::string_view name);
+    // The slot that holds the name in the index, or NameIndex::kNone.
+    uint32_t indexed(std::string_view name, size_t hash) const;
     void index(int32_t slot);
     void unindex(int32_t slot);
     void release(int32_t slot);
@@ -225,7 +227,7 @@ private:
     // A deque keeps every entry where it is as the table grows.
     std::deque<PartEntry> slots_;
     // The lowest slot holding each name, so that a lookup scans nothing.
-    std::unordered_map<std::string_view, int32_t> index_;
+    NameIndex index_;
     std::set<int32_t> freeSlots_;
     // The slots given out since the last release of the model's files.
     std::vector<int32_t> registered_;

@@ -1,0 +1,65 @@
+#include "base/name_index.h"
+
+#include <bit>
+#include <functional>
+
+size_t nameHash(std::string_view name)
+{
+    return std::hash<std::string_view>{}(name);
+}
+
+size_t NameIndex::home(size_t hash) const
+{
+    // From the bits a slot keeps, so that a larger array places them again;
+    // Fibonacci hashing takes the high bits of the product, which mix them all.
+    const uint64_t key = uint64_t(uint32_t(hash)) * 0x9E3779B97F4A7C15u;
+    return size_t(key >> (64 - std::countr_zero(slots_.size())));
+}
+
+size_t NameIndex::freeSlot(size_t hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    size_t i = home(hash);
+    while (slots_[i].number != kNone)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void NameIndex::add(size_t hash, uint32_t number)
+{
+    if (2 * (used_ + 1) > slots_.size())
+        rehash(slots_.empty() ? 32 : 2 * slots_.size());
+    slots_[freeSlot(hash)] = {uint32_t(hash), number};
+    ++used_;
+}
+
+void NameIndex::remove(size_t hash, uint32_t number)
+{
+    if (slots_.empty())
+        return;
+    const size_t mask = slots_.size() - 1;
+    size_t hole = home(hash);
+    for (; slots_[hole].number != number; hole = (hole + 1) & mask)
+        if (slots_[hole].number == kNone)
+            return;
+    // Moves back each later slot of the run whose probe passes the hole, so
+    // that no probe stops short at it.
+    for (size_t next = (hole + 1) & mask; slots_[next].number != kNone; next = (next + 1) & mask) {
+        const size_t wanted = home(slots_[next].hash);
+        if (((next - wanted) & mask) >= ((next - hole) & mask)) {
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+    }
+    slots_[hole] = Slot();
+    --used_;
+}
+
+void NameIndex::rehash(size_t slots)
+{
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    for (const Slot& slot : old)
+        if (slot.number != kNone)
+            slots_[freeSlot(slot.hash)] = slot;
+}
