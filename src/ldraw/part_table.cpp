@@ -54,8 +54,9 @@ static_assert(std::is_trivially_copyable_v<LineRecord> && std::is_trivially_dest
 // Chunks double from the first size up to the largest, which with its link
 // and the allocator's header stays below 128 kB: a larger block would come
 // from the system, and go back to it, each time (see
-// returnLargeBlocksToSystem).
-constexpr uint32_t kFirstChunk = 8;
+// returnLargeBlocksToSystem). The first is small: a model of thousands of
+// sub-models holds all their lines at once, and many hold a few lines.
+constexpr uint32_t kFirstChunk = 2;
 constexpr uint32_t kLargestChunk = 2047;
 
 }  // namespace
@@ -85,6 +86,8 @@ LineRecord* LineList::at(size_t i) const
 void LineList::push_back(const LineRecord& record)
 {
     static_assert(sizeof(Chunk) % alignof(LineRecord) == 0);
+    if (size_ == UINT32_MAX)
+        throw std::bad_alloc();
     if (!last_ || used_ == last_->capacity) {
         uint32_t capacity = last_ ? std::min(2 * last_->capacity, kLargestChunk) : kFirstChunk;
         auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + capacity * sizeof(LineRecord)));

@@ -128,7 +128,9 @@ private:
 
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
-    size_t size_ = 0;
+    // 32 bits, as used_: every entry holds a list, and a model of thousands
+    // of sub-models holds as many entries.
+    uint32_t size_ = 0;
     uint32_t used_ = 0;  // lines in the last chunk
 };
 
@@ -174,9 +176,9 @@ struct PartEntry {
     bool isStud = false;
     bool hasSlope = false;
 
-    // Internal entries only.
-    PartEntry* parent = nullptr;
+    // Internal entries only; the kind beside the flags, where it takes no room of its own.
     int16_t parentBlockKind = 0;
+    PartEntry* parent = nullptr;
 
     const std::string& commentOf(const LineRecord& line) const { return comments[line.comment]; }
 };
