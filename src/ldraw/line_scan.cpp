@@ -180,8 +180,8 @@ static int64_t significantDigits(const char* first, const char* last)
 // Appends the run of digits at q to mantissa; the end of the run.
 static const char* takeDigits(const char* q, uint64_t& mantissa)
 {
-    for (; isDigit(*q); ++q)
-        mantissa = mantissa * 10 + uint64_t(*q - '0');
+    for (unsigned digit; (digit = uint8_t(*q) - unsigned('0')) < 10; ++q)
+        mantissa = mantissa * 10 + digit;
     return q;
 }
 
@@ -236,13 +236,47 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
     return q;
 }
 
+// The end of a token: white space or the NUL after the text.
+static constexpr auto tokenEndTable = [] {
+    std::array<bool, 256> table = spaceTable;
+    table[0] = true;
+    return table;
+}();
+
+// The common token: a minus, at most seven digits with at most one point
+// among them, white space or the end after it. The mantissa and the power
+// of ten are then exact floats, their quotient the float nearest to the
+// value. Null for any other token.
+[[gnu::always_inline]] static inline const char* scanCommonDecimal(const char* start, float& converted)
+{
+    bool negative = *start == '-';
+    const char* whole = start + negative;
+    uint64_t mantissa = 0;
+    const char* q = takeDigits(whole, mantissa);
+    size_t digits = size_t(q - whole);
+    size_t fractionDigits = 0;
+    if (*q == '.') {
+        const char* fraction = q + 1;
+        q = takeDigits(fraction, mantissa);
+        fractionDigits = size_t(q - fraction);
+        digits += fractionDigits;
+    }
+    if (!tokenEndTable[uint8_t(*q)] || digits - 1 >= 7)
+        return nullptr;  // no digit (a wrap) or more than seven
+    converted = std::bit_cast<float>(std::bit_cast<uint32_t>(float(mantissa) / floatPowersOfTen[fractionDigits]) ^
+                                     (uint32_t(negative) << 31));
+    return q;
+}
+
 // One "%f" at p, which moves past what it converted; false when it fails.
 [[gnu::always_inline]] static inline bool convertFloat(const char*& p, float& value)
 {
     const char* start = skipSpace(p);
-    if (*start == '\0')
+    const char* next = scanCommonDecimal(start, value);
+    if (!next && *start == '\0')
         return false;  // most lines end before the pattern does
-    const char* next = scanPlainDecimal(start, value);
+    if (!next)
+        next = scanPlainDecimal(start, value);
     if (!next)
         next = sscanfFloat(start, value);
     if (!next)
