@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ldraw/line_scan.h"
 #include "support/test_support.h"
@@ -243,6 +244,57 @@ TEST(LineScan, GeneratedLinesScanAsSscanfScansThem)
     LineGenerator generator;
     for (int i = 0; i < 4000; ++i) {
         expectLikeSscanf(generator.line());
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+// Every token of up to four characters built from digits, point, signs and
+// an exponent letter, followed by white space, the end of the line or a
+// byte that ends no token: where a short number stops being plain.
+TEST(LineScan, EveryShortTokenScansAsSscanfScansIt)
+{
+    const std::string pieces = "09.-+e";
+    const char* const afters[] = {" 1", "\t2", "", "x", "\x01", "\xa0", ".5"};
+    std::vector<std::string> tokens = {""};
+    for (size_t begin = 0, length = 1; length <= 4; ++length) {
+        size_t end = tokens.size();
+        for (size_t i = begin; i < end; ++i)
+            for (char piece : pieces)
+                tokens.push_back(tokens[i] + piece);
+        begin = end;
+    }
+    for (const char* after : afters) {
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            expectLikeSscanf("3 16 " + tokens[i] + after + " 2");
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// Numbers of one to nine digits, the point anywhere or nowhere, mostly of
+// the length that lines of real files hold.
+TEST(LineScan, RandomShortNumbersScanAsSscanfScansThem)
+{
+    std::mt19937 random(7230);
+    auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = "4 16";
+        for (int n = 0; n < 12; ++n) {
+            std::string token = pick(3) == 0 ? "-" : pick(20) == 0 ? "+" : "";
+            int digits = 1 + pick(9);
+            int point = pick(digits + 2);  // past the digits: no point
+            for (int d = 0; d < digits; ++d) {
+                if (d == point)
+                    token += '.';
+                token += char('0' + (pick(4) == 0 ? 0 : pick(10)));
+            }
+            if (point == digits)
+                token += '.';
+            line += (pick(8) == 0 ? "\t" : " ") + token;
+        }
+        expectLikeSscanf(line);
         if (testing::Test::HasFailure())
             return;
     }
