@@ -25,6 +25,17 @@ static bool isSpace(char c)
     return spaceTable[static_cast<unsigned char>(c)];
 }
 
+// Whether c ends a token: white space or the NUL after the text.
+static bool endsToken(char c)
+{
+    static constexpr auto table = [] {
+        std::array<bool, 256> ends = spaceTable;
+        ends[0] = true;
+        return ends;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
+
 static bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -59,7 +70,7 @@ bool ScanCursor::readWord(std::string_view* word)
 {
     const char* start = skipSpace(p_);
     const char* end = start;
-    while (*end != '\0' && !isSpace(*end))
+    while (!endsToken(*end))
         ++end;
     if (end == start)
         return false;
@@ -222,7 +233,7 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
                 written = written * 10 + (*q - '0');
         exponent += negativeExponent ? -written : written;
     }
-    if (*q != '\0' && !isSpace(*q))
+    if (!endsToken(*q))
         return nullptr;
     if (digitCount > 19 && significantDigits(digits, digitsEnd) > 19) {
         converted = strtofOutOfLine(start);  // more digits than the mantissa holds
@@ -235,13 +246,6 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
     }
     return q;
 }
-
-// The end of a token: white space or the NUL after the text.
-static constexpr auto tokenEndTable = [] {
-    std::array<bool, 256> table = spaceTable;
-    table[0] = true;
-    return table;
-}();
 
 // The common token: a minus, at most seven digits with at most one point
 // among them, white space or the end after it. The mantissa and the power
@@ -261,7 +265,7 @@ static constexpr auto tokenEndTable = [] {
         fractionDigits = size_t(q - fraction);
         digits += fractionDigits;
     }
-    if (!tokenEndTable[uint8_t(*q)] || digits - 1 >= 7)
+    if (!endsToken(*q) || digits - 1 >= 7)
         return nullptr;  // no digit (a wrap) or more than seven
     converted = std::bit_cast<float>(std::bit_cast<uint32_t>(float(mantissa) / floatPowersOfTen[fractionDigits]) ^
                                      (uint32_t(negative) << 31));
