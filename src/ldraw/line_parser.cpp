@@ -162,7 +162,7 @@ bool fileRead(FileReader& r, uint32_t& number)
     if (r.takenHere[number])
         return true;
     if (r.readInRun[number] < 0) {
-        const PartEntry* entry = r.run.parts.find(name);
+        const PartEntry* entry = r.run.parts.find(name, r.nameHash);
         r.readInRun[number] = entry && entry->read;
         r.read.readFiles.push_back({number, bool(r.readInRun[number])});
     }

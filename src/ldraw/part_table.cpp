@@ -26,10 +26,10 @@ bool isStudName(std::string_view name)
 
 constexpr size_t kLongestName = 255;
 
-// A fresh entry of the name; false when memory ran out for the name.
+// Names an entry that is fresh (new, or a free slot, which is reset when
+// freed); false when memory ran out for the name.
 bool startEntry(PartEntry& entry, std::string_view name)
 {
-    entry = PartEntry();
     try {
         entry.name = name;
     } catch (const std::bad_alloc&) {
@@ -142,9 +142,9 @@ void releaseLines(PartEntry& entry)
 }
 
 template <class Table>
-auto* PartTable::lookUp(Table& table, std::string_view name)
+auto* PartTable::lookUp(Table& table, std::string_view name, size_t hash)
 {
-    const uint32_t found = table.indexed(name, nameHash(name));
+    const uint32_t found = table.indexed(name, hash);
     if (found != NameIndex::kNone)
         return &table.slot(int32_t(found));
     if (!table.modelSection_.empty() && name == table.modelSection_)
@@ -152,9 +152,9 @@ auto* PartTable::lookUp(Table& table, std::string_view name)
     return decltype(&table.model())(nullptr);
 }
 
-const PartEntry* PartTable::find(std::string_view name) const
+const PartEntry* PartTable::find(std::string_view name, size_t hash) const
 {
-    return lookUp(*this, name);
+    return lookUp(*this, name, hash);
 }
 
 PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagnostics)
@@ -163,7 +163,8 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         diagnostics.printMessageFormatted("Name too long '%.*s'.", int(name.size()), name.data());
         return nullptr;
     }
-    if (PartEntry* known = lookUp(*this, name))
+    const size_t hash = nameHash(name);
+    if (PartEntry* known = lookUp(*this, name, hash))
         return known;
     int32_t number;
     if (!freeSlots_.empty()) {
@@ -192,7 +193,7 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         freeSlots_.insert(number);
         return nullptr;
     }
-    index(number);
+    index(number, hash);
     return &slot(number);
 }
 
@@ -208,9 +209,9 @@ bool PartTable::setModelName(std::string_view name)
     modelSection_.clear();
     try {
         model.name = name;
-        index(0);
+        index(0, nameHash(model.name));
     } catch (const std::bad_alloc&) {
-        model.name.clear();
+        model = PartEntry();
         freeSlots_.insert(0);
         return false;
     }
@@ -250,10 +251,9 @@ uint32_t PartTable::indexed(std::string_view name, size_t hash) const
     return index_.find(name, hash, [this](uint32_t k) -> std::string_view { return slot(int32_t(k)).name; });
 }
 
-void PartTable::index(int32_t number)
+void PartTable::index(int32_t number, size_t hash)
 {
     const std::string& name = slot(number).name;
-    const size_t hash = nameHash(name);
     const uint32_t holder = indexed(name, hash);
     if (holder != NameIndex::kNone) {
         if (int32_t(holder) < number)

@@ -197,7 +197,9 @@ public:
     // '%s'." or an out-of-memory message.
     PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
     // The entry findOrAdd would find, without registering anything; null when none.
-    const PartEntry* find(std::string_view name) const;
+    const PartEntry* find(std::string_view name) const { return find(name, nameHash(name)); }
+    // The same for a name whose nameHash is known.
+    const PartEntry* find(std::string_view name, size_t hash) const;
     // Slot 0 holds the model under the name it was given; false when memory ran out.
     bool setModelName(std::string_view name);
     // Another name of the model, that of its file's first section, under
@@ -218,10 +220,11 @@ public:
 private:
     // The entry of a name, when the table holds one; Table is PartTable or const PartTable.
     template <class Table>
-    static auto* lookUp(Table& table, std::string_view name);
+    static auto* lookUp(Table& table, std::string_view name, size_t hash);
     // The slot that holds the name in the index, or NameIndex::kNone.
     uint32_t indexed(std::string_view name, size_t hash) const;
-    void index(int32_t slot);
+    // hash: that of the slot's name.
+    void index(int32_t slot, size_t hash);
     void unindex(int32_t slot);
     void release(int32_t slot);
 
@@ -230,7 +233,7 @@ private:
     std::deque<PartEntry> slots_;
     // The lowest slot holding each name, so that a lookup scans nothing.
     NameIndex index_;
-    std::set<int32_t> freeSlots_;
+    std::set<int32_t> freeSlots_;  // each holds a fresh entry
     // The slots given out since the last release of the model's files.
     std::vector<int32_t> registered_;
     // The slot whose name the model's slot 0 holds too, or -1.
