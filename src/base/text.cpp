@@ -20,8 +20,12 @@ void removeTrailingBlanks(std::string& text)
 
 std::string_view skipBlanks(std::string_view text)
 {
-    size_t start = text.find_first_not_of(" \t");
-    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+    // A loop of its own: find_first_not_of searches the set for every byte,
+    // and every line of every file comes through here.
+    size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    return text.substr(start);
 }
 
 void removeTrailingSeparators(std::string& text)
