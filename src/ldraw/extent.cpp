@@ -30,12 +30,13 @@ struct Placement {
 
 Placement placementOf(const LineGeometry& g)
 {
+    const float position[3] = {g.row[3].x, g.row[3].y, g.row[3].z};
     Placement p;
     for (int i = 0; i < 3; ++i) {
         p.m[i][0] = g.row[i].x;
         p.m[i][1] = g.row[i].y;
         p.m[i][2] = g.row[i].z;
-        p.m[i][3] = component(g.row[3], i);
+        p.m[i][3] = position[i];
     }
     return p;
 }
