@@ -14,14 +14,6 @@
 
 namespace {
 
-// What a line is compared by: its file, type and name, and a hash of its
-// values that the order of interchangeable vertices does not change.
-struct LineKey {
-    const LineRecord* line = nullptr;
-    const PartEntry* file = nullptr;
-    uint64_t hash = 0;
-};
-
 uint64_t mix(uint64_t h)
 {
     h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9u;
@@ -38,27 +30,25 @@ bool canonicalValue(float v, float& out)
     return true;
 }
 
-// The bits of a value with -0.0 as 0.0; false for a NaN.
-bool canonicalBits(float v, uint32_t& bits)
+// The bits of a value with -0.0 as 0.0.
+uint32_t valueBits(float v)
 {
-    std::memcpy(&bits, &v, sizeof bits);
-    uint32_t magnitude = bits & 0x7fffffffu;
-    if (magnitude > 0x7f800000u)
-        return false;
-    if (magnitude == 0)
-        bits = 0;
-    return true;
+    const float canonical = v + 0.0f;  // -0.0 + 0.0 is 0.0
+    uint32_t bits;
+    std::memcpy(&bits, &canonical, sizeof bits);
+    return bits;
 }
 
 // Spread well enough that sums of them rarely meet; the line's hash is mixed at the end.
-bool pointHash(const Vec3& p, uint64_t& hash)
+uint64_t pointHash(const Vec3& p)
 {
-    uint32_t x, y, z;
-    if (!canonicalBits(p.x, x) || !canonicalBits(p.y, y) || !canonicalBits(p.z, z))
-        return false;
-    uint64_t xy = (uint64_t(x) << 32 | y) * 0x9e3779b97f4a7c15u;
-    hash = (xy ^ (xy >> 29)) + uint64_t(z) * 0xc2b2ae3d27d4eb4fu;
-    return true;
+    uint64_t xy = (uint64_t(valueBits(p.x)) << 32 | valueBits(p.y)) * 0x9e3779b97f4a7c15u;
+    return (xy ^ (xy >> 29)) + uint64_t(valueBits(p.z)) * 0xc2b2ae3d27d4eb4fu;
+}
+
+bool holdsNaN(const Vec3& p)
+{
+    return std::isnan(p.x) | std::isnan(p.y) | std::isnan(p.z);
 }
 
 using Point = std::array<float, 3>;
@@ -101,9 +91,13 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
         return false;
     uint64_t points[4];
     int count = line.type == 1 || line.type == 5 ? 4 : line.type;
-    for (int i = 0; i < count; ++i)
-        if (!pointHash(line.m.row[i], points[i]))
-            return false;
+    bool nan = false;
+    for (int i = 0; i < count; ++i) {
+        nan |= holdsNaN(line.m.row[i]);
+        points[i] = pointHash(line.m.row[i]);
+    }
+    if (nan)
+        return false;
     uint64_t h = reinterpret_cast<uintptr_t>(&file) * 0xff51afd7ed558ccdu + uint64_t(line.type);
     if (line.type == 1) {
         for (uint64_t point : points)
@@ -119,10 +113,9 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
     return true;
 }
 
-// stored: a line of the key's file and type with the key's hash.
-bool sameLine(const LineKey& key, const LineRecord& stored)
+// stored: a line of line's file and type with its hash.
+bool sameLine(const LineRecord& line, const LineRecord& stored)
 {
-    const LineRecord& line = *key.line;
     if (line.type == 1) {
         for (int i = 0; i < 4; ++i)
             if (!sameVertex(line.m.row[i], stored.m.row[i]))
@@ -135,21 +128,21 @@ bool sameLine(const LineKey& key, const LineRecord& stored)
     return std::memcmp(a, b, sizeof a) == 0;
 }
 
-// Open addressing with linear probing, the table at most half full.
+// Open addressing with linear probing, the table at most half full. Each
+// physical file begins with a small part of the table, so that the table of
+// a typical file stays within the caches.
 constexpr size_t kFirstSlots = 64;
+// The room a large file took is given back: it would stay taken for the
+// rest of the run.
 constexpr size_t kKeptSlots = 4096;
 
 }  // namespace
 
 class DuplicateIndex {
 public:
-    bool contains(const LineKey& key) const;
-    void insert(const LineKey& key, const LineRecord& stored);
+    bool contains(const PartEntry& file, const LineRecord& line) const;
+    void insert(const PartEntry& file, const LineRecord& stored);
     void clear();
-
-    // The hash of a line as hashLine gives it, kept for the last line so that
-    // a line checked and then stored is hashed once.
-    bool hashOf(const PartEntry& file, const LineRecord& line, uint64_t& hash) const;
 
 private:
     // The lines stored, in the order they came.
@@ -158,26 +151,18 @@ private:
         const PartEntry* file;
         uint64_t hash;
     };
-    // Small, so that the table of a file of thousands of lines stays within
-    // the caches; slots of another generation are free, so that clearing
-    // takes no time.
+    // Slots of another generation are free, so that emptying the table takes
+    // no time.
     struct Slot {
         uint32_t tag;  // the hash's high half
         uint32_t generation;
         uint32_t stored;
     };
 
-    // The slot of a line identical to key's, or the free slot where it goes.
-    size_t findSlot(const LineKey& key) const;
-    bool isFree(const Slot& slot) const { return slot.generation != generation_; }
-    void grow();
-
-    std::vector<Slot> slots_;
-    std::vector<Stored> stored_;
-    uint32_t generation_ = 1;
-
-    // The last line hashed, and its hash.
-    struct Hashed {
+    static constexpr size_t kUnknown = size_t(-1);
+    // The last line looked at: a line checked and then stored is hashed and
+    // looked for once.
+    struct Looked {
         bool valid = false;
         bool hashable = false;
         const PartEntry* file = nullptr;
@@ -185,11 +170,28 @@ private:
         LineGeometry m;
         uint32_t name = 0;
         uint64_t hash = 0;
+        // The slot of a line identical to it, or the free slot where it goes;
+        // kUnknown until it is looked for, and again after the table grows.
+        size_t slot = kUnknown;
     };
-    mutable Hashed last_;
+
+    // The memory of the last line, made for line.
+    const Looked& look(const PartEntry& file, const LineRecord& line) const;
+    // The slot of a line identical to the one looked at, or the free slot where it goes.
+    size_t findSlot(const LineRecord& line) const;
+    bool isFree(const Slot& slot) const { return slot.generation != generation_; }
+    // Frees every slot.
+    void newGeneration();
+    void grow();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;  // the slots in use, from the first on: a power of two
+    std::vector<Stored> stored_;
+    uint32_t generation_ = 1;
+    mutable Looked last_;
 };
 
-bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, uint64_t& hash) const
+const DuplicateIndex::Looked& DuplicateIndex::look(const PartEntry& file, const LineRecord& line) const
 {
     const uint32_t placed = line.type == 1 ? line.name : 0;
     if (!last_.valid || last_.file != &file || last_.type != line.type ||
@@ -200,76 +202,89 @@ bool DuplicateIndex::hashOf(const PartEntry& file, const LineRecord& line, uint6
         last_.m = line.m;
         last_.name = placed;
         last_.valid = true;
+        last_.slot = kUnknown;
     }
-    hash = last_.hash;
-    return last_.hashable;
+    if (last_.hashable && last_.slot == kUnknown && used_ != 0)
+        last_.slot = findSlot(line);
+    return last_;
 }
 
-size_t DuplicateIndex::findSlot(const LineKey& key) const
+size_t DuplicateIndex::findSlot(const LineRecord& line) const
 {
-    size_t mask = slots_.size() - 1;
-    uint32_t tag = uint32_t(key.hash >> 32);
-    for (size_t i = size_t(key.hash) & mask;; i = (i + 1) & mask) {
+    const uint64_t hash = last_.hash;
+    size_t mask = used_ - 1;
+    uint32_t tag = uint32_t(hash >> 32);
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (isFree(slot))
             return i;
         if (slot.tag == tag) {
             const Stored& stored = stored_[slot.stored];
-            if (stored.hash == key.hash && stored.file == key.file && stored.line->type == key.line->type &&
-                sameLine(key, *stored.line))
+            if (stored.hash == hash && stored.file == last_.file && stored.line->type == line.type &&
+                sameLine(line, *stored.line))
                 return i;
         }
     }
 }
 
-bool DuplicateIndex::contains(const LineKey& key) const
+bool DuplicateIndex::contains(const PartEntry& file, const LineRecord& line) const
 {
-    return !slots_.empty() && !isFree(slots_[findSlot(key)]);
+    const Looked& looked = look(file, line);
+    return looked.slot != kUnknown && !isFree(slots_[looked.slot]);
 }
 
-void DuplicateIndex::insert(const LineKey& key, const LineRecord& stored)
+void DuplicateIndex::insert(const PartEntry& file, const LineRecord& stored)
 {
-    if (2 * (stored_.size() + 1) > slots_.size())
+    if (!look(file, stored).hashable)
+        return;
+    if (2 * (stored_.size() + 1) > used_) {
         grow();
-    Slot& slot = slots_[findSlot(key)];
+        look(file, stored);
+    }
+    Slot& slot = slots_[last_.slot];
     if (isFree(slot)) {
-        stored_.push_back({&stored, key.file, key.hash});
-        slot = {uint32_t(key.hash >> 32), generation_, uint32_t(stored_.size() - 1)};
+        stored_.push_back({&stored, &file, last_.hash});
+        slot = {uint32_t(last_.hash >> 32), generation_, uint32_t(stored_.size() - 1)};
     }
 }
 
 void DuplicateIndex::clear()
 {
     last_.valid = false;
-    // The room a large file took would scatter a small file's lines over
-    // more memory than the caches hold.
+    stored_.clear();
     if (slots_.size() > kKeptSlots) {
         std::vector<Slot>().swap(slots_);
         std::vector<Stored>().swap(stored_);
-        return;
     }
-    stored_.clear();
+    used_ = std::min(kFirstSlots, slots_.size());
+    newGeneration();
+}
+
+void DuplicateIndex::newGeneration()
+{
     if (++generation_ == 0) {
-        // After four billion files, a slot's generation could come round again.
+        // After four billion, a slot's generation could come round again.
         std::fill(slots_.begin(), slots_.end(), Slot{0, 0, 0});
         generation_ = 1;
     }
 }
 
+// The lines stored go again into twice the slots.
 void DuplicateIndex::grow()
 {
-    stored_.reserve(std::max(kFirstSlots, 2 * slots_.size()) / 2);
-    std::vector<Slot> slots(std::max(kFirstSlots, 2 * slots_.size()), Slot{0, 0, 0});
-    slots.swap(slots_);
-    size_t mask = slots_.size() - 1;
-    for (const Slot& slot : slots) {
-        if (isFree(slot))
-            continue;
-        size_t i = size_t(stored_[slot.stored].hash) & mask;
+    used_ = std::max(kFirstSlots, 2 * used_);
+    if (slots_.size() < used_)
+        slots_.resize(used_, Slot{0, 0, 0});
+    stored_.reserve(used_ / 2);
+    newGeneration();
+    size_t mask = used_ - 1;
+    for (size_t k = 0; k < stored_.size(); ++k) {
+        size_t i = size_t(stored_[k].hash) & mask;
         while (!isFree(slots_[i]))
             i = (i + 1) & mask;
-        slots_[i] = slot;
+        slots_[i] = {uint32_t(stored_[k].hash >> 32), generation_, uint32_t(k)};
     }
+    last_.slot = kUnknown;
 }
 
 void DuplicateIndexDeleter::operator()(DuplicateIndex* index) const
@@ -289,18 +304,13 @@ void clearDuplicateIndex(DuplicateIndex& index)
 
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
 {
-    uint64_t hash;
-    if (!index.hashOf(file, line, hash))
-        return false;
-    return index.contains(LineKey{&line, &file, hash});
+    return index.contains(file, line);
 }
 
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
 {
     try {
-        uint64_t hash;
-        if (index.hashOf(file, line, hash))
-            index.insert(LineKey{&line, &file, hash}, line);
+        index.insert(file, line);
     } catch (const std::bad_alloc&) {
         return false;
     }

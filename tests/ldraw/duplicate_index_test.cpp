@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -147,14 +148,16 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
     EXPECT_GT(found, 1000);
 }
 
-// The index serves one physical file after another.
+// The index serves one physical file after another, small ones in the room
+// a large one left and after a very large one gave its room back.
 TEST(DuplicateIndex, ClearingForgetsEveryLine)
 {
     PartEntry file;
     DuplicateIndexPtr index = createDuplicateIndex();
     std::deque<LineRecord> kept;
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 1000; ++i) {
+    const int fileLines[] = {1000, 1000, 10, 20000, 40, 1000};
+    for (int round = 0; round < int(std::size(fileLines)); ++round) {
+        for (int i = 0; i < fileLines[round]; ++i) {
             LineRecord edge;
             edge.type = 2;
             edge.m.row[1].x = float(i);
