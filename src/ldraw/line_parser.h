@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +58,9 @@ struct FileRead {
     std::string modelSection;
     size_t modelSectionAt = 0;
     PartEntry lines;  // the file's own lines, comments and blocks
-    std::deque<ReadSection> sections;  // every later FILE section that takes lines
+    // Every later FILE section that takes lines; a list, since most reads
+    // have none and a read is moved from hand to hand.
+    std::list<ReadSection> sections;
     std::vector<ColorDefinition> colorDefinitions;  // that take effect, in order
     std::vector<int32_t> colors;  // of its stored lines, in order of first use
     std::vector<LightSource> lights;
