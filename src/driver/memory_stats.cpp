@@ -4,8 +4,9 @@
 
 namespace {
 
-// The samples take at most about a fiftieth of the run's time.
-constexpr int kTimeBetweenSamplesPerCost = 50;
+// The samples take at most about a two-hundredth of the run's time; the
+// peak moves little between samples so close together.
+constexpr int kTimeBetweenSamplesPerCost = 200;
 
 }  // namespace
 
