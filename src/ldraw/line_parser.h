@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -54,7 +53,7 @@ struct FileRead {
     // The names its lines place and its sections take, in the order a run
     // registers them; the model's first section is named after the first
     // modelSectionAt of them.
-    std::deque<std::string> names;
+    std::vector<std::string> names;
     std::string modelSection;
     size_t modelSectionAt = 0;
     PartEntry lines;  // the file's own lines, comments and blocks
