@@ -134,7 +134,7 @@ bool sameLine(const LineRecord& line, const LineRecord& stored)
 constexpr size_t kFirstSlots = 64;
 // The room a large file took is given back: it would stay taken for the
 // rest of the run.
-constexpr size_t kKeptSlots = 4096;
+constexpr size_t kKeptSlots = 16384;
 
 }  // namespace
 
@@ -274,7 +274,7 @@ void DuplicateIndex::grow()
 {
     used_ = std::max(kFirstSlots, 2 * used_);
     if (slots_.size() < used_)
-        slots_.resize(used_, Slot{0, 0, 0});
+        slots_.assign(used_, Slot{0, 0, 0});  // every line goes in again: nothing to copy
     stored_.reserve(used_ / 2);
     newGeneration();
     size_t mask = used_ - 1;
