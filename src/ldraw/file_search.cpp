@@ -25,14 +25,19 @@ std::optional<FoundFile> tryOpen(const FileSearch& search, std::string path, Lib
             c = '/';
     if (path.size() > kMaxPathLength)
         return std::nullopt;
-    std::string onDisk = search.lookup.resolve(path);
+    bool regularFile;
+    std::string onDisk = search.lookup.resolve(path, regularFile);
     if (onDisk.empty())
         return std::nullopt;
     FoundFile found{{}, std::move(onDisk), place, 0, true};
     // A library's files open at the first try: no look before.
     if (open && (found.file = platform::openForReading(found.path, found.size)))
         return found;
-    const platform::FileKind kind = platform::fileKind(found.path, found.size);
+    // Found by a lookup that saw it to be a regular file: no other look.
+    if (!open && regularFile)
+        return found;
+    uint64_t size;
+    const platform::FileKind kind = platform::fileKind(found.path, size);
     if (kind == platform::FileKind::Directory)
         return std::nullopt;
     // A link that leads nowhere, or a file that would not open, ends the search too.

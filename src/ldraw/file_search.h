@@ -14,7 +14,7 @@ struct FoundFile {
     platform::FileDescriptor file;
     std::string path;  // as opened, spelled as on disk
     LibraryPlace place = LibraryPlace::ModelFolder;
-    uint64_t size = 0;  // when it was found
+    uint64_t size = 0;  // when it was opened
     // False for a file that is there but cannot be read (no permission, a
     // FIFO or a device): the search ends at it all the same.
     bool readable = true;
@@ -30,5 +30,6 @@ struct FileSearch {
 // The extensions "", ".dat", ".mpd" in turn, each over the four places.
 // Nothing when no place holds the file; folders are not files.
 std::optional<FoundFile> openPartFile(const FileSearch& search, std::string_view name);
-// Where the search finds the file, without opening it (file stays empty).
+// Where the search finds the file, without opening it (file stays empty, and
+// size unknown).
 std::optional<FoundFile> locatePartFile(const FileSearch& search, std::string_view name);

@@ -617,15 +617,15 @@ size_t nameHash(std::string_view name)
 
 }  // namespace
 
-bool PathLookup::Listing::holds(std::string_view name) const
+size_t PathLookup::Listing::slotOf(std::string_view name) const
 {
     if (table.empty())
-        return false;
+        return kMissing;
     const size_t mask = table.size() - 1;
     for (size_t i = nameHash(name) & mask; table[i] != 0; i = (i + 1) & mask)
         if (name == names.c_str() + (table[i] - 1))
-            return true;
-    return false;
+            return i;
+    return kMissing;
 }
 
 const PathLookup::Listing* PathLookup::listed(const std::string& directory)
@@ -645,6 +645,7 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
     if (DIR* dir = openDirectory(directory)) {
         listing.readable = true;
         std::vector<uint32_t> starts;
+        std::vector<bool> regular;
         while (struct dirent* e = readdir(dir)) {
             std::string name = e->d_name;
             std::string folded = foldCase(name);
@@ -655,16 +656,19 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
             }
             starts.push_back(uint32_t(listing.names.size()));
             listing.names.append(name).push_back('\0');
+            regular.push_back(e->d_type == DT_REG);
         }
         closedir(dir);
         // At most half full, so that a search ends soon.
         listing.table.assign(std::bit_ceil(2 * starts.size() + 1), 0);
+        listing.regularFile.assign(listing.table.size(), false);
         const size_t mask = listing.table.size() - 1;
-        for (uint32_t start : starts) {
-            size_t i = nameHash(listing.names.c_str() + start) & mask;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            size_t i = nameHash(listing.names.c_str() + starts[k]) & mask;
             while (listing.table[i] != 0)
                 i = (i + 1) & mask;
-            listing.table[i] = start + 1;
+            listing.table[i] = starts[k] + 1;
+            listing.regularFile[i] = regular[k];
         }
     }
     std::lock_guard lock(mutex_);
@@ -673,10 +677,17 @@ const PathLookup::Listing& PathLookup::listing(const std::string& directory)
 
 std::string PathLookup::resolve(const std::string& path)
 {
+    bool regularFile;
+    return resolve(path, regularFile);
+}
+
+std::string PathLookup::resolve(const std::string& path, bool& regularFile)
+{
+    regularFile = false;
     // The folder part of a path (through its last "/") is resolved once.
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
-        return resolveFrom(std::string(), 0, path);
+        return resolveFrom(std::string(), 0, path, regularFile);
     std::string folder;
     bool known = false;
     {
@@ -686,17 +697,19 @@ std::string PathLookup::resolve(const std::string& path)
             folder = found->second;
     }
     if (!known) {
-        folder = resolveFrom(std::string(), 0, path.substr(0, slash + 1));
+        bool folderIsFile;
+        folder = resolveFrom(std::string(), 0, path.substr(0, slash + 1), folderIsFile);
         std::lock_guard lock(mutex_);
         folders_.emplace(path.substr(0, slash + 1), folder);
     }
     if (folder.empty())
         return std::string();
-    return resolveFrom(std::move(folder), slash + 1, path);
+    return resolveFrom(std::move(folder), slash + 1, path, regularFile);
 }
 
-std::string PathLookup::resolveFrom(std::string resolved, size_t start, const std::string& path)
+std::string PathLookup::resolveFrom(std::string resolved, size_t start, const std::string& path, bool& regularFile)
 {
+    regularFile = false;
     if (start == 0 && !path.empty() && path[0] == '/') {
         resolved = "/";
         start = 1;
@@ -707,26 +720,32 @@ std::string PathLookup::resolveFrom(std::string resolved, size_t start, const st
             end = path.size();
         std::string component = path.substr(start, end - start);
         bool last = end == path.size();
+        regularFile = false;
+        struct stat st;
         if (component.empty() || component == "." || component == "..") {
             resolved += component;
         } else {
             std::string directory = resolved.empty() ? "." : resolved;
+            size_t slot;
             // A name as written is found without listing its folder, which
             // for a library's parts holds thousands of names.
-            if (!listed(directory) && pathExists(resolved + component)) {
+            if (!listed(directory) && lstat((resolved + component).c_str(), &st) == 0) {
                 resolved += component;
-            } else if (const Listing& entries = listing(directory); !entries.readable || entries.holds(component)) {
+                regularFile = S_ISREG(st.st_mode);
+            } else if (const Listing& entries = listing(directory); !entries.readable) {
                 resolved += component;
+            } else if ((slot = entries.slotOf(component)) != Listing::kMissing) {
+                resolved += component;
+                regularFile = entries.regularFile[slot];
             } else {
                 // Capitals come before small letters in byte order.
                 std::string folded = foldCase(component);
                 auto upper = entries.upperCase.find(folded);
-                if (upper != entries.upperCase.end())
-                    resolved += upper->second;
-                else if (entries.holds(folded))
-                    resolved += folded;
-                else
+                const std::string& onDisk = upper != entries.upperCase.end() ? upper->second : folded;
+                if ((slot = entries.slotOf(onDisk)) == Listing::kMissing)
                     return std::string();
+                resolved += onDisk;
+                regularFile = entries.regularFile[slot];
             }
         }
         if (!last)

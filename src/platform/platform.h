@@ -205,24 +205,32 @@ public:
     // The path as spelled on disk, or an empty text when some component
     // does not exist.
     std::string resolve(const std::string& path);
+    // As resolve; regularFile tells whether the lookup saw the last name to
+    // be a regular file (in its folder's listing, or in a look at it that
+    // does not follow links): a search needs no other look at it then.
+    std::string resolve(const std::string& path, bool& regularFile);
 
 private:
     // A folder's names in one text, found through a table of their places:
     // a listing of thousands of names takes a few blocks of memory.
     struct Listing {
+        static constexpr size_t kMissing = size_t(-1);
+
         bool readable = false;
         std::string names;            // each followed by a NUL
         std::vector<uint32_t> table;  // 1 + where a name starts in names, by its hash; 0: free
+        std::vector<bool> regularFile;  // by slot of table: listed as a regular file
         // Lower case -> the first name in byte order that has capitals and folds to it.
         std::unordered_map<std::string, std::string> upperCase;
 
-        bool holds(std::string_view name) const;
+        // The slot of name in table, or kMissing.
+        size_t slotOf(std::string_view name) const;
     };
     // Null while the directory has not been listed.
     const Listing* listed(const std::string& directory);
     const Listing& listing(const std::string& directory);
-    // resolved: what path resolves to before start.
-    std::string resolveFrom(std::string resolved, size_t start, const std::string& path);
+    // resolved: what path resolves to before start; regularFile as resolve's.
+    std::string resolveFrom(std::string resolved, size_t start, const std::string& path, bool& regularFile);
 
     struct ViewHash {
         using is_transparent = void;

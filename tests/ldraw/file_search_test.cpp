@@ -91,7 +91,7 @@ TEST_F(FileSearchTest, PathsUpToTheSystemLimitAreFound)
 }
 
 // Found in the model's folder but not to be read there: the search ends at
-// it, with its size only for a file, whether it opens the file or only finds it.
+// it, whether it opens the file or only finds it; the size is an opened file's.
 TEST_F(FileSearchTest, FileThatIsThereButCannotBeReadEndsTheSearch)
 {
     dir.write("lib/parts/link.dat", "parts copy");
@@ -112,7 +112,6 @@ TEST_F(FileSearchTest, FileThatIsThereButCannotBeReadEndsTheSearch)
     ASSERT_TRUE(located);
     EXPECT_TRUE(located->readable);
     EXPECT_FALSE(located->file);
-    EXPECT_EQ(located->size, 10u);
     std::optional<FoundFile> opened = openPartFile(search, "both.dat");
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->size, 10u);

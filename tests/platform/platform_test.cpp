@@ -140,6 +140,35 @@ TEST(PathLookup, FirstSpellingInByteOrderAlsoFromThreads)
         EXPECT_EQ(failure, "");
 }
 
+// Whether the lookup saw a name to be a regular file, with its folder listed
+// (a name found in another letter case lists it) and not yet listed.
+TEST(PathLookup, TellsARegularFileOnlyWhereItSawOne)
+{
+    test::TempDir dir;
+    for (const char* folder : {"listed/", "unlisted/"}) {
+        dir.write(std::string(folder) + "file.dat", "");
+        dir.write(std::string(folder) + "Upper.dat", "");
+        dir.write(std::string(folder) + "folder.dat/inside.dat", "");
+        std::filesystem::create_symlink(dir.file(std::string(folder) + "file.dat"),
+                                        dir.file(std::string(folder) + "link.dat"));
+        ASSERT_EQ(mkfifo(dir.file(std::string(folder) + "fifo.dat").c_str(), 0600), 0);
+    }
+    const std::string root = dir.path();
+    platform::PathLookup lookup;
+    ASSERT_EQ(lookup.resolve(root + "/listed/upper.dat"), root + "/listed/Upper.dat");
+    const std::pair<const char*, bool> cases[] = {
+        {"file.dat", true}, {"link.dat", false}, {"fifo.dat", false}, {"folder.dat", false}, {"folder.dat/", false},
+        {"upper.dat", true},  // last: it lists the folder
+    };
+    for (const char* folder : {"/listed/", "/unlisted/"})
+        for (const auto& [name, regular] : cases) {
+            SCOPED_TRACE(std::string(folder) + name);
+            bool regularFile = !regular;
+            EXPECT_NE(lookup.resolve(root + folder + name, regularFile), "");
+            EXPECT_EQ(regularFile, regular);
+        }
+}
+
 TEST(PathLookup, RelativePathsStartHere)
 {
     test::TempDir dir;
