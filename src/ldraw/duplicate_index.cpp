@@ -48,7 +48,7 @@ uint64_t pointHash(const Vec3& p)
 
 bool holdsNaN(const Vec3& p)
 {
-    return std::isnan(p.x) | std::isnan(p.y) | std::isnan(p.z);
+    return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
 }
 
 using Point = std::array<float, 3>;
@@ -89,25 +89,23 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
 {
     if (line.type < 1 || line.type > 5)
         return false;
-    uint64_t points[4];
-    int count = line.type == 1 || line.type == 5 ? 4 : line.type;
+    const Vec3* p = line.m.row;
+    const int count = line.type == 1 || line.type == 5 ? 4 : line.type;
     bool nan = false;
-    for (int i = 0; i < count; ++i) {
-        nan |= holdsNaN(line.m.row[i]);
-        points[i] = pointHash(line.m.row[i]);
-    }
+    for (int i = 0; i < count; ++i)
+        nan |= holdsNaN(p[i]);
     if (nan)
         return false;
     uint64_t h = reinterpret_cast<uintptr_t>(&file) * 0xff51afd7ed558ccdu + uint64_t(line.type);
     if (line.type == 1) {
-        for (uint64_t point : points)
-            h = (h ^ point) * 0x9e3779b97f4a7c15u;
+        for (int i = 0; i < 4; ++i)
+            h = (h ^ pointHash(p[i])) * 0x9e3779b97f4a7c15u;
         h ^= mix(line.name);
     } else if (line.type == 5) {
-        h = ((h ^ (points[0] + points[1])) * 0x9e3779b97f4a7c15u) ^ (points[2] + points[3]);
+        h = ((h ^ (pointHash(p[0]) + pointHash(p[1]))) * 0x9e3779b97f4a7c15u) ^ (pointHash(p[2]) + pointHash(p[3]));
     } else {
         for (int i = 0; i < count; ++i)
-            h += points[i];
+            h += pointHash(p[i]);
     }
     hash = mix(h);
     return true;
