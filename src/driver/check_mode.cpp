@@ -44,8 +44,7 @@ size_t sizeOf(const FileRead& read)
         size += sizeof name + name.size();
     for (const ReadSection& section : read.sections)
         size += sizeof section + 64 * section.content.lines.size();
-    for (const Report& report : read.reports.records)
-        size += sizeof report + report.text.size() + report.line.size();
+    size += sizeof(Report) * read.reports.records.size() + read.reports.texts.size();
     return size;
 }
 

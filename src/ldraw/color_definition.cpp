@@ -270,6 +270,6 @@ bool readColorFile(const std::string& path, const std::string& shownName, Palett
         else if (!isReservedColor(definition->code))
             palette.define(definition->code, definition->look);
     }
-    diagnostics.show(shownName, reports.records);
+    diagnostics.show(shownName, reports);
     return true;
 }

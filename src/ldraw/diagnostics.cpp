@@ -21,7 +21,7 @@ __attribute__((format(printf, 1, 0))) std::string formatMessage(const char* form
 }
 
 // As printf wrote "%s \"%s\" Line %u: %.*s: %.*s\n": the texts hold no NUL.
-void appendShown(std::string& out, const std::string& fileName, const Report& report)
+void appendShown(std::string& out, const std::string& fileName, const Reports& reports, const Report& report)
 {
     if (report.kind != ReportKind::Plain) {
         out += report.kind == ReportKind::Warning ? "WARNING \"" : "SKIPPING \"";
@@ -30,11 +30,11 @@ void appendShown(std::string& out, const std::string& fileName, const Report& re
         char number[16];
         out.append(number, std::to_chars(number, number + sizeof number, unsigned(report.lineNumber)).ptr);
         out += ": ";
-        out += report.text;
+        out += reports.text(report);
         out += ": ";
-        out += report.line;
+        out += reports.lineOf(report);
     } else {
-        out += report.text;
+        out += reports.text(report);
     }
     out += '\n';
 }
@@ -43,8 +43,11 @@ void appendShown(std::string& out, const std::string& fileName, const Report& re
 
 void Reports::keep(ReportKind kind, std::string_view text)
 {
-    records.push_back({kind, lineNumber, std::string(text),
-                       kind == ReportKind::Plain ? std::string() : std::string(line)});
+    const std::string_view reported = kind == ReportKind::Plain ? std::string_view() : line;
+    const size_t start = texts.size();
+    // The texts first: a record must not outlive a failed append.
+    texts.append(text).append(reported);
+    records.push_back({kind, lineNumber, start, text.size(), reported.size()});
 }
 
 void Reports::keepCheck(int level, ReportKind kind, std::string_view text)
@@ -91,14 +94,14 @@ void Reports::keepOutOfMemoryAtLine()
     char message[64];
     std::snprintf(message, sizeof message, "\" line %u", unsigned(lineNumber));
     // Without a copy of the line: memory has run out.
-    records.push_back({ReportKind::Plain, lineNumber, "Out of memory in \"" + fileName + message, {}});
+    keep(ReportKind::Plain, "Out of memory in \"" + fileName + message);
 }
 
-void Diagnostics::show(const std::string& fileName, const std::vector<Report>& reports) const
+void Diagnostics::show(const std::string& fileName, const Reports& reports) const
 {
     std::string shown;
-    for (const Report& report : reports) {
-        appendShown(shown, fileName, report);
+    for (const Report& report : reports.records) {
+        appendShown(shown, fileName, reports, report);
         // In pieces, so that the reports of a huge file need no second copy.
         if (shown.size() >= 1 << 16) {
             std::fwrite(shown.data(), 1, shown.size(), out);

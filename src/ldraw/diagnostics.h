@@ -18,8 +18,11 @@ enum class ReportKind {
 struct Report {
     ReportKind kind;
     uint32_t lineNumber;
-    std::string text;
-    std::string line;  // Warning and Skipping: the line reported, trailing blanks removed
+    // In Reports::texts: the text, then (Warning and Skipping) the line
+    // reported, trailing blanks removed.
+    size_t textStart;
+    size_t textSize;
+    size_t lineSize;
     // A model's read serves the reads of its file below other models, which
     // check silently: they leave out what it shows as the model alone.
     int16_t checkLevel = 0;  // the level the geometry checks must run at to show it
@@ -33,6 +36,9 @@ struct Reports {
     uint32_t lineNumber = 0;
     std::string_view line;  // the line just read, trailing blanks removed
     std::vector<Report> records;
+    // The texts of the records one after another: a check reports tens of
+    // thousands of lines, and a text apiece would cost an allocation each.
+    std::string texts;
     // Set once memory ran out: a run that shows such a report has failed,
     // whatever it goes on to do.
     bool ranOutOfMemory = false;
@@ -50,6 +56,12 @@ struct Reports {
     void keepModelNote(std::string_view text);
     // "Out of memory in "<file>" line <n>" at the line being read.
     void keepOutOfMemoryAtLine();
+
+    std::string_view text(const Report& report) const { return {texts.data() + report.textStart, report.textSize}; }
+    std::string_view lineOf(const Report& report) const
+    {
+        return {texts.data() + report.textStart + report.textSize, report.lineSize};
+    }
 };
 
 // Where a run shows the reports of its reads and its own messages.
@@ -60,7 +72,7 @@ struct Diagnostics {
     mutable bool ranOutOfMemory = false;
 
     // The reports of a read of fileName, in their order.
-    void show(const std::string& fileName, const std::vector<Report>& reports) const;
+    void show(const std::string& fileName, const Reports& reports) const;
     // Always shown: exhausted resources and missing files.
     void printMessage(std::string_view text) const;
     void printMessageFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));

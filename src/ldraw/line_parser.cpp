@@ -672,6 +672,7 @@ FileRead copyRead(const FileRead& read)
     copy.lights = read.lights;
     copy.reports.fileName = read.reports.fileName;
     copy.reports.records = read.reports.records;
+    copy.reports.texts = read.reports.texts;
     copy.reports.ranOutOfMemory = read.reports.ranOutOfMemory;
     copy.looks = read.looks;
     copy.uses = read.uses;

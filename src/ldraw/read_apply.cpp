@@ -96,7 +96,7 @@ void giveLines(ReadingContext& context, PartEntry&& lines, const std::vector<Par
 bool applyRead(ReadingContext& context, FileRead&& read, PartEntry& entry)
 {
     Diagnostics& diagnostics = context.diagnostics;
-    diagnostics.show(read.fileName, read.reports.records);
+    diagnostics.show(read.fileName, read.reports);
     if (read.reports.ranOutOfMemory)
         diagnostics.ranOutOfMemory = true;
     if (!read.complete)

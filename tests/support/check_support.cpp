@@ -32,8 +32,9 @@ std::string shownReports(Reports& reports)
     MemoryFile printed;
     Diagnostics diagnostics;
     diagnostics.out = printed.file();
-    diagnostics.show(reports.fileName, reports.records);
+    diagnostics.show(reports.fileName, reports);
     reports.records.clear();
+    reports.texts.clear();
     return printed.take();
 }
 
