@@ -109,11 +109,6 @@ float collinearity(const Vec3& a, const Vec3& b, const Vec3& c)
     return value < 0 ? -value : value;
 }
 
-bool sameVertex(const Vec3& a, const Vec3& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 static float placementDeterminant(const LineGeometry& m)
 {
     return float(determinant3(m.placement()));

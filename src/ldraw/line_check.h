@@ -49,5 +49,9 @@ bool isFlatPrimitive(std::string_view name);
 
 // Four times the squared area of the triangle a b c, never negative.
 float collinearity(const Vec3& a, const Vec3& b, const Vec3& c);
-// x, y and z exactly equal.
-bool sameVertex(const Vec3& a, const Vec3& b);
+// x, y and z exactly equal; inline, since the checks compare every pair of
+// a face's corners.
+inline bool sameVertex(const Vec3& a, const Vec3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
