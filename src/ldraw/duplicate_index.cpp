@@ -48,7 +48,7 @@ uint64_t pointHash(const Vec3& p)
 
 bool holdsNaN(const Vec3& p)
 {
-    return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+    return (int(std::isnan(p.x)) | int(std::isnan(p.y)) | int(std::isnan(p.z))) != 0;  // no branch a value
 }
 
 using Point = std::array<float, 3>;
