@@ -199,14 +199,19 @@ void fillGeometry(FileReader& r, const ScannedLine& fields, int32_t color)
 {
     r.work.type = int16_t(fields.type);
     r.work.color = color;
-    // x y z a b c d e f g h i: the position comes first.
-    const int first = fields.type == 1 ? 1 : 0;
-    for (int k = 0; k < 4; ++k) {
-        const float* n = &fields.numbers[3 * ((k + first) % 4)];
-        r.work.m.row[k] = {n[0], n[1], n[2]};
-    }
-    if (fields.type == 1)
+    const float* n = fields.numbers;
+    Vec3* rows = r.work.m.row;
+    if (fields.type == 1) {
+        // x y z a b c d e f g h i: the position comes first.
+        rows[0] = {n[3], n[4], n[5]};
+        rows[1] = {n[6], n[7], n[8]};
+        rows[2] = {n[9], n[10], n[11]};
+        rows[3] = {n[0], n[1], n[2]};
         takeName(r, fields.name);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            rows[k] = {n[3 * k], n[3 * k + 1], n[3 * k + 2]};
+    }
 }
 
 Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
@@ -221,9 +226,11 @@ Outcome readTypedLine(FileReader& r, const ScannedLine& fields, int count)
     }
     // inf, nan and what overflows a float would reach the scene as words POV-Ray refuses.
     const int numbers = fields.type == 1 ? 12 : expected - 2;  // a placement's name follows its numbers
+    int finite = 1;  // tested whole rather than value by value: hardly a line has another
     for (int k = 0; k < numbers; ++k)
-        if (!std::isfinite(fields.numbers[k]))
-            return takeAsComment(r, "Bad number");
+        finite &= int(std::isfinite(fields.numbers[k]));
+    if (!finite)
+        return takeAsComment(r, "Bad number");
     int32_t color = parseColorNumber(fields.color);
     if (color == -1) {
         r.reports.report(0, ReportKind::Skipping, "Bad color");
