@@ -179,6 +179,14 @@ static bool roundThroughDouble(uint64_t mantissa, int64_t exponent, bool negativ
     return std::strtof(start, nullptr);
 }
 
+// (-)mantissa / 10^fractionDigits, both exact floats (mantissa at most 2^24,
+// fractionDigits at most 10): the quotient is the float nearest to the value.
+static float exactQuotient(uint64_t mantissa, size_t fractionDigits, bool negative)
+{
+    float magnitude = float(mantissa) / floatPowersOfTen[fractionDigits];
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) ^ (uint32_t(negative) << 31));
+}
+
 // The digits of [first, last), a run of digits with at most one point in
 // it, from the first that is not 0 on.
 static int64_t significantDigits(const char* first, const char* last)
@@ -238,19 +246,16 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
     if (digitCount > 19 && significantDigits(digits, digitsEnd) > 19) {
         converted = strtofOutOfLine(start);  // more digits than the mantissa holds
     } else if (mantissa <= (1u << 24) && exponent <= 0 && exponent >= -10) {
-        // Both operands exact floats: the quotient is the float nearest to the value.
-        converted = std::bit_cast<float>(std::bit_cast<uint32_t>(float(mantissa) / floatPowersOfTen[-exponent]) ^
-                                         (uint32_t(negative) << 31));
+        converted = exactQuotient(mantissa, size_t(-exponent), negative);
     } else if (!roundThroughDouble(mantissa, exponent, negative, converted)) {
         converted = strtofOutOfLine(start);
     }
     return q;
 }
 
-// The common token: a minus, at most seven digits with at most one point
-// among them, white space or the end after it. The mantissa and the power
-// of ten are then exact floats, their quotient the float nearest to the
-// value. Null for any other token.
+// The common token: a minus or none, at most seven digits with at most one
+// point among them, and white space or the end after it, whose mantissa and
+// power of ten are exact floats. Null for any other token.
 [[gnu::always_inline]] static inline const char* scanCommonDecimal(const char* start, float& converted)
 {
     bool negative = *start == '-';
@@ -267,8 +272,7 @@ static const char* takeDigits(const char* q, uint64_t& mantissa)
     }
     if (!endsToken(*q) || digits - 1 >= 7)
         return nullptr;  // no digit (a wrap) or more than seven
-    converted = std::bit_cast<float>(std::bit_cast<uint32_t>(float(mantissa) / floatPowersOfTen[fractionDigits]) ^
-                                     (uint32_t(negative) << 31));
+    converted = exactQuotient(mantissa, fractionDigits, negative);
     return q;
 }
 
