@@ -1,7 +1,8 @@
 #include "base/name_index.h"
 
-#include <bit>
 #include <functional>
+
+#include "base/open_addressing.h"
 
 size_t nameHash(std::string_view name)
 {
@@ -10,10 +11,8 @@ size_t nameHash(std::string_view name)
 
 size_t NameIndex::home(size_t hash) const
 {
-    // From the bits a slot keeps, so that a larger array places them again;
-    // Fibonacci hashing takes the high bits of the product, which mix them all.
-    const uint64_t key = uint64_t(uint32_t(hash)) * 0x9E3779B97F4A7C15u;
-    return size_t(key >> (64 - std::countr_zero(slots_.size())));
+    // From the bits a slot keeps, so that a larger array places them again.
+    return homeSlot(uint32_t(hash), slots_.size());
 }
 
 size_t NameIndex::freeSlot(size_t hash) const
@@ -42,16 +41,9 @@ void NameIndex::remove(size_t hash, uint32_t number)
     for (; slots_[hole].number != number; hole = (hole + 1) & mask)
         if (slots_[hole].number == kNone)
             return;
-    // Moves back each later slot of the run whose probe passes the hole, so
-    // that no probe stops short at it.
-    for (size_t next = (hole + 1) & mask; slots_[next].number != kNone; next = (next + 1) & mask) {
-        const size_t wanted = home(slots_[next].hash);
-        if (((next - wanted) & mask) >= ((next - hole) & mask)) {
-            slots_[hole] = slots_[next];
-            hole = next;
-        }
-    }
-    slots_[hole] = Slot();
+    eraseSlot(
+        slots_, hole, [](const Slot& slot) { return slot.number == kNone; },
+        [this](const Slot& slot) { return home(slot.hash); });
     --used_;
 }
 

@@ -1,19 +1,18 @@
 #include "pov/declared_counts.h"
 
-#include <bit>
 #include <cstdint>
 
-size_t DeclaredTable::home(const PartEntry* entry) const
+#include "base/open_addressing.h"
+
+static size_t entryHome(const PartEntry* entry, size_t slotCount)
 {
-    // Fibonacci hashing spreads entries that lie at even steps in memory.
-    const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(entry)) * 0x9E3779B97F4A7C15u;
-    return size_t(key >> (64 - std::countr_zero(slots_.size())));
+    return homeSlot(reinterpret_cast<uintptr_t>(entry), slotCount);
 }
 
 size_t DeclaredTable::probe(const PartEntry* entry) const
 {
     const size_t mask = slots_.size() - 1;
-    size_t i = home(entry);
+    size_t i = entryHome(entry, slots_.size());
     while (slots_[i].entry && slots_[i].entry != entry)
         i = (i + 1) & mask;
     return i;
@@ -43,20 +42,12 @@ void DeclaredTable::erase(const PartEntry& entry)
 {
     if (slots_.empty())
         return;
-    const size_t mask = slots_.size() - 1;
-    size_t hole = probe(&entry);
+    const size_t hole = probe(&entry);
     if (!slots_[hole].entry)
         return;
-    // Moves back each later entry of the run whose probe passes the hole,
-    // so that no probe stops short at it.
-    for (size_t next = (hole + 1) & mask; slots_[next].entry; next = (next + 1) & mask) {
-        const size_t wanted = home(slots_[next].entry);
-        if (((next - wanted) & mask) >= ((next - hole) & mask)) {
-            slots_[hole] = slots_[next];
-            hole = next;
-        }
-    }
-    slots_[hole] = Slot();
+    eraseSlot(
+        slots_, hole, [](const Slot& slot) { return !slot.entry; },
+        [this](const Slot& slot) { return entryHome(slot.entry, slots_.size()); });
     --used_;
 }
 

@@ -33,7 +33,6 @@ private:
         DeclaredCounts counts;
     };
 
-    size_t home(const PartEntry* entry) const;
     // The slot of entry, or the free slot where the probe for it ends.
     size_t probe(const PartEntry* entry) const;
     void grow();
