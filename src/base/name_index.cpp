@@ -24,10 +24,19 @@ size_t NameIndex::freeSlot(size_t hash) const
     return i;
 }
 
+void NameIndex::reserve(size_t names)
+{
+    if (!overfills(names, slots_.size()))
+        return;
+    size_t slots = slots_.empty() ? 32 : slots_.size();
+    while (overfills(names, slots))
+        slots *= 2;
+    rehash(slots);
+}
+
 void NameIndex::add(size_t hash, uint32_t number)
 {
-    if (2 * (used_ + 1) > slots_.size())
-        rehash(slots_.empty() ? 32 : 2 * slots_.size());
+    reserve(used_ + 1);
     slots_[freeSlot(hash)] = {uint32_t(hash), number};
     ++used_;
 }

@@ -30,6 +30,9 @@ public:
 
     // A number whose name the index does not hold yet; throws std::bad_alloc.
     void add(size_t hash, uint32_t number);
+    // Room for names in all, made at once; throws std::bad_alloc.
+    void reserve(size_t names);
+    size_t size() const { return used_; }
     // Takes out a number added with this hash.
     void remove(size_t hash, uint32_t number);
 
@@ -43,6 +46,6 @@ private:
     size_t freeSlot(size_t hash) const;
     void rehash(size_t slots);
 
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<Slot> slots_;  // a power of two long, never overfilled (see overfills)
     size_t used_ = 0;
 };

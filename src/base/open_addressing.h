@@ -15,6 +15,14 @@ inline size_t homeSlot(uint64_t key, size_t slotCount)
     return size_t((key * 0x9E3779B97F4A7C15u) >> (64 - std::countr_zero(slotCount)));
 }
 
+// Whether count keys overfill slotCount slots. Three quarters full, a probe
+// still ends within a cache line or two, and a table of tens of thousands
+// of keys takes half the pages that a half-full one takes.
+inline bool overfills(size_t count, size_t slotCount)
+{
+    return 4 * count > 3 * slotCount;
+}
+
 // Frees slots[hole]: moves back each later slot of its run whose probe
 // passes the hole, so that no probe stops short at it. isFree(slot) and
 // home(slot), the slot its key's probe starts at, are the table's own.

@@ -193,7 +193,8 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         freeSlots_.insert(number);
         return nullptr;
     }
-    index(number, hash);
+    // lookUp found no slot that holds the name.
+    index_.add(hash, uint32_t(number));
     return &slot(number);
 }
 

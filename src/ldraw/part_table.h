@@ -196,6 +196,9 @@ public:
     // The entry of a name, registered when new; null after "Name too long
     // '%s'." or an out-of-memory message.
     PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
+    // Room for that many names more, made at once: a model may name tens of
+    // thousands of sub-models in one file. Throws std::bad_alloc.
+    void reserve(size_t names) { index_.reserve(index_.size() + names); }
     // The entry findOrAdd would find, without registering anything; null when none.
     const PartEntry* find(std::string_view name) const { return find(name, nameHash(name)); }
     // The same for a name whose nameHash is known.

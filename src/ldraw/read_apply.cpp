@@ -16,6 +16,7 @@ namespace {
 bool registerNames(ReadingContext& context, const FileRead& read, std::vector<PartEntry*>& parts)
 {
     parts.reserve(read.names.size());
+    context.parts.reserve(read.names.size());
     for (size_t i = 0; i <= read.names.size(); ++i) {
         if (i == read.modelSectionAt && !read.modelSection.empty())
             context.parts.nameModelSection(read.modelSection);

@@ -28,7 +28,7 @@ DeclaredCounts DeclaredTable::find(const PartEntry& entry) const
 
 void DeclaredTable::set(const PartEntry& entry, const DeclaredCounts& counts)
 {
-    if (2 * (used_ + 1) > slots_.size())
+    if (overfills(used_ + 1, slots_.size()))
         grow();
     Slot& slot = slots_[probe(&entry)];
     if (!slot.entry) {

@@ -37,6 +37,6 @@ private:
     size_t probe(const PartEntry* entry) const;
     void grow();
 
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<Slot> slots_;  // a power of two long, never overfilled (see overfills)
     size_t used_ = 0;
 };

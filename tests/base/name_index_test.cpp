@@ -53,6 +53,25 @@ TEST(NameIndex, FindsWhatWasAddedAcrossGrowth)
     EXPECT_EQ(t.find("sub1000.ldr", nameHash("sub1000.ldr")), NameIndex::kNone);
 }
 
+TEST(NameIndex, RoomReservedKeepsTheNamesHeldAndTakesMore)
+{
+    IndexedNames t;
+    auto addNames = [&t](int from, int to) {
+        for (int k = from; k < to; ++k) {
+            const std::string name = "sub" + std::to_string(k) + ".ldr";
+            t.add(name, nameHash(name));
+        }
+    };
+    t.index.reserve(0);
+    addNames(0, 20);
+    t.index.reserve(5000);
+    t.expectAllFound();
+    addNames(20, 6000);  // past the room reserved, too
+    t.index.reserve(10);
+    EXPECT_EQ(t.index.size(), 6000u);
+    t.expectAllFound();
+}
+
 TEST(NameIndex, EqualHashesAreToldApartByTheirNames)
 {
     // Every name on the same few homes: probes run long, and a removal in
