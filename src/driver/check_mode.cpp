@@ -19,8 +19,10 @@
 
 namespace {
 
-// Line types a check keeps: edges and optional lines, no comments.
+// Line types a check keeps: edges and optional lines, no comments. It
+// stores only the placements, which its walk follows.
 constexpr uint16_t checkedLineTypes = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | (1 << 5);
+constexpr uint16_t storedLineTypes = 1 << 1;
 
 // What the check keeps of the reads of files below its models, besides the
 // library's files that stay read from one checked file to the next: files
@@ -215,7 +217,6 @@ private:
             const std::string name = path.substr(modelNameStart(path));
             std::optional<FileRead> model = readPath(context.settings, run, scratch, path, {name, nullptr, true});
             if (model && model->servesBelow) {
-                keepPlacementsOnly(*model);
                 FileRead below = readBelow(*model, file);
                 placedModels_.keep(path, std::move(*model));
                 return below;
@@ -223,7 +224,6 @@ private:
         }
         std::optional<FileRead> now = readPath(context.settings, run, scratch, path, file);
         if (now && now->complete && (!file.isTop || now->servesBelow)) {
-            keepPlacementsOnly(*now);
             if (!file.isTop || sizeOf(*now) <= kKeptModelBytes)
                 kept_.keep(path, copyRead(*now));
         }
@@ -269,6 +269,7 @@ ReadingSettings checkSettings(const RunOptions& options)
 {
     ReadingSettings settings = options.reading;
     settings.keptLineTypes = checkedLineTypes;
+    settings.storedLineTypes = storedLineTypes;
     settings.checking = true;
     return settings;
 }

@@ -138,7 +138,6 @@ CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& s
     reads.model = readPath(settings_, run, scratch, path, {modelName, nullptr, true});
     if (!reads.model || !reads.model->complete)
         return {};
-    keepPlacementsOnly(*reads.model);
     // The files below, as the check's search from the model's folder finds them.
     const FileSearch search{ldrawDir_, path.substr(0, nameStart), lookup_};
     struct Placed {
@@ -161,7 +160,6 @@ CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& s
             readPath(settings_, run, scratch, found->path, {next.name, next.placer.c_str(), false});
         if (!below || !below->complete)
             continue;
-        keepPlacementsOnly(*below);
         for (const std::string& name : below->names)
             placed.push_back({name, next.name});
         reads.below.emplace_back(found->path, std::move(*below));

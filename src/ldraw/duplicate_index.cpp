@@ -145,9 +145,8 @@ public:
 private:
     // The lines stored, in the order they came.
     struct Stored {
-        const LineRecord* line;
+        LineRecord line;
         const PartEntry* file;
-        uint64_t hash;
     };
     // Slots of another generation are free, so that emptying the table takes
     // no time.
@@ -185,6 +184,7 @@ private:
     std::vector<Slot> slots_;
     size_t used_ = 0;  // the slots in use, from the first on: a power of two
     std::vector<Stored> stored_;
+    std::vector<uint64_t> hashes_;  // of stored_: the table grows without reading the lines
     uint32_t generation_ = 1;
     mutable Looked last_;
 };
@@ -218,8 +218,8 @@ size_t DuplicateIndex::findSlot(const LineRecord& line) const
             return i;
         if (slot.tag == tag) {
             const Stored& stored = stored_[slot.stored];
-            if (stored.hash == hash && stored.file == last_.file && stored.line->type == line.type &&
-                sameLine(line, *stored.line))
+            if (hashes_[slot.stored] == hash && stored.file == last_.file && stored.line.type == line.type &&
+                sameLine(line, stored.line))
                 return i;
         }
     }
@@ -241,7 +241,9 @@ void DuplicateIndex::insert(const PartEntry& file, const LineRecord& stored)
     }
     Slot& slot = slots_[last_.slot];
     if (isFree(slot)) {
-        stored_.push_back({&stored, &file, last_.hash});
+        // grow made the room: neither throws
+        stored_.push_back({stored, &file});
+        hashes_.push_back(last_.hash);
         slot = {uint32_t(last_.hash >> 32), generation_, uint32_t(stored_.size() - 1)};
     }
 }
@@ -250,9 +252,11 @@ void DuplicateIndex::clear()
 {
     last_.valid = false;
     stored_.clear();
+    hashes_.clear();
     if (slots_.size() > kKeptSlots) {
         std::vector<Slot>().swap(slots_);
         std::vector<Stored>().swap(stored_);
+        std::vector<uint64_t>().swap(hashes_);
     }
     used_ = std::min(kFirstSlots, slots_.size());
     newGeneration();
@@ -274,13 +278,14 @@ void DuplicateIndex::grow()
     if (slots_.size() < used_)
         slots_.assign(used_, Slot{0, 0, 0});  // every line goes in again: nothing to copy
     stored_.reserve(used_ / 2);
+    hashes_.reserve(used_ / 2);
     newGeneration();
     size_t mask = used_ - 1;
-    for (size_t k = 0; k < stored_.size(); ++k) {
-        size_t i = size_t(stored_[k].hash) & mask;
+    for (size_t k = 0; k < hashes_.size(); ++k) {
+        size_t i = size_t(hashes_[k]) & mask;
         while (!isFree(slots_[i]))
             i = (i + 1) & mask;
-        slots_[i] = {uint32_t(stored_[k].hash >> 32), generation_, uint32_t(k)};
+        slots_[i] = {uint32_t(hashes_[k] >> 32), generation_, uint32_t(k)};
     }
     last_.slot = kUnknown;
 }

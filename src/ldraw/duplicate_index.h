@@ -22,7 +22,6 @@ void clearDuplicateIndex(DuplicateIndex& index);
 // Whether a line stored in file is identical to line. The lines are those of
 // a read: a type-1 line names its part by the number of its name.
 bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line);
-// Records a line just stored in file; false when memory ran out. The index
-// refers to the stored line, which must stay where it is while the index
-// lives.
+// Records a line stored in file; false when memory ran out. The index keeps
+// a copy of it: a read need not keep the line itself.
 bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line);

@@ -416,8 +416,9 @@ bool appendWorkLine(FileReader& r, std::string_view text)
 {
     // A block's placement equals no other line: its block is its own.
     const bool indexed = r.duplicates && !(r.work.type == 1 && r.work.name == kPlacesBlock);
-    if (!appendLine(*r.current, r.work, text) ||
-        (indexed && !addStoredLine(*r.duplicates, *r.current, r.current->lines.back()))) {
+    const bool stored = r.settings.storedLineTypes & (1u << r.work.type);
+    if ((stored && !appendLine(*r.current, r.work, text)) ||
+        (indexed && !addStoredLine(*r.duplicates, *r.current, r.work))) {
         r.reports.keepOutOfMemoryAtLine();
         return false;
     }
@@ -609,24 +610,6 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
 
 namespace {
 
-// Each of them on a stack of its own: blocks may nest a million deep.
-void keepEntryPlacements(PartEntry& file)
-{
-    std::vector<PartEntry*> entries{&file};
-    while (!entries.empty()) {
-        PartEntry& entry = *entries.back();
-        entries.pop_back();
-        LineList placements;
-        for (const LineRecord& line : entry.lines)
-            if (line.type == 1)
-                placements.push_back(line);
-        entry.lines = std::move(placements);
-        std::vector<std::string>().swap(entry.comments);
-        for (std::unique_ptr<PartEntry>& block : entry.blocks)
-            entries.push_back(block.get());
-    }
-}
-
 void copyEntryLines(const PartEntry& file, PartEntry& fileCopy)
 {
     std::vector<std::pair<const PartEntry*, PartEntry*>> entries{{&file, &fileCopy}};
@@ -648,17 +631,6 @@ void copyEntryLines(const PartEntry& file, PartEntry& fileCopy)
 }
 
 }  // namespace
-
-void keepPlacementsOnly(FileRead& read)
-{
-    try {
-        keepEntryPlacements(read.lines);
-        for (ReadSection& section : read.sections)
-            keepEntryPlacements(section.content);
-    } catch (const std::bad_alloc&) {
-        // The lines stay as they are.
-    }
-}
 
 FileRead copyRead(const FileRead& read)
 {

@@ -103,9 +103,6 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
 // what reading the same bytes as file would return now.
 bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& file);
 
-// Only the placements, of the file and its sections and blocks: what a walk
-// that does not measure needs of a read.
-void keepPlacementsOnly(FileRead& read);
 // A copy, for a read applied more than once; it throws std::bad_alloc.
 FileRead copyRead(const FileRead& read);
 // The read of model's file as file, below another model, from a read that

@@ -17,6 +17,9 @@ struct ReadingSettings {
     // Bit n = LDraw line type n: {0, 1, 3, 4, 5}. A conversion keeps the
     // conditional lines for the smooth joins they mark between faces.
     uint16_t keptLineTypes = 59;
+    // Of the lines kept, those whose records the read stores; the others
+    // count only for their colours and duplicates. Placements always.
+    uint16_t storedLineTypes = 59;
     bool useLightDat = false;
     // A check shows the model's title and author, and checks the files below
     // the model silently.

@@ -240,15 +240,19 @@ TEST_F(LineParserTest, IllegalBlockLineIsAPlainComment)
     EXPECT_EQ(test::storedLines(entry("model.dat")), "0 SCALE\n");
 }
 
-TEST_F(LineParserTest, ConversionKeepsConditionalLinesAndCheckModeEdgesButNoComments)
+// A check stores only the placements its walk follows; the other lines
+// still count, edges among them: a repeated edge is found.
+TEST_F(LineParserTest, ConversionKeepsConditionalLinesAndCheckModeOnlyPlacements)
 {
-    const std::string text = "0 x\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n5 24 0 0 0 1 1 1 0 1 0 1 0 0\n";
+    const std::string text = "0 x\n2 24 0 0 0 1 1 1\n3 4 0 0 0 1 0 0 0 1 0\n5 24 0 0 0 1 1 1 0 1 0 1 0 0\n"
+                             "1 4 0 0 0 1 0 0 0 1 0 0 0 1 b.dat\n";
     read(text);
-    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n5 24\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 x\n3 4\n5 24\n1 4 b.dat\n");
 
     reader.enterCheckMode();
-    reader.read(entry("check.dat"), text, nullptr, false);
-    EXPECT_EQ(test::storedLines(entry("check.dat")), "2 24\n3 4\n5 24\n");
+    EXPECT_EQ(reader.read(entry("check.dat"), text + "2 24 1 1 1 0 0 0\n", nullptr, true).output,
+              "x\nWARNING \"check.dat\" Line 6: Identical to a previous line: 2 24 1 1 1 0 0 0\n");
+    EXPECT_EQ(test::storedLines(entry("check.dat")), "1 4 b.dat\n");
 }
 
 TEST_F(LineParserTest, CheckModeChecksFilesBelowTheTopSilently)
@@ -387,7 +391,8 @@ TEST(ReadStands, WhileTheRunAnswersAsItDid)
 }
 
 // A check applies one read of a file below its models again for each model
-// that places it: a copy, kept to its placements, registers the same.
+// that places it: a copy registers the same, and a check's read stores only
+// the placements.
 TEST(CopiedRead, AppliesAsTheReadDid)
 {
     const std::string place = " 0 0 0 1 0 0 0 1 0 0 0 1 ";
@@ -401,7 +406,6 @@ TEST(CopiedRead, AppliesAsTheReadDid)
     const FileToRead file{"f.dat", "m.dat", false};
     FileRead read = readFile(original.settings, original.context.lookups(), original.marks.scratch, file, lines);
     FileRead copy = copyRead(read);
-    keepPlacementsOnly(copy);
     FileRead again = copyRead(copy);
     ASSERT_TRUE(applyRead(original.context, std::move(read), original.entry("f.dat")));
     ASSERT_TRUE(applyRead(copied.context, std::move(copy), copied.entry("f.dat")));

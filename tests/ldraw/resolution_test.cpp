@@ -215,6 +215,7 @@ TEST_F(CheckResolutionTest, StandInsBoxesAndExtent)
     walk.standIns["nothing.dat"] = {StandIn::Nothing, {}};
     walk.standIns["known.dat"] = {StandIn::Equivalent, {{-1, -2, -3}, {1, 2, 3}}};
     walk.measuring = true;
+    reader.settings.storedLineTypes = reader.settings.keptLineTypes;  // the faces it measures
 
     EXPECT_EQ(resolve(path).status, Resolution::Resolved);
     EXPECT_TRUE(entry("nothing.dat")->empty && entry("nothing.dat")->read);
@@ -427,6 +428,7 @@ TEST_F(CheckResolutionTest, BlockInARotatedSubModelIsMeasuredAfterItsLinesAreGon
     model("inner.ldr", "0 TRANSLATE 0 -100 0\n" + placing("brick.dat") + "0 TRANSLATE END\n");
     std::string path = model("m.ldr", "1 16 0 0 0 0.707107 0 0.707107 0 1 0 -0.707107 0 0.707107 inner.ldr\n");
     walk.measuring = true;
+    reader.settings.storedLineTypes = reader.settings.keptLineTypes;  // the faces it measures
 
     EXPECT_EQ(resolve(path).status, Resolution::Resolved);
     PartEntry& inner = *entry("inner.ldr");

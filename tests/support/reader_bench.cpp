@@ -36,6 +36,7 @@ void ReaderBench::enterCheckMode()
 {
     settings.checking = true;
     settings.keptLineTypes = 62;
+    settings.storedLineTypes = 2;
     settings.warningLevel = 1;
 }
 
