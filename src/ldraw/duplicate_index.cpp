@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -111,8 +112,9 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
     return true;
 }
 
-// stored: a line of line's file and type with its hash.
-bool sameLine(const LineRecord& line, const LineRecord& stored)
+// stored: a line of line's file and type with its hash. Out of line: the
+// probes that call it rarely do.
+[[gnu::noinline]] bool sameLine(const LineRecord& line, const LineRecord& stored)
 {
     if (line.type == 1) {
         for (int i = 0; i < 4; ++i)
@@ -126,20 +128,62 @@ bool sameLine(const LineRecord& line, const LineRecord& stored)
     return std::memcmp(a, b, sizeof a) == 0;
 }
 
-// Open addressing with linear probing, the table at most half full. Each
-// physical file begins with a small part of the table, so that the table of
-// a typical file stays within the caches.
+// Open addressing in groups of eight slots, probed a group at a time: a
+// group's eight control bytes are tested together, so that whether a slot
+// is free costs no branch that the data decides. The table is at most half
+// full. Each physical file begins with a small part of the table, so that
+// the table of a typical file stays within the caches.
+constexpr size_t kGroup = 8;
 constexpr size_t kFirstSlots = 64;
 // The room a large file took is given back: it would stay taken for the
 // rest of the run.
 constexpr size_t kKeptSlots = 16384;
+
+constexpr uint64_t kLowBits = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The control byte of a slot that holds a line of this hash; a free slot's is 0.
+uint8_t controlOf(uint64_t hash)
+{
+    return uint8_t(0x80 | (hash >> 57));
+}
+
+// The eight control bytes at first, the first in the low byte.
+uint64_t groupAt(const uint8_t* first)
+{
+    uint64_t group;
+    std::memcpy(&group, first, sizeof group);
+    if constexpr (std::endian::native == std::endian::big)
+        group = __builtin_bswap64(group);
+    return group;
+}
+
+// The high bit of each byte of the group that is free.
+uint64_t freeBytes(uint64_t group)
+{
+    return ~group & kHighBits;
+}
+
+// The high bit of each byte of the group that holds control; a few bytes
+// next to those may be marked too, never a free one.
+uint64_t bytesLike(uint64_t group, uint8_t control)
+{
+    const uint64_t differences = group ^ (kLowBits * control);
+    return (differences - kLowBits) & ~differences & kHighBits;
+}
+
+// The byte of the lowest mark.
+size_t firstMarked(uint64_t marks)
+{
+    return size_t(std::countr_zero(marks)) / 8;
+}
 
 }  // namespace
 
 class DuplicateIndex {
 public:
     bool contains(const PartEntry& file, const LineRecord& line) const;
-    void insert(const PartEntry& file, const LineRecord& stored);
+    void insert(const PartEntry& file, const LineRecord& line);
     void clear();
 
 private:
@@ -147,13 +191,6 @@ private:
     struct Stored {
         LineRecord line;
         const PartEntry* file;
-    };
-    // Slots of another generation are free, so that emptying the table takes
-    // no time.
-    struct Slot {
-        uint32_t tag;  // the hash's high half
-        uint32_t generation;
-        uint32_t stored;
     };
 
     static constexpr size_t kUnknown = size_t(-1);
@@ -176,16 +213,18 @@ private:
     const Looked& look(const PartEntry& file, const LineRecord& line) const;
     // The slot of a line identical to the one looked at, or the free slot where it goes.
     size_t findSlot(const LineRecord& line) const;
-    bool isFree(const Slot& slot) const { return slot.generation != generation_; }
-    // Frees every slot.
-    void newGeneration();
+    // The first group of hash's probe.
+    size_t homeGroup(uint64_t hash) const { return size_t(hash) & (used_ / kGroup - 1); }
+    size_t nextGroup(size_t group) const { return (group + 1) & (used_ / kGroup - 1); }
+    bool isFree(size_t slot) const { return control_[slot] == 0; }
     void grow();
 
-    std::vector<Slot> slots_;
+    // By slot: its control byte, and the place of its line in stored_.
+    std::vector<uint8_t> control_;
+    std::vector<uint32_t> storedAt_;
     size_t used_ = 0;  // the slots in use, from the first on: a power of two
     std::vector<Stored> stored_;
     std::vector<uint64_t> hashes_;  // of stored_: the table grows without reading the lines
-    uint32_t generation_ = 1;
     mutable Looked last_;
 };
 
@@ -207,44 +246,50 @@ const DuplicateIndex::Looked& DuplicateIndex::look(const PartEntry& file, const 
     return last_;
 }
 
+// A line goes into the first free slot of its probe, and no line leaves
+// before the table is emptied: a probe ends at the first group with a free
+// slot.
 size_t DuplicateIndex::findSlot(const LineRecord& line) const
 {
     const uint64_t hash = last_.hash;
-    size_t mask = used_ - 1;
-    uint32_t tag = uint32_t(hash >> 32);
-    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (isFree(slot))
-            return i;
-        if (slot.tag == tag) {
-            const Stored& stored = stored_[slot.stored];
-            if (hashes_[slot.stored] == hash && stored.file == last_.file && stored.line.type == line.type &&
+    const uint8_t control = controlOf(hash);
+    for (size_t group = homeGroup(hash);; group = nextGroup(group)) {
+        const size_t first = group * kGroup;
+        const uint64_t bytes = groupAt(&control_[first]);
+        for (uint64_t like = bytesLike(bytes, control); like != 0; like &= like - 1) {
+            const size_t slot = first + firstMarked(like);
+            const uint32_t k = storedAt_[slot];
+            const Stored& stored = stored_[k];
+            if (hashes_[k] == hash && stored.file == last_.file && stored.line.type == line.type &&
                 sameLine(line, stored.line))
-                return i;
+                return slot;
         }
+        if (const uint64_t free = freeBytes(bytes))
+            return first + firstMarked(free);
     }
 }
 
 bool DuplicateIndex::contains(const PartEntry& file, const LineRecord& line) const
 {
     const Looked& looked = look(file, line);
-    return looked.slot != kUnknown && !isFree(slots_[looked.slot]);
+    return looked.slot != kUnknown && !isFree(looked.slot);
 }
 
-void DuplicateIndex::insert(const PartEntry& file, const LineRecord& stored)
+void DuplicateIndex::insert(const PartEntry& file, const LineRecord& line)
 {
-    if (!look(file, stored).hashable)
+    if (!look(file, line).hashable)
         return;
     if (2 * (stored_.size() + 1) > used_) {
         grow();
-        look(file, stored);
+        look(file, line);
     }
-    Slot& slot = slots_[last_.slot];
+    const size_t slot = last_.slot;
     if (isFree(slot)) {
         // grow made the room: neither throws
-        stored_.push_back({stored, &file});
+        stored_.push_back({line, &file});
         hashes_.push_back(last_.hash);
-        slot = {uint32_t(last_.hash >> 32), generation_, uint32_t(stored_.size() - 1)};
+        control_[slot] = controlOf(last_.hash);
+        storedAt_[slot] = uint32_t(stored_.size() - 1);
     }
 }
 
@@ -253,39 +298,37 @@ void DuplicateIndex::clear()
     last_.valid = false;
     stored_.clear();
     hashes_.clear();
-    if (slots_.size() > kKeptSlots) {
-        std::vector<Slot>().swap(slots_);
+    if (control_.size() > kKeptSlots) {
+        std::vector<uint8_t>().swap(control_);
+        std::vector<uint32_t>().swap(storedAt_);
         std::vector<Stored>().swap(stored_);
         std::vector<uint64_t>().swap(hashes_);
     }
-    used_ = std::min(kFirstSlots, slots_.size());
-    newGeneration();
-}
-
-void DuplicateIndex::newGeneration()
-{
-    if (++generation_ == 0) {
-        // After four billion, a slot's generation could come round again.
-        std::fill(slots_.begin(), slots_.end(), Slot{0, 0, 0});
-        generation_ = 1;
-    }
+    used_ = std::min(kFirstSlots, control_.size());
+    std::fill_n(control_.begin(), used_, uint8_t(0));
 }
 
 // The lines stored go again into twice the slots.
 void DuplicateIndex::grow()
 {
-    used_ = std::max(kFirstSlots, 2 * used_);
-    if (slots_.size() < used_)
-        slots_.assign(used_, Slot{0, 0, 0});  // every line goes in again: nothing to copy
-    stored_.reserve(used_ / 2);
-    hashes_.reserve(used_ / 2);
-    newGeneration();
-    size_t mask = used_ - 1;
+    const size_t slots = std::max(kFirstSlots, 2 * used_);
+    if (control_.size() < slots) {
+        control_.resize(slots);
+        storedAt_.resize(slots);
+    }
+    stored_.reserve(slots / 2);
+    hashes_.reserve(slots / 2);
+    used_ = slots;
+    std::fill_n(control_.begin(), used_, uint8_t(0));
     for (size_t k = 0; k < hashes_.size(); ++k) {
-        size_t i = size_t(hashes_[k]) & mask;
-        while (!isFree(slots_[i]))
-            i = (i + 1) & mask;
-        slots_[i] = {uint32_t(hashes_[k] >> 32), generation_, uint32_t(k)};
+        const uint64_t hash = hashes_[k];
+        size_t group = homeGroup(hash);
+        uint64_t free;
+        while ((free = freeBytes(groupAt(&control_[group * kGroup]))) == 0)
+            group = nextGroup(group);
+        const size_t slot = group * kGroup + firstMarked(free);
+        control_[slot] = controlOf(hash);
+        storedAt_[slot] = uint32_t(k);
     }
     last_.slot = kUnknown;
 }

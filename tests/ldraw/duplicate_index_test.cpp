@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <iterator>
 #include <map>
 #include <random>
@@ -130,7 +129,6 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
     ASSERT_NE(index, nullptr);
     LineSource source(files);
     std::vector<StoredLine> stored;
-    std::deque<LineRecord> kept;  // where the index finds the stored lines
     int found = 0;
     for (int i = 0; i < 3000; ++i) {
         StoredLine line = source.next(stored);
@@ -140,8 +138,8 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
         ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line), expected)
             << "line " << i << " of type " << line.line.type;
         found += expected;
-        kept.push_back(line.line);
-        ASSERT_TRUE(addStoredLine(*index, *line.file, kept.back()));
+        // The index keeps its own copy: the record added goes away.
+        ASSERT_TRUE(addStoredLine(*index, *line.file, line.line));
         stored.push_back(line);
     }
     // The lines repeat often enough for the comparison to mean something.
@@ -154,7 +152,6 @@ TEST(DuplicateIndex, ClearingForgetsEveryLine)
 {
     PartEntry file;
     DuplicateIndexPtr index = createDuplicateIndex();
-    std::deque<LineRecord> kept;
     const int fileLines[] = {1000, 1000, 10, 20000, 40, 1000};
     for (int round = 0; round < int(std::size(fileLines)); ++round) {
         for (int i = 0; i < fileLines[round]; ++i) {
@@ -162,8 +159,7 @@ TEST(DuplicateIndex, ClearingForgetsEveryLine)
             edge.type = 2;
             edge.m.row[1].x = float(i);
             ASSERT_FALSE(hasIdenticalLine(*index, file, edge)) << "round " << round << " line " << i;
-            kept.push_back(edge);
-            ASSERT_TRUE(addStoredLine(*index, file, kept.back()));
+            ASSERT_TRUE(addStoredLine(*index, file, edge));
             ASSERT_TRUE(hasIdenticalLine(*index, file, edge));
         }
         clearDuplicateIndex(*index);

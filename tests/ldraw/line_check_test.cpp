@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -215,14 +214,12 @@ protected:
             line.name = numbers.emplace(name, uint32_t(numbers.size())).first->second;
         Outcome outcome = check(line, name, index.get());
         if (outcome.result == Keep) {
-            stored.push_back(outcome.line);
-            EXPECT_TRUE(addStoredLine(*index, file, stored.back()));
+            EXPECT_TRUE(addStoredLine(*index, file, outcome.line));
         }
         return outcome.output;
     }
 
     DuplicateIndexPtr index = createDuplicateIndex();
-    std::deque<LineRecord> stored;
     std::map<std::string, uint32_t> numbers;
 };
 
