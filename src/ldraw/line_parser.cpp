@@ -118,6 +118,9 @@ struct FileReader {
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
+    // Its fields, if it has them; kept from line to line, since a line uses
+    // only the fields it converted.
+    ScannedLine fields;
     LineRecord work;
     std::string_view commentText;
     std::string name;  // type 1: the referenced name, normalised
@@ -497,13 +500,13 @@ bool readLine(FileReader& r, char* text, size_t size)
         --size;
     text[size] = '\0';
     r.line = std::string_view(text, size);
-    reports.line = r.line;
+    reports.line = std::string_view(text, size);
     if (r.line.empty())
         return true;
     r.work = LineRecord();
     r.name.clear();
     bool comment = skipBlanks(r.line).starts_with('0');
-    ScannedLine fields;
+    ScannedLine& fields = r.fields;
     int count = 1;
     if (!comment) {
         count = scanLine(text, size, fields);
