@@ -22,13 +22,10 @@ uint64_t mix(uint64_t h)
     return h ^ (h >> 31);
 }
 
-// -0.0 equals 0.0, so both get one form; a NaN equals nothing.
-bool canonicalValue(float v, float& out)
+// -0.0 equals 0.0, so both get one form.
+float canonicalValue(float v)
 {
-    if (std::isnan(v))
-        return false;
-    out = v == 0.0f ? 0.0f : v;
-    return true;
+    return v == 0.0f ? 0.0f : v;
 }
 
 // The bits of a value with -0.0 as 0.0.
@@ -63,16 +60,14 @@ void sortPoints(Point* first, int count)
 
 // The vertices of a line, those whose order does not count sorted among
 // themselves (type 5: the end points, and the control points), so that
-// identical lines have equal values.
+// identical lines without a NaN have equal values.
 void sortedVertices(const LineRecord& line, float* values)
 {
     Point points[4] = {};
     int count = line.type == 5 ? 4 : line.type;
     for (int i = 0; i < count; ++i) {
         const Vec3& row = line.m.row[i];
-        canonicalValue(row.x, points[i][0]);
-        canonicalValue(row.y, points[i][1]);
-        canonicalValue(row.z, points[i][2]);
+        points[i] = {canonicalValue(row.x), canonicalValue(row.y), canonicalValue(row.z)};
     }
     if (line.type == 5) {
         sortPoints(points, 2);
@@ -85,18 +80,13 @@ void sortedVertices(const LineRecord& line, float* values)
 }
 
 // The hash of a line whose key it is, and false when the line can equal no
-// line: not a line of type 1 to 5, or a NaN.
+// line: not a line of type 1 to 5.
 bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
 {
     if (line.type < 1 || line.type > 5)
         return false;
     const Vec3* p = line.m.row;
     const int count = line.type == 1 || line.type == 5 ? 4 : line.type;
-    bool nan = false;
-    for (int i = 0; i < count; ++i)
-        nan |= holdsNaN(p[i]);
-    if (nan)
-        return false;
     uint64_t h = reinterpret_cast<uintptr_t>(&file) * 0xff51afd7ed558ccdu + uint64_t(line.type);
     if (line.type == 1) {
         for (int i = 0; i < 4; ++i)
@@ -112,6 +102,16 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
     return true;
 }
 
+// A line's vertex holds a NaN.
+bool holdsNaN(const LineRecord& line)
+{
+    const int count = line.type == 1 || line.type == 5 ? 4 : line.type;
+    bool nan = false;
+    for (int i = 0; i < count; ++i)
+        nan |= holdsNaN(line.m.row[i]);
+    return nan;
+}
+
 // stored: a line of line's file and type with its hash. Out of line: the
 // probes that call it rarely do.
 [[gnu::noinline]] bool sameLine(const LineRecord& line, const LineRecord& stored)
@@ -122,6 +122,9 @@ bool hashLine(const PartEntry& file, const LineRecord& line, uint64_t& hash)
                 return false;
         return stored.name == line.name;
     }
+    // A NaN equals nothing, though its bits may.
+    if (holdsNaN(line) || holdsNaN(stored))
+        return false;
     float a[12] = {}, b[12] = {};
     sortedVertices(line, a);
     sortedVertices(stored, b);
