@@ -110,6 +110,11 @@ struct FileReader {
     bool titleSeen = false;
     bool authorSeen = false;
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
+    // The file's own lines, and then each section's, are read into one entry
+    // (checks and blocks know the file of a line by its entry) and go to
+    // their place in the read, storedIn, when the file or the section ends.
+    PartEntry reading;
+    StoredLines* storedIn = nullptr;
     NameIndex numbers;  // of read.names
     // By the number of a name: whether this read took it for a section, and
     // what the run answered whether it read the file (-1: not asked).
@@ -170,6 +175,15 @@ bool fileRead(FileReader& r, uint32_t& number)
         r.read.readFiles.push_back({number, bool(r.readInRun[number])});
     }
     return r.readInRun[number];
+}
+
+void storeReadLines(FileReader& r)
+{
+    // Swapped into their empty place, which leaves the entry empty.
+    StoredLines& place = *r.storedIn;
+    place.lines = std::move(r.reading.lines);
+    place.comments.swap(r.reading.comments);
+    place.blocks.swap(r.reading.blocks);
 }
 
 void leaveBlock(FileReader& r)
@@ -265,7 +279,7 @@ Outcome startSection(FileReader& r, std::string_view section)
         r.firstFile = false;
         r.state = MultiFile;
         // The model's other sections may place its first one by its name.
-        if (r.file.isTop && r.current == &r.read.lines) {
+        if (r.file.isTop && r.current == &r.reading) {
             takeName(r, section);
             r.read.modelSection = r.name;
             r.read.modelSectionAt = r.read.names.size();
@@ -287,7 +301,11 @@ Outcome startSection(FileReader& r, std::string_view section)
     }
     r.read.sections.push_back({number, {}});
     r.takenHere[number] = true;
-    r.current = &r.read.sections.back().content;
+    storeReadLines(r);
+    r.storedIn = &r.read.sections.back().content;
+    // The entry's lines are of another file now, which none of those before equals.
+    if (r.duplicates)
+        clearDuplicateIndex(*r.duplicates);
     return Outcome::Drop;
 }
 
@@ -557,6 +575,7 @@ bool readAllLines(FileReader& r, ReaderScratch& scratch, LineSource& lines)
         leaveBlock(r);
     }
     r.current->read = true;
+    storeReadLines(r);
     return true;
 }
 
@@ -577,7 +596,8 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
         FileReader r(settings, run, read, file);
         // Files below the one being checked are checked silently.
         r.checkLevel = settings.checking && !file.isTop ? 0 : settings.warningLevel;
-        r.current = &read.lines;
+        r.current = &r.reading;
+        r.storedIn = &read.lines;
         read.complete = readAllLines(r, scratch, lines);
     } catch (const std::bad_alloc&) {
         read.complete = false;
@@ -613,9 +633,9 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
 
 namespace {
 
-void copyEntryLines(const PartEntry& file, PartEntry& fileCopy)
+void copyEntryLines(const StoredLines& file, StoredLines& fileCopy)
 {
-    std::vector<std::pair<const PartEntry*, PartEntry*>> entries{{&file, &fileCopy}};
+    std::vector<std::pair<const StoredLines*, StoredLines*>> entries{{&file, &fileCopy}};
     while (!entries.empty()) {
         auto [from, to] = entries.back();
         entries.pop_back();

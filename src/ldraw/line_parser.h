@@ -43,7 +43,7 @@ inline constexpr uint32_t kPlacesBlock = UINT32_MAX;
 
 struct ReadSection {
     uint32_t name;  // in FileRead::names
-    PartEntry content;
+    StoredLines content;
 };
 
 struct FileRead {
@@ -56,7 +56,7 @@ struct FileRead {
     std::vector<std::string> names;
     std::string modelSection;
     size_t modelSectionAt = 0;
-    PartEntry lines;  // the file's own lines, comments and blocks
+    StoredLines lines;  // the file's own
     // Every later FILE section that takes lines; a list, since most reads
     // have none and a read is moved from hand to hand.
     std::list<ReadSection> sections;

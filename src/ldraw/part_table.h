@@ -155,12 +155,16 @@ struct DrawnOutline {
     static void operator delete(void* outline) { ::operator delete(outline); }
 };
 
-struct PartEntry {
-    std::string name;  // empty for a free slot
+// What a file stores of its lines.
+struct StoredLines {
     LineList lines;
     std::vector<std::string> comments;
     // The internal entries that the lines place; they live as long as the lines.
     std::vector<std::unique_ptr<PartEntry>> blocks;
+};
+
+struct PartEntry : StoredLines {
+    std::string name;  // empty for a free slot
 
     BoundingBox box;
     std::unique_ptr<DrawnOutline> outline;  // sub-models only

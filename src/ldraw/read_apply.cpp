@@ -48,7 +48,7 @@ bool registerColors(ReadingContext& context, const FileRead& read)
 
 // Gives entry the lines, and points its placements and those of its blocks
 // at the run's entries; blocks are named in the order they were opened.
-void giveLines(ReadingContext& context, PartEntry&& lines, const std::vector<PartEntry*>& parts, PartEntry& entry)
+void giveLines(ReadingContext& context, StoredLines&& lines, const std::vector<PartEntry*>& parts, PartEntry& entry)
 {
     releaseLines(entry);
     entry.lines = std::move(lines.lines);

@@ -276,6 +276,28 @@ TEST_F(LineParserTest, DuplicatesAreFoundInConversionsFromWarningLevelOne)
               "WARNING \"loud.dat\" Line 2: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
 }
 
+// Every section's lines are read into the same entry, one section after
+// the other: a line is a duplicate within its own section only, and each
+// section, its blocks with it, keeps its own lines.
+TEST_F(LineParserTest, SectionsKeepTheirOwnLinesAndDuplicates)
+{
+    reader.settings.warningLevel = 1;
+    const std::string triangle = "3 4 0 0 0 1 0 0 0 1 0\n";
+    test::ReadOutcome outcome = read("0 FILE m.dat\n" + triangle + "1 16 0 0 0 1 0 0 0 1 0 0 0 1 a.dat\n" +
+                                     "0 FILE a.dat\n" + triangle + "0 TRANSLATE 1 2 3\n" + triangle +
+                                     "0 TRANSLATE END\n" + triangle + "0 FILE b.dat\n4 4 0 0 0 1 0 0 1 1 0 0 1 0\n" +
+                                     triangle + triangle);
+    EXPECT_EQ(outcome.output, "WARNING \"model.dat\" Line 9: Identical to a previous line: 3 4 0 0 0 1 0 0 0 1 0\n"
+                              "WARNING \"model.dat\" Line 13: Identical to a previous line: 3 4 0 0 0 1 0 0 0 1 0\n");
+    EXPECT_EQ(test::storedLines(entry("model.dat")), "0 FILE m.dat\n3 4\n1 16 a.dat\n");
+    PartEntry& a = entry("a.dat");
+    EXPECT_EQ(test::storedLines(a), "3 4\n0 TRANSLATE 1 2 3\n1 16 QnTransf0\n0 TRANSLATE END\n3 4\n");
+    ASSERT_EQ(a.blocks.size(), 1u);
+    EXPECT_EQ(a.blocks[0]->parent, &a);
+    EXPECT_EQ(test::storedLines(*a.blocks[0]), "3 4\n");
+    EXPECT_EQ(test::storedLines(entry("b.dat")), "4 4\n3 4\n3 4\n");
+}
+
 TEST_F(LineParserTest, TitleAndAuthorOfTheModelInCheckMode)
 {
     reader.enterCheckMode();
