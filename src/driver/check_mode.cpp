@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <deque>
-#include <iterator>
 #include <list>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -62,8 +62,9 @@ public:
         auto found = reads_.find(path);
         if (found == reads_.end())
             return nullptr;
-        order_.splice(order_.end(), order_, found->second.place);
-        return &found->second.read;
+        Kept& kept = *found->second;
+        order_.splice(order_.end(), order_, kept.place);
+        return &kept.read;
     }
 
     // Only a help: when memory runs out, files are read again.
@@ -73,11 +74,18 @@ public:
             forget(path);
             const size_t size = sizeOf(read);
             while (!order_.empty() && bytes_ + size > budget_)
-                forget(order_.front());
+                forget(*order_.front());
             if (size > budget_)
                 return;
-            order_.push_back(path);
-            reads_.emplace(path, Kept{std::move(read), std::prev(order_.end()), size});
+            auto kept = std::make_unique<Kept>(std::move(read), size);
+            const auto entry = reads_.emplace(path, nullptr).first;
+            try {
+                kept->place = order_.insert(order_.end(), &entry->first);
+            } catch (const std::bad_alloc&) {
+                reads_.erase(entry);
+                return;
+            }
+            entry->second = std::move(kept);
             bytes_ += size;
         } catch (const std::bad_alloc&) {
         }
@@ -89,29 +97,37 @@ public:
         auto found = reads_.find(path);
         if (found == reads_.end())
             return std::nullopt;
-        std::optional<FileRead> read = std::move(found->second.read);
-        forget(path);
+        std::optional<FileRead> read = std::move(found->second->read);
+        forget(found);
         return read;
     }
 
 private:
-    void forget(std::string path)
+    // The read takes the most room; out of the table's nodes, a lookup
+    // passes over small ones.
+    struct Kept {
+        Kept(FileRead read_, size_t size_) : read(std::move(read_)), size(size_) {}
+        FileRead read;
+        size_t size;
+        std::list<const std::string*>::iterator place;  // in order_
+    };
+    using Reads = std::unordered_map<std::string, std::unique_ptr<Kept>>;
+
+    void forget(const std::string& path)
     {
         auto found = reads_.find(path);
-        if (found == reads_.end())
-            return;
-        bytes_ -= found->second.size;
-        order_.erase(found->second.place);
-        reads_.erase(found);
+        if (found != reads_.end())
+            forget(found);
+    }
+    void forget(Reads::iterator kept)
+    {
+        bytes_ -= kept->second->size;
+        order_.erase(kept->second->place);
+        reads_.erase(kept);
     }
 
-    struct Kept {
-        FileRead read;
-        std::list<std::string>::iterator place;
-        size_t size;
-    };
-    std::unordered_map<std::string, Kept> reads_;
-    std::list<std::string> order_;  // the least recently used first
+    Reads reads_;
+    std::list<const std::string*> order_;  // the paths in reads_, the least recently used first
     const size_t budget_;
     size_t bytes_ = 0;
 };
