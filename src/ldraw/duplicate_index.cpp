@@ -185,8 +185,8 @@ size_t firstMarked(uint64_t marks)
 
 class DuplicateIndex {
 public:
-    bool contains(const PartEntry& file, const LineRecord& line) const;
-    void insert(const PartEntry& file, const LineRecord& line);
+    // Adds line, unless an identical line of file is there: true then.
+    bool add(const PartEntry& file, const LineRecord& line);
     void clear();
 
 private:
@@ -196,26 +196,8 @@ private:
         const PartEntry* file;
     };
 
-    static constexpr size_t kUnknown = size_t(-1);
-    // The last line looked at: a line checked and then stored is hashed and
-    // looked for once.
-    struct Looked {
-        bool valid = false;
-        bool hashable = false;
-        const PartEntry* file = nullptr;
-        int16_t type = 0;
-        LineGeometry m;
-        uint32_t name = 0;
-        uint64_t hash = 0;
-        // The slot of a line identical to it, or the free slot where it goes;
-        // kUnknown until it is looked for, and again after the table grows.
-        size_t slot = kUnknown;
-    };
-
-    // The memory of the last line, made for line.
-    const Looked& look(const PartEntry& file, const LineRecord& line) const;
-    // The slot of a line identical to the one looked at, or the free slot where it goes.
-    size_t findSlot(const LineRecord& line) const;
+    // The slot of a line of file identical to line, or the free slot where it goes.
+    size_t findSlot(const PartEntry& file, const LineRecord& line, uint64_t hash) const;
     // The first group of hash's probe.
     size_t homeGroup(uint64_t hash) const { return size_t(hash) & (used_ / kGroup - 1); }
     size_t nextGroup(size_t group) const { return (group + 1) & (used_ / kGroup - 1); }
@@ -228,33 +210,13 @@ private:
     size_t used_ = 0;  // the slots in use, from the first on: a power of two
     std::vector<Stored> stored_;
     std::vector<uint64_t> hashes_;  // of stored_: the table grows without reading the lines
-    mutable Looked last_;
 };
-
-const DuplicateIndex::Looked& DuplicateIndex::look(const PartEntry& file, const LineRecord& line) const
-{
-    const uint32_t placed = line.type == 1 ? line.name : 0;
-    if (!last_.valid || last_.file != &file || last_.type != line.type ||
-        std::memcmp(&last_.m, &line.m, sizeof line.m) != 0 || last_.name != placed) {
-        last_.hashable = hashLine(file, line, last_.hash);
-        last_.file = &file;
-        last_.type = line.type;
-        last_.m = line.m;
-        last_.name = placed;
-        last_.valid = true;
-        last_.slot = kUnknown;
-    }
-    if (last_.hashable && last_.slot == kUnknown && used_ != 0)
-        last_.slot = findSlot(line);
-    return last_;
-}
 
 // A line goes into the first free slot of its probe, and no line leaves
 // before the table is emptied: a probe ends at the first group with a free
 // slot.
-size_t DuplicateIndex::findSlot(const LineRecord& line) const
+size_t DuplicateIndex::findSlot(const PartEntry& file, const LineRecord& line, uint64_t hash) const
 {
-    const uint64_t hash = last_.hash;
     const uint8_t control = controlOf(hash);
     for (size_t group = homeGroup(hash);; group = nextGroup(group)) {
         const size_t first = group * kGroup;
@@ -263,7 +225,7 @@ size_t DuplicateIndex::findSlot(const LineRecord& line) const
             const size_t slot = first + firstMarked(like);
             const uint32_t k = storedAt_[slot];
             const Stored& stored = stored_[k];
-            if (hashes_[k] == hash && stored.file == last_.file && stored.line.type == line.type &&
+            if (hashes_[k] == hash && stored.file == &file && stored.line.type == line.type &&
                 sameLine(line, stored.line))
                 return slot;
         }
@@ -272,33 +234,26 @@ size_t DuplicateIndex::findSlot(const LineRecord& line) const
     }
 }
 
-bool DuplicateIndex::contains(const PartEntry& file, const LineRecord& line) const
+bool DuplicateIndex::add(const PartEntry& file, const LineRecord& line)
 {
-    const Looked& looked = look(file, line);
-    return looked.slot != kUnknown && !isFree(looked.slot);
-}
-
-void DuplicateIndex::insert(const PartEntry& file, const LineRecord& line)
-{
-    if (!look(file, line).hashable)
-        return;
-    if (2 * (stored_.size() + 1) > used_) {
+    uint64_t hash;
+    if (!hashLine(file, line, hash))
+        return false;
+    if (2 * (stored_.size() + 1) > used_)
         grow();
-        look(file, line);
-    }
-    const size_t slot = last_.slot;
-    if (isFree(slot)) {
-        // grow made the room: neither throws
-        stored_.push_back({line, &file});
-        hashes_.push_back(last_.hash);
-        control_[slot] = controlOf(last_.hash);
-        storedAt_[slot] = uint32_t(stored_.size() - 1);
-    }
+    const size_t slot = findSlot(file, line, hash);
+    if (!isFree(slot))
+        return true;
+    // grow made the room: neither throws
+    stored_.push_back({line, &file});
+    hashes_.push_back(hash);
+    control_[slot] = controlOf(hash);
+    storedAt_[slot] = uint32_t(stored_.size() - 1);
+    return false;
 }
 
 void DuplicateIndex::clear()
 {
-    last_.valid = false;
     stored_.clear();
     hashes_.clear();
     if (control_.size() > kKeptSlots) {
@@ -316,8 +271,9 @@ void DuplicateIndex::grow()
 {
     const size_t slots = std::max(kFirstSlots, 2 * used_);
     if (control_.size() < slots) {
-        control_.resize(slots);
+        // control_ last: its size tells that both have the room.
         storedAt_.resize(slots);
+        control_.resize(slots);
     }
     stored_.reserve(slots / 2);
     hashes_.reserve(slots / 2);
@@ -333,7 +289,6 @@ void DuplicateIndex::grow()
         control_[slot] = controlOf(hash);
         storedAt_[slot] = uint32_t(k);
     }
-    last_.slot = kUnknown;
 }
 
 void DuplicateIndexDeleter::operator()(DuplicateIndex* index) const
@@ -351,17 +306,11 @@ void clearDuplicateIndex(DuplicateIndex& index)
     index.clear();
 }
 
-bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
-{
-    return index.contains(file, line);
-}
-
-bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
+LineAdded addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line)
 {
     try {
-        index.insert(file, line);
+        return index.add(file, line) ? LineAdded::Identical : LineAdded::Added;
     } catch (const std::bad_alloc&) {
-        return false;
+        return LineAdded::OutOfMemory;
     }
-    return true;
 }

@@ -19,9 +19,9 @@ using DuplicateIndexPtr = std::unique_ptr<DuplicateIndex, DuplicateIndexDeleter>
 DuplicateIndexPtr createDuplicateIndex();
 // Forgets every line, keeping the room they took.
 void clearDuplicateIndex(DuplicateIndex& index);
-// Whether a line stored in file is identical to line. The lines are those of
-// a read: a type-1 line names its part by the number of its name.
-bool hasIdenticalLine(const DuplicateIndex& index, const PartEntry& file, const LineRecord& line);
-// Records a line stored in file; false when memory ran out. The index keeps
-// a copy of it: a read need not keep the line itself.
-bool addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line);
+enum class LineAdded { Added, Identical, OutOfMemory };
+// Records a line stored in file, unless an identical line of file is there
+// already. The lines are those of a read: a type-1 line names its part by
+// the number of its name. The index keeps a copy of the line: a read need
+// not keep the line itself.
+LineAdded addStoredLine(DuplicateIndex& index, const PartEntry& file, const LineRecord& line);

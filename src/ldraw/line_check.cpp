@@ -7,7 +7,6 @@
 
 #include "base/number_text.h"
 #include "ldraw/colors.h"
-#include "ldraw/duplicate_index.h"
 #include "ldraw/part_table.h"
 #include "ldraw/quad_check.h"
 
@@ -295,16 +294,12 @@ void LineChecks::reportFormatted(int level, ReportKind kind, const char* format,
     reports.keepCheck(level, kind, text);
 }
 
-LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
-                      const DuplicateIndex* duplicates)
+LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name)
 {
     if (line.type == 0)
         return LineVerdict::Keep;
     if (checkShape(checks, line, name) == LineVerdict::Drop)
         return LineVerdict::Drop;
     checkColor(checks, line);
-    // Once however many twins came before: the output grows with the file, not its square.
-    if (duplicates && checks.warningLevel >= 1 && hasIdenticalLine(*duplicates, file, line))
-        checks.report(1, ReportKind::Warning, "Identical to a previous line");
     return LineVerdict::Keep;
 }

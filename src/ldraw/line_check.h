@@ -9,9 +9,7 @@
 #include "ldraw/diagnostics.h"
 
 class ColorLookup;
-class DuplicateIndex;
 struct LineRecord;
-struct PartEntry;
 
 // The coplanarity figures of quadrilaterals that check mode can ask for.
 struct QuadLimits {
@@ -39,11 +37,9 @@ struct LineChecks {
 enum class LineVerdict { Keep, Drop };
 
 // The line may have been repaired when it is kept. name: the normalised
-// sub-file name of a type-1 line. duplicates: the index of file's stored
-// lines, or null when no duplicate scan runs; a type-1 line's part is
-// then the number of its name (see duplicate_index.h).
-LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name, const PartEntry& file,
-                      const DuplicateIndex* duplicates);
+// sub-file name of a type-1 line. Whether a line is identical to another,
+// the reader tells when it stores the line (see duplicate_index.h).
+LineVerdict checkLine(const LineChecks& checks, LineRecord& line, std::string_view name);
 
 bool isFlatPrimitive(std::string_view name);
 

@@ -435,15 +435,29 @@ void addLightSource(FileReader& r)
 // False when memory ran out.
 bool appendWorkLine(FileReader& r, std::string_view text)
 {
-    // A block's placement equals no other line: its block is its own.
-    const bool indexed = r.duplicates && !(r.work.type == 1 && r.work.name == kPlacesBlock);
-    const bool stored = r.settings.storedLineTypes & (1u << r.work.type);
-    if ((stored && !appendLine(*r.current, r.work, text)) ||
-        (indexed && !addStoredLine(*r.duplicates, *r.current, r.work))) {
-        r.reports.keepOutOfMemoryAtLine();
-        return false;
+    if (!(r.settings.storedLineTypes & (1u << r.work.type)) || appendLine(*r.current, r.work, text))
+        return true;
+    r.reports.keepOutOfMemoryAtLine();
+    return false;
+}
+
+// Gives the work line, about to be stored, to the search for identical
+// lines: a line with an identical one before it is reported once however
+// many they are, so that the output grows with the file, not its square. A
+// line that is not stored is identical to none. False when memory ran out.
+bool indexWorkLine(FileReader& r, const LineChecks& checks)
+{
+    switch (addStoredLine(*r.duplicates, *r.current, r.work)) {
+    case LineAdded::Added:
+        return true;
+    case LineAdded::Identical:
+        checks.report(1, ReportKind::Warning, "Identical to a previous line");
+        return true;
+    case LineAdded::OutOfMemory:
+        break;
     }
-    return true;
+    r.reports.keepOutOfMemoryAtLine();
+    return false;
 }
 
 // The line that places the block's internal entry; the following lines go
@@ -491,7 +505,7 @@ bool storeLine(FileReader& r)
     if (work.type == 1)
         work.name = numberOf(r);
     const LineChecks checks{r.settings.quadLimits, r.colors, r.reports, r.checkLevel};
-    LineVerdict verdict = checkLine(checks, work, r.name, *r.current, r.duplicates);
+    LineVerdict verdict = checkLine(checks, work, r.name);
     if (verdict == LineVerdict::Drop)
         return true;
     if (work.type == 1) {
@@ -505,6 +519,8 @@ bool storeLine(FileReader& r)
     // A conditional line is never drawn, so its colour needs no material.
     if (work.type != 0 && work.type != 5 && work.color != 16 && work.color != 24)
         r.colors.use(work.color);
+    if (r.duplicates && !indexWorkLine(r, checks))
+        return false;
     return appendWorkLine(r, r.commentText);
 }
 

@@ -135,11 +135,10 @@ TEST(DuplicateIndex, FindsWhatThePairwiseScanFinds)
         bool expected = false;
         for (const StoredLine& earlier : stored)
             expected = expected || identical(earlier, *line.file, line.line, line.name);
-        ASSERT_EQ(hasIdenticalLine(*index, *line.file, line.line), expected)
+        // The index keeps its own copy: the record added goes away.
+        ASSERT_EQ(addStoredLine(*index, *line.file, line.line), expected ? LineAdded::Identical : LineAdded::Added)
             << "line " << i << " of type " << line.line.type;
         found += expected;
-        // The index keeps its own copy: the record added goes away.
-        ASSERT_TRUE(addStoredLine(*index, *line.file, line.line));
         stored.push_back(line);
     }
     // The lines repeat often enough for the comparison to mean something.
@@ -158,9 +157,8 @@ TEST(DuplicateIndex, ClearingForgetsEveryLine)
             LineRecord edge;
             edge.type = 2;
             edge.m.row[1].x = float(i);
-            ASSERT_FALSE(hasIdenticalLine(*index, file, edge)) << "round " << round << " line " << i;
-            ASSERT_TRUE(addStoredLine(*index, file, edge));
-            ASSERT_TRUE(hasIdenticalLine(*index, file, edge));
+            ASSERT_EQ(addStoredLine(*index, file, edge), LineAdded::Added) << "round " << round << " line " << i;
+            ASSERT_EQ(addStoredLine(*index, file, edge), LineAdded::Identical);
         }
         clearDuplicateIndex(*index);
     }
@@ -171,8 +169,8 @@ TEST(DuplicateIndex, CommentsAreNeverIdentical)
     PartEntry file;
     DuplicateIndexPtr index = createDuplicateIndex();
     LineRecord comment;
-    ASSERT_TRUE(addStoredLine(*index, file, comment));
-    EXPECT_FALSE(hasIdenticalLine(*index, file, comment));
+    ASSERT_EQ(addStoredLine(*index, file, comment), LineAdded::Added);
+    EXPECT_EQ(addStoredLine(*index, file, comment), LineAdded::Added);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "ldraw/duplicate_index.h"
 #include "ldraw/line_check.h"
 #include "support/check_support.h"
 #include "support/test_support.h"
@@ -27,14 +25,13 @@ struct Outcome {
 
 class LineCheck : public testing::Test {
 protected:
-    Outcome check(LineRecord line, const char* name = "", const DuplicateIndex* duplicates = nullptr)
+    Outcome check(LineRecord line, const char* name = "")
     {
-        LineVerdict result = checkLine(bench.checks(), line, name, file, duplicates);
+        LineVerdict result = checkLine(bench.checks(), line, name);
         return {result, line, bench.output()};
     }
 
     test::CheckBench bench;
-    PartEntry file;
 };
 
 LineRecord placement(const float (&matrix)[9])
@@ -200,64 +197,6 @@ TEST_F(LineCheck, CrossedQuadrilateralIsReordered)
     EXPECT_EQ(outcome.line.m.row[2].y, 1);
     EXPECT_EQ(outcome.line.m.row[3].x, 0);
     EXPECT_EQ(outcome.line.m.row[3].y, 1);
-}
-
-class DuplicateScan : public LineCheck {
-protected:
-    void SetUp() override { bench.warningLevel = 1; }
-
-    // Checks the line and, when it is kept, stores it as the reader does,
-    // a placement naming its part by the number of the name.
-    std::string read(LineRecord line, const char* name = "")
-    {
-        if (line.type == 1)
-            line.name = numbers.emplace(name, uint32_t(numbers.size())).first->second;
-        Outcome outcome = check(line, name, index.get());
-        if (outcome.result == Keep) {
-            EXPECT_TRUE(addStoredLine(*index, file, outcome.line));
-        }
-        return outcome.output;
-    }
-
-    DuplicateIndexPtr index = createDuplicateIndex();
-    std::map<std::string, uint32_t> numbers;
-};
-
-// A line with twins before it is reported once, however many they are, so
-// that the reports grow with the file and not with its square.
-TEST_F(DuplicateScan, ReportsALineWithIdenticalEarlierLinesOnce)
-{
-    EXPECT_EQ(read(lineRecord(3, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0})), "");
-    EXPECT_EQ(read(lineRecord(3, 1, {0, 1, 0, 0, 0, 0, 1, 0, 0})), warningLine("Identical to a previous line"));
-    EXPECT_EQ(read(lineRecord(3, 2, {1, 0, 0, 0, 1, 0, 0, 0, 0})), warningLine("Identical to a previous line"));
-    for (int i = 0; i < 100; ++i)
-        ASSERT_EQ(read(lineRecord(3, 2, {1, 0, 0, 0, 1, 0, 0, 0, 0})), warningLine("Identical to a previous line"));
-    // A quadrilateral over the same corners is another type.
-    EXPECT_EQ(read(lineRecord(4, 4, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})), "");
-}
-
-TEST_F(DuplicateScan, PlacementsCompareMatrixPositionAndName)
-{
-    EXPECT_EQ(read(lineRecord(1, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}), "3001.dat"), "");
-    EXPECT_EQ(read(lineRecord(1, 4, {0, 8, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}), "3001.dat"), "");
-    EXPECT_EQ(read(lineRecord(1, 4, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}), "3002.dat"), "");
-    EXPECT_EQ(read(lineRecord(1, 15, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}), "3001.dat"),
-              warningLine("Identical to a previous line"));
-}
-
-TEST_F(DuplicateScan, DroppedLinesAreNeverCompared)
-{
-    EXPECT_EQ(read(lineRecord(3, 4, {0, 0, 0, 0, 0, 0, 0, 1, 0})), warningLine("Identical vertices"));
-    EXPECT_EQ(read(lineRecord(3, 4, {0, 0, 0, 0, 0, 0, 0, 1, 0})), warningLine("Identical vertices"));
-}
-
-TEST_F(DuplicateScan, RunsOnlyFromWarningLevelOne)
-{
-    bench.warningLevel = 0;
-    EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})), "");
-    EXPECT_EQ(read(lineRecord(2, 24, {1, 0, 0, 0, 0, 0})), "");
-    bench.warningLevel = 1;
-    EXPECT_EQ(read(lineRecord(2, 24, {0, 0, 0, 1, 0, 0})), warningLine("Identical to a previous line"));
 }
 
 }  // namespace

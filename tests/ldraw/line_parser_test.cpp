@@ -267,6 +267,34 @@ TEST_F(LineParserTest, CheckModeChecksFilesBelowTheTopSilently)
               "WARNING \"top.dat\" Line 4: Identical to a previous line: 3 1 0 1 0 0 0 0 1 0 0\n");
 }
 
+// A line with identical ones before it is reported once, however many they
+// are, so that the reports grow with the file and not with its square.
+TEST(LineParser, IdenticalLinesAmongThoseStored)
+{
+    const std::string place = " 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    const std::string corners = "3 2 1 0 0 0 1 0 0 0 0\n";
+    const auto identical = [](int line, const std::string& text) {
+        return "WARNING \"model.dat\" Line " + std::to_string(line) + ": Identical to a previous line: " + text;
+    };
+    expectCases(
+        {
+            // Corners in any order and any colour; a quadrilateral over them is another line.
+            {"3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n" + corners + corners + "4 4 0 0 0 1 0 0 1 1 0 0 1 0\n",
+             (identical(2, "3 1 0 1 0 0 0 0 1 0 0\n") + identical(3, corners) + identical(4, corners)).c_str(),
+             "3 4\n3 1\n3 2\n3 2\n4 4\n"},
+            // A placement counts its position, matrix and name.
+            {"1 4" + place + "3001.dat\n1 4 0 8 0 1 0 0 0 1 0 0 0 1 3001.dat\n1 4" + place + "3002.dat\n1 15" + place +
+                 "3001.DAT\n",
+             identical(4, "1 15" + place + "3001.DAT\n").c_str(), "1 4 3001.dat\n1 4 3001.dat\n1 4 3002.dat\n1 15 3001.dat\n"},
+            // Dropped faces and unkept edges are never compared.
+            {"3 4 0 0 0 0 0 0 0 1 0\n3 4 0 0 0 0 0 0 0 1 0\n2 24 0 0 0 1 1 1\n2 24 0 0 0 1 1 1\n",
+             "WARNING \"model.dat\" Line 1: Identical vertices: 3 4 0 0 0 0 0 0 0 1 0\n"
+             "WARNING \"model.dat\" Line 2: Identical vertices: 3 4 0 0 0 0 0 0 0 1 0\n",
+             ""},
+        },
+        1);
+}
+
 TEST_F(LineParserTest, DuplicatesAreFoundInConversionsFromWarningLevelOne)
 {
     const std::string text = "3 4 0 0 0 1 0 0 0 1 0\n3 1 0 1 0 0 0 0 1 0 0\n";
