@@ -322,10 +322,8 @@ int scanLine(const char* line, ScannedLine& fields)
 int scanLine(const char* line, size_t size, ScannedLine& fields)
 {
     ScanCursor cursor(line, size);
-    if (cursor.atEnd())
-        return -1;
     if (!cursor.readInt(&fields.type))
-        return 0;
+        return cursor.atEnd() ? -1 : 0;  // a conversion that fails moves nothing
     if (!cursor.readWord(&fields.color))
         return 1;
     int numbers = cursor.readFloats(fields.numbers, 12);
