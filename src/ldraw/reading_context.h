@@ -18,7 +18,8 @@ struct ReadingSettings {
     // conditional lines for the smooth joins they mark between faces.
     uint16_t keptLineTypes = 59;
     // Of the lines kept, those whose records the read stores; the others
-    // count only for their colours and duplicates. Placements always.
+    // count only for their colours and duplicates. The placements are
+    // among them: the walk follows them.
     uint16_t storedLineTypes = 59;
     bool useLightDat = false;
     // A check shows the model's title and author, and checks the files below
