@@ -273,9 +273,7 @@ void declareOnDemand(SceneWriter& writer, PartEntry& child)
 }
 
 // Decides how the declaration opens, and declares on demand the sub-files
-// that are still undeclared. Keeps the counts of what each line outside
-// the blocks places in writer.placedCounts for the passes, which then look
-// up no file again: a model places thousands of sub-models.
+// that are still undeclared.
 ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
 {
     ObjectCounts counts;
@@ -314,8 +312,7 @@ ObjectCounts countObjects(SceneWriter& writer, const PartEntry& entry)
                 break;
             meshOpen = false;
             declareOnDemand(writer, *line.part);
-            writer.placedCounts.push_back(declaredCounts(writer, *line.part));
-            if (const DeclaredCounts child = writer.placedCounts.back(); child.objects != 0) {
+            if (const DeclaredCounts child = declaredCounts(writer, *line.part); child.objects != 0) {
                 drawnLine();
                 countObject(counts, std::max(stepWeight, referenceObjects(writer, line)), isStudFile(*line.part, child),
                             line.color != inheritedColor || child.keepsOwnColor);
@@ -353,7 +350,6 @@ struct Pass {
     ObjectCounts counts;
     int& slopeReferences;  // colour-16 references to slope versions, counted in pass 0
     const SmoothNormals& smooth;
-    size_t placedSeen;  // the next of writer.placedCounts
     size_t faces = 0;  // the faces walked so far
     bool meshOpen = false;
     int32_t meshColor = 0;
@@ -585,21 +581,12 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
         out.put("\t}\n");
 }
 
-// The counts of what the line places, kept by countObjects for a line
-// outside the blocks (it follows the blocks as a pass does).
-DeclaredCounts placedCounts(Pass& pass, const LineRecord& line)
-{
-    if (pass.blockState != outsideBlock)
-        return declaredCounts(pass.writer, *line.part);
-    return pass.writer.placedCounts[pass.placedSeen++];
-}
-
 void writeReference(Pass& pass, const LineRecord& line)
 {
     if (leftOutByBlock(pass))
         return;
     const PartEntry& child = *line.part;
-    const DeclaredCounts childCounts = placedCounts(pass, line);
+    const DeclaredCounts childCounts = declaredCounts(pass.writer, child);
     if (childCounts.objects == 0)
         return;
     enterBuildingStep(pass);
@@ -671,15 +658,13 @@ void writeFace(Pass& pass, const LineRecord& line)
         writeTriangle(pass.out, line, 2, normals);
 }
 
-// placedFrom: where countObjects began to keep the entry's placedCounts.
-void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declared, ObjectCounts counts,
-                            size_t placedFrom)
+void writeDeclarationPasses(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declared, ObjectCounts counts)
 {
     int slopeReferences = 0;
     const SmoothNormals smooth(entry);
     // Pass 0 may set hasSlope, which adds pass 1.
     for (int number = 0; number < (entry.hasSlope ? 2 : 1); ++number) {
-        Pass pass{writer, writer.out, entry, declared, number, counts, slopeReferences, smooth, placedFrom};
+        Pass pass{writer, writer.out, entry, declared, number, counts, slopeReferences, smooth};
         writePassHead(pass);
         for (const LineRecord& line : entry.lines) {
             switch (line.type) {
@@ -708,8 +693,6 @@ void writeFileBody(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declar
         const char* comment = firstComment(entry);
         std::fprintf(writer.console, "Not in LGEO: %s %s\n", entry.name.c_str(), comment ? comment : "");
     }
-    // Above those of the declaration that declares this one on demand.
-    const size_t placedFrom = writer.placedCounts.size();
     ObjectCounts counts = countObjects(writer, entry);
     if (guardsBuildingSteps(writer, entry))
         writer.modelSteps = counts.buildingSteps;
@@ -717,8 +700,7 @@ void writeFileBody(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declar
     declared.nonStudObjects = countField(counts.nonStudObjects);
     declared.keepsOwnColor = counts.objects == 1 && counts.lastColored;
     if (counts.objects != 0)
-        writeDeclarationPasses(writer, entry, declared, counts, placedFrom);
-    writer.placedCounts.resize(placedFrom);
+        writeDeclarationPasses(writer, entry, declared, counts);
     // Only the file places its blocks, and they go with its lines.
     for (const std::unique_ptr<PartEntry>& block : entry.blocks)
         writer.declared.erase(*block);

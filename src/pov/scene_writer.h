@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "base/vector.h"
 #include "pov/camera.h"
@@ -70,10 +69,6 @@ struct SceneWriter {
     int modelSteps = 1;  // with stepPictures, counted as the model is declared
     // Of the files declared so far; a transform block's only until its file is declared.
     DeclaredTable declared = {};
-    // What the lines of the declarations under way place, as countObjects
-    // counted it: a declaration's above those of the one that declares it
-    // on demand (see part_objects.cpp).
-    std::vector<DeclaredCounts> placedCounts = {};
 };
 
 // Zero for a file not declared.
