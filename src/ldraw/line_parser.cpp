@@ -534,6 +534,8 @@ bool readLine(FileReader& r, char* text, size_t size)
         --size;
     text[size] = '\0';
     r.line = std::string_view(text, size);
+    // Made again, not copied from r.line: a load of the view just stored
+    // would wait for the store on every line.
     reports.line = std::string_view(text, size);
     if (r.line.empty())
         return true;
@@ -590,7 +592,6 @@ bool readAllLines(FileReader& r, ReaderScratch& scratch, LineSource& lines)
                                 reports.fileName.c_str(), blockKeyword(r.openKind));
         leaveBlock(r);
     }
-    r.current->read = true;
     storeReadLines(r);
     return true;
 }
