@@ -27,8 +27,8 @@ bool isStudName(std::string_view name)
 constexpr size_t kLongestName = 255;
 
 // Names an entry that is fresh (new, or a free slot, which is reset when
-// freed); false when memory ran out for the name.
-bool startEntry(PartEntry& entry, std::string_view name)
+// freed) and gives it the slot's number; false when memory ran out for the name.
+bool startEntry(PartEntry& entry, std::string_view name, int32_t number)
 {
     try {
         entry.name = name;
@@ -36,6 +36,7 @@ bool startEntry(PartEntry& entry, std::string_view name)
         return false;
     }
     entry.isStud = isStudName(name);
+    entry.number = uint32_t(number);
     return true;
 }
 
@@ -179,7 +180,7 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         }
         number = slotCount() - 1;
     }
-    if (!startEntry(slot(number), name)) {
+    if (!startEntry(slot(number), name, number)) {
         diagnostics.printOutOfMemory("for new part name");
         slot(number) = PartEntry();
         freeSlots_.insert(number);

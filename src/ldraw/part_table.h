@@ -182,6 +182,9 @@ struct PartEntry : StoredLines {
 
     // Internal entries only; the kind beside the flags, where it takes no room of its own.
     int16_t parentBlockKind = 0;
+    // A file's slot in the table (the model's is 0), by which the scene
+    // writer keeps what it counted of each; none for internal entries.
+    uint32_t number = 0;
     PartEntry* parent = nullptr;
 
     const std::string& commentOf(const LineRecord& line) const { return comments[line.comment]; }

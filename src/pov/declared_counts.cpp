@@ -4,58 +4,64 @@
 
 #include "base/open_addressing.h"
 
-static size_t entryHome(const PartEntry* entry, size_t slotCount)
+static size_t blockHome(const PartEntry* block, size_t slotCount)
 {
-    return homeSlot(reinterpret_cast<uintptr_t>(entry), slotCount);
+    return homeSlot(reinterpret_cast<uintptr_t>(block), slotCount);
 }
 
-size_t DeclaredTable::probe(const PartEntry* entry) const
+size_t DeclaredTable::probe(const PartEntry* block) const
 {
-    const size_t mask = slots_.size() - 1;
-    size_t i = entryHome(entry, slots_.size());
-    while (slots_[i].entry && slots_[i].entry != entry)
+    const size_t mask = blocks_.size() - 1;
+    size_t i = blockHome(block, blocks_.size());
+    while (blocks_[i].block && blocks_[i].block != block)
         i = (i + 1) & mask;
     return i;
 }
 
-DeclaredCounts DeclaredTable::find(const PartEntry& entry) const
+DeclaredCounts DeclaredTable::findBlock(const PartEntry& block) const
 {
-    if (slots_.empty())
+    if (blocks_.empty())
         return {};
-    const Slot& slot = slots_[probe(&entry)];
-    return slot.entry ? slot.counts : DeclaredCounts();
+    const Slot& slot = blocks_[probe(&block)];
+    return slot.block ? slot.counts : DeclaredCounts();
 }
 
 void DeclaredTable::set(const PartEntry& entry, const DeclaredCounts& counts)
 {
-    if (overfills(used_ + 1, slots_.size()))
+    if (!entry.internal) {
+        if (entry.number >= files_.size())
+            files_.resize(size_t(entry.number) + 1);
+        files_[entry.number] = counts;
+        return;
+    }
+    if (overfills(usedBlocks_ + 1, blocks_.size()))
         grow();
-    Slot& slot = slots_[probe(&entry)];
-    if (!slot.entry) {
-        slot.entry = &entry;
-        ++used_;
+    Slot& slot = blocks_[probe(&entry)];
+    if (!slot.block) {
+        slot.block = &entry;
+        ++usedBlocks_;
     }
     slot.counts = counts;
 }
 
-void DeclaredTable::erase(const PartEntry& entry)
+void DeclaredTable::erase(const PartEntry& block)
 {
-    if (slots_.empty())
+    if (blocks_.empty())
         return;
-    const size_t hole = probe(&entry);
-    if (!slots_[hole].entry)
+    const size_t hole = probe(&block);
+    if (!blocks_[hole].block)
         return;
     eraseSlot(
-        slots_, hole, [](const Slot& slot) { return !slot.entry; },
-        [this](const Slot& slot) { return entryHome(slot.entry, slots_.size()); });
-    --used_;
+        blocks_, hole, [](const Slot& slot) { return !slot.block; },
+        [this](const Slot& slot) { return blockHome(slot.block, blocks_.size()); });
+    --usedBlocks_;
 }
 
 void DeclaredTable::grow()
 {
-    std::vector<Slot> old(slots_.empty() ? 32 : 2 * slots_.size());
-    old.swap(slots_);
+    std::vector<Slot> old(blocks_.empty() ? 32 : 2 * blocks_.size());
+    old.swap(blocks_);
     for (const Slot& slot : old)
-        if (slot.entry)
-            slots_[probe(slot.entry)] = slot;
+        if (slot.block)
+            blocks_[probe(slot.block)] = slot;
 }

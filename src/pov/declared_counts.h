@@ -5,38 +5,48 @@
 #include <cstdint>
 #include <vector>
 
-struct PartEntry;
+#include "ldraw/part_table.h"
 
 struct DeclaredCounts {
     int16_t objects = 0;  // 0: the file declares nothing
     int16_t nonStudObjects = 0;
     uint16_t studs = 0;
-    int32_t frameLevelObjects = 0;
     // A lone object in a colour of its own: a material given where it is
     // placed would cover that colour, so none is given.
     bool keepsOwnColor = false;
+    int32_t frameLevelObjects = 0;
 };
 
-// The counts of the files declared so far, by entry. One flat array probed
-// in place: a scene looks up every file wherever it is placed, and a node
-// per file cost an allocation and a cache miss each.
+// The counts of the files declared so far. A file of the part table finds
+// its counts by its number in a flat array: a scene declares and places the
+// files in about the order the table numbered them, so that the lookups
+// walk the array rather than jump around it. An internal entry, which lives
+// only until its file is declared, has a small table probed by its address.
 class DeclaredTable {
 public:
     // Zero for a file not declared.
-    DeclaredCounts find(const PartEntry& entry) const;
+    DeclaredCounts find(const PartEntry& entry) const
+    {
+        if (entry.internal)
+            return findBlock(entry);
+        return entry.number < files_.size() ? files_[entry.number] : DeclaredCounts();
+    }
     void set(const PartEntry& entry, const DeclaredCounts& counts);
-    void erase(const PartEntry& entry);
+    // Internal entries only.
+    void erase(const PartEntry& block);
 
 private:
     struct Slot {
-        const PartEntry* entry = nullptr;  // null: free
+        const PartEntry* block = nullptr;  // null: free
         DeclaredCounts counts;
     };
 
-    // The slot of entry, or the free slot where the probe for it ends.
-    size_t probe(const PartEntry* entry) const;
+    DeclaredCounts findBlock(const PartEntry& block) const;
+    // The slot of block, or the free slot where the probe for it ends.
+    size_t probe(const PartEntry* block) const;
     void grow();
 
-    std::vector<Slot> slots_;  // a power of two long, never overfilled (see overfills)
-    size_t used_ = 0;
+    std::vector<DeclaredCounts> files_;  // by number
+    std::vector<Slot> blocks_;  // a power of two long, never overfilled (see overfills)
+    size_t usedBlocks_ = 0;
 };

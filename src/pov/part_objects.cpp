@@ -714,7 +714,7 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
         return;
     entry.written = true;
     // Counted aside: declaring the sub-files on demand adds to the table.
-    DeclaredCounts declared = {0, 0, uint16_t(entry.name == "stud.dat" ? 1 : 0), 0};
+    DeclaredCounts declared = {.studs = uint16_t(entry.name == "stud.dat" ? 1 : 0)};
     if (entry.fromParts)
         ++writer.counters.fromPartsCount;
     declarePendingMaterials(writer);

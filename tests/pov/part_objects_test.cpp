@@ -274,7 +274,7 @@ TEST_F(PartObjects, LoneObjectInAColourOfItsOwnKeepsIt)
         restart();
         declared("3001.dat", 1, 1);
         bench->writer.declared.set(declared("inner.ldr", 1, 1),
-                                   {.objects = 1, .nonStudObjects = 1, .frameLevelObjects = 1, .keepsOwnColor = true});
+                                   {.objects = 1, .nonStudObjects = 1, .keepsOwnColor = true, .frameLevelObjects = 1});
         PartEntry& file = part("sub.ldr");
         for (const Line& line : c.lines) {
             if (line.child)

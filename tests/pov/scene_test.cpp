@@ -120,7 +120,7 @@ TEST(WriteScene, SlopeVersionOfTheModelOnlyAboveQualityZero)
 TEST(WriteScene, ModelThatKeepsItsOwnColourIsPlacedWithoutMaterial)
 {
     SceneFixture fixture;
-    fixture.writer.declared.set(fixture.model, {.objects = 1, .frameLevelObjects = 5, .keepsOwnColor = true});
+    fixture.writer.declared.set(fixture.model, {.objects = 1, .keepsOwnColor = true, .frameLevelObjects = 5});
     std::string text = fixture.write();
     EXPECT_EQ(text.find("\nobject { car_dot_dat }\n\n\n// Background:"), 0u) << text;
 }
