@@ -100,21 +100,3 @@ void globeDirection(float latitude, float longitude, Vec3& dst)
     dst.y = float(std::sin(lat));
     dst.z = float(std::cos(lon) * std::cos(lat));
 }
-
-void extendBox(const Vec3& p, BoundingBox& box)
-{
-    if (p.x < box.min.x) box.min.x = p.x;
-    if (p.x > box.max.x) box.max.x = p.x;
-    if (p.y < box.min.y) box.min.y = p.y;
-    if (p.y > box.max.y) box.max.y = p.y;
-    if (p.z < box.min.z) box.min.z = p.z;
-    if (p.z > box.max.z) box.max.z = p.z;
-}
-
-bool isFinite(const BoundingBox& box)
-{
-    for (const Vec3* corner : {&box.min, &box.max})
-        if (!std::isfinite(corner->x) || !std::isfinite(corner->y) || !std::isfinite(corner->z))
-            return false;
-    return true;
-}

@@ -2,6 +2,8 @@
 // operation computes in double and rounds only when it stores a component.
 #pragma once
 
+#include <cmath>
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 
@@ -73,6 +75,22 @@ inline void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
     dst.w = product(t.row[3]);
 }
 void globeDirection(float latitude, float longitude, Vec3& dst);
-void extendBox(const Vec3& p, BoundingBox& box);
-// Neither corner holds an infinity or a NaN.
-bool isFinite(const BoundingBox& box);
+// Inline, as a model's box takes two corners of every part it places.
+inline void extendBox(const Vec3& p, BoundingBox& box)
+{
+    if (p.x < box.min.x) box.min.x = p.x;
+    if (p.x > box.max.x) box.max.x = p.x;
+    if (p.y < box.min.y) box.min.y = p.y;
+    if (p.y > box.max.y) box.max.y = p.y;
+    if (p.z < box.min.z) box.min.z = p.z;
+    if (p.z > box.max.z) box.max.z = p.z;
+}
+// No component is an infinity or a NaN.
+inline bool isFinite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool isFinite(const BoundingBox& box)
+{
+    return isFinite(box.min) && isFinite(box.max);
+}

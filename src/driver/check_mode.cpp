@@ -154,7 +154,7 @@ public:
 
     StandIn standIn(const PartEntry&) override { return {}; }
     bool measures() const override { return false; }
-    void extentPoint(const Vec3&) override {}
+    ModelExtent* extent() override { return nullptr; }
     FoundRead readFile(ReadingContext& context, const FileToRead& file, std::optional<FoundFile>& found) override
     {
         const Located* located = locate(context.search, file.name);

@@ -44,9 +44,10 @@ StandIn SceneWalk::standIn(const PartEntry& entry)
     return standIn;
 }
 
-void SceneWalk::extentPoint(const Vec3& point)
+// Whether the camera is fitted or not, so that the model's box is measured alike.
+ModelExtent* SceneWalk::extent()
 {
-    trackCameraExtent(writer_.camera, point);
+    return &writer_.camera.extent;
 }
 
 bool SceneWalk::fileComplete(PartEntry& entry)

@@ -15,7 +15,7 @@ public:
 
     StandIn standIn(const PartEntry& entry) override;
     bool measures() const override { return true; }
-    void extentPoint(const Vec3& point) override;
+    ModelExtent* extent() override;
     bool fileComplete(PartEntry& entry) override;
     void fileUnread(PartEntry& entry, UnreadReason reason) override;
 

@@ -1,6 +1,8 @@
 #include "ldraw/extent.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <new>
@@ -56,6 +58,7 @@ Placement compose(const Placement& outer, const LineGeometry& inner)
     return p;
 }
 
+// A point of a sub-model taken apart.
 Vec3 apply(const Placement& p, const Vec3& v)
 {
     double out[3];
@@ -64,14 +67,39 @@ Vec3 apply(const Placement& p, const Vec3& v)
     return Vec3{float(out[0]), float(out[1]), float(out[2])};
 }
 
-// Each coordinate of a placed point follows one coordinate of the point:
-// the corners of a placed box then span exactly the box of what it holds.
-bool keepsBoxesAligned(const Placement& p)
+// A corner of a box a file places, as files have always placed them: each
+// sum starts from zero, which turns a negative zero positive.
+Vec3 placedCorner(const Placement& p, const Vec3& v)
 {
-    for (const auto& row : p.m)
-        if ((row[0] != 0) + (row[1] != 0) + (row[2] != 0) > 1)
-            return false;
-    return true;
+    double out[3];
+    for (int i = 0; i < 3; ++i) {
+        double sum = 0;
+        sum += p.m[i][0] * v.x;
+        sum += p.m[i][1] * v.y;
+        sum += p.m[i][2] * v.z;
+        sum += p.m[i][3];
+        out[i] = sum;
+    }
+    return Vec3{float(out[0]), float(out[1]), float(out[2])};
+}
+
+// How a placement carries a box.
+enum class BoxPlaced {
+    Turned,   // a coordinate of a placed point follows two of the point's
+    Aligned,  // each follows one at most: the corners span the box of what it holds
+    Corners,  // and no two follow the same: the placed corners are a box's
+};
+
+BoxPlaced boxPlaced(const Placement& p)
+{
+    unsigned followed[3];  // the coordinates each one follows, as bits
+    for (int i = 0; i < 3; ++i) {
+        followed[i] = (p.m[i][0] != 0) | (p.m[i][1] != 0) << 1 | (p.m[i][2] != 0) << 2;
+        if (followed[i] & (followed[i] - 1))
+            return BoxPlaced::Turned;
+    }
+    const bool shared = followed[0] & followed[1] || (followed[0] | followed[1]) & followed[2];
+    return shared ? BoxPlaced::Aligned : BoxPlaced::Corners;
 }
 
 // Corner k takes the maxima of the axes whose bits k sets (x 1, y 2, z 4).
@@ -81,6 +109,36 @@ std::array<Vec3, 8> cornersOf(const BoundingBox& box)
     for (int k = 0; k < 8; ++k)
         corners[k] = {k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y, k & 4 ? box.max.z : box.min.z};
     return corners;
+}
+
+void takePoint(ModelExtent& extent, const Vec3& p)
+{
+    for (int k = 0; k < ModelExtent::kDirections; ++k) {
+        const double* d = extent.directions[k];
+        extent.least[k] = std::min(extent.least[k], float(d[0] * p.x + d[1] * p.y + d[2] * p.z));
+    }
+}
+
+// Takes the corners of the box that first and last span, as taking them one
+// by one would; false, taking none, where it cannot tell. Each rounding keeps
+// the order, so a product is least where each coordinate gives the least
+// term. A least of zero is left to the corners, whose order decides its sign.
+bool takeCorners(ModelExtent& extent, const Vec3& first, const Vec3& last)
+{
+    if (!isFinite(first) || !isFinite(last))
+        return false;
+    float least[ModelExtent::kDirections];
+    for (int k = 0; k < ModelExtent::kDirections; ++k) {
+        const double* d = extent.directions[k];
+        least[k] = float(std::min(d[0] * first.x, d[0] * last.x) + std::min(d[1] * first.y, d[1] * last.y) +
+                         std::min(d[2] * first.z, d[2] * last.z));
+    }
+    for (float l : least)
+        if (l == 0 || !std::isfinite(l))
+            return false;
+    for (int k = 0; k < ModelExtent::kDirections; ++k)
+        extent.least[k] = std::min(extent.least[k], least[k]);
+    return true;
 }
 
 uint32_t saturatedSum(uint32_t a, uint32_t b)
@@ -100,20 +158,24 @@ uint32_t pointsOf(const PartEntry& part)
 // the corners of the rest, which span the same box.
 class Measure {
 public:
-    Measure(PartEntry& entry, WalkClient* extent) : entry_(entry), extent_(extent) {}
+    Measure(PartEntry& entry, ModelExtent* extent)
+        : entry_(entry), extent_(extent), measured_(extent && extent->measured)
+    {
+    }
 
     void point(const Vec3& p, bool toBox = true, bool toExtent = true)
     {
         if (toBox)
             extendBox(p, entry_.box);
-        if (extent_ && toExtent)
-            extent_->extentPoint(p);
+        if (measured_ && toExtent)
+            takePoint(*extent_, p);
     }
 
     void placed(const PartEntry& part, const LineGeometry& m)
     {
         const Placement placement = placementOf(m);
-        const bool aligned = keepsBoxesAligned(placement);
+        const BoxPlaced placed = boxPlaced(placement);
+        const bool aligned = placed != BoxPlaced::Turned;
         const bool takenApart =
             part.outline && (extent_ || !aligned) && part.outline->pointCount <= allowance_;
         if (takenApart) {
@@ -123,13 +185,21 @@ public:
         if (takenApart && !aligned)
             return;
         // As every file was measured before its sub-models were taken apart.
-        const Transform t = m.placement();
-        for (const Vec3& corner : cornersOf(part.box)) {
-            Vec4 c{corner, 1};
-            Vec4 p;
-            transformPoint(p, t, c);
-            point(p, true, !takenApart);
+        const auto place = [&placement](const Vec3& corner) { return placedCorner(placement, corner); };
+        if (!aligned || !isFinite(part.box)) {
+            for (const Vec3& corner : cornersOf(part.box))
+                point(place(corner), true, !takenApart);
+            return;
         }
+        // Each coordinate of every placed corner is computed from one
+        // coordinate of the corner, bit for bit as for the first or the
+        // last corner: those two span the box of all eight.
+        const Vec3 first = place(part.box.min);
+        const Vec3 last = place(part.box.max);
+        point(first, true, false);
+        point(last, true, false);
+        if (!takenApart)
+            cornersToExtent(part.box, placed, first, last, place);
     }
 
 private:
@@ -148,10 +218,28 @@ private:
                     levels.push_back({placed.outline, inner});
                     continue;
                 }
-                for (const Vec3& corner : cornersOf(placed.part->box))
-                    point(apply(inner, corner), toBox);
+                const BoundingBox& box = placed.part->box;
+                const auto place = [&inner](const Vec3& corner) { return apply(inner, corner); };
+                if (toBox || !isFinite(box)) {
+                    for (const Vec3& corner : cornersOf(box))
+                        point(place(corner), toBox);
+                } else {
+                    cornersToExtent(box, boxPlaced(inner), place(box.min), place(box.max), place);
+                }
             }
         }
+    }
+
+    // The corners of a finite box to the extent, first and last placed
+    // already: from those two alone where the placed corners are a box's.
+    template <class Place>
+    void cornersToExtent(const BoundingBox& box, BoxPlaced placed, const Vec3& first, const Vec3& last,
+                         const Place& place)
+    {
+        if (!measured_ || (placed == BoxPlaced::Corners && takeCorners(*extent_, first, last)))
+            return;
+        for (const Vec3& corner : cornersOf(box))
+            point(place(corner), false);
     }
 
     struct Level {
@@ -160,7 +248,8 @@ private:
     };
 
     PartEntry& entry_;
-    WalkClient* extent_;
+    ModelExtent* extent_;
+    const bool measured_;
     uint32_t allowance_ = kPointsTakenApart;
     std::vector<Level> levels_;  // takeApart's, kept from one placement to the next
 };
@@ -290,7 +379,7 @@ void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int verti
 
 }  // namespace
 
-void computeBox(PartEntry& entry, WalkClient* extent, bool keepOutline)
+void computeBox(PartEntry& entry, ModelExtent* extent, bool keepOutline)
 {
     entry.box.min = {1e16f, 1e16f, 1e16f};
     entry.box.max = {-1e16f, -1e16f, -1e16f};

@@ -10,6 +10,7 @@
 #include "ldraw/file_search.h"
 #include "ldraw/line_parser.h"
 
+struct ModelExtent;
 struct PartEntry;
 struct ReadingContext;
 
@@ -47,8 +48,8 @@ public:
     virtual StandIn standIn(const PartEntry& entry) = 0;
     // Whether boxes are computed, and with them the model's extent.
     virtual bool measures() const = 0;
-    // A point of the model itself or of its transform blocks.
-    virtual void extentPoint(const Vec3& point) = 0;
+    // What the points of the model itself and of its transform blocks go to.
+    virtual ModelExtent* extent() = 0;
     // Finds and reads the file of an entry; found: the model's file when the
     // run has found it already. A check may have read it before.
     virtual FoundRead readFile(ReadingContext& context, const FileToRead& file, std::optional<FoundFile>& found)

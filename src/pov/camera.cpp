@@ -37,8 +37,15 @@ void setUpFrustum(CameraState& camera, float cameraAngle)
     t = t * 4 / 3;
     addScaled(camera.frustumNormals[0], d, -t, up);
     addScaled(camera.frustumNormals[1], d, t, up);
-    for (float& minimum : camera.frustumMinima)
-        minimum = kNoExtentYet;
+    ModelExtent& extent = camera.extent;
+    extent.measured = true;
+    for (int k = 0; k < ModelExtent::kDirections; ++k) {
+        const Vec3& normal = camera.frustumNormals[k];
+        extent.directions[k][0] = normal.x;
+        extent.directions[k][1] = normal.y;
+        extent.directions[k][2] = normal.z;
+        extent.least[k] = kNoExtentYet;
+    }
 }
 
 constexpr int kUnknowns = 6;
@@ -154,8 +161,8 @@ bool solveApexes(const CameraState& camera, Vec3& p, Vec3& q)
     const Vec3& d = camera.viewDirection;
     const Vec3 none{0, 0, 0};
     FitMatrix a;
-    float b[kUnknowns] = {camera.frustumMinima[0], camera.frustumMinima[1], camera.frustumMinima[2],
-                          camera.frustumMinima[3], 0, 0};
+    const float* least = camera.extent.least;
+    float b[kUnknowns] = {least[0], least[1], least[2], least[3], 0, 0};
     setRow(a, 0, camera.frustumNormals[0], none);
     setRow(a, 1, camera.frustumNormals[1], none);
     setRow(a, 2, none, camera.frustumNormals[2]);
@@ -293,6 +300,7 @@ void writeCameraBlock(const SceneWriter& writer)
 void prepareCamera(CameraState& camera, const SceneSettings& scene)
 {
     const CameraSettings& settings = scene.camera;
+    camera.extent = ModelExtent();
     if (settings.angle != 0)
         camera.angle = settings.angle;
     else

@@ -1,10 +1,10 @@
 // The camera: placed where the user says, or fitted to the model's extent.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/vector.h"
+#include "ldraw/extent.h"
 
 struct PartEntry;
 struct SceneSettings;
@@ -25,20 +25,11 @@ struct CameraState {
     Vec3 viewDirection;
     float cameraRadius = 0;
     Vec3 frustumNormals[4];
-    float frustumMinima[4] = {};
+    ModelExtent extent;  // along the normals, when fitted
     Vec3 cameraLocation;
     Vec3 cameraLookAt;
 };
 
 void prepareCamera(CameraState& camera, const SceneSettings& settings);
-// Records how far the model reaches toward each side of the view (mode 3
-// only). Inline: a fitted camera takes every point of the model apart.
-inline void trackCameraExtent(CameraState& camera, const Vec3& point)
-{
-    if (camera.cameraMode != 3)
-        return;
-    for (int k = 0; k < 4; ++k)
-        camera.frustumMinima[k] = std::min(camera.frustumMinima[k], float(dot(camera.frustumNormals[k], point)));
-}
 // False when no camera position can be found (after a message that says so).
 bool writeCamera(SceneWriter& writer, const PartEntry& model);

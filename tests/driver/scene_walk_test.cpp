@@ -134,17 +134,17 @@ TEST_F(SceneWalkTest, MissingFileIsReportedOnceAndTheRestConverted)
 TEST_F(SceneWalkTest, TheCameraSeesTheModelAndItsBlocksOnly)
 {
     CameraState& camera = writer.camera;
-    camera.cameraMode = 3;
-    camera.frustumNormals[0] = {1, 0, 0};
-    camera.frustumNormals[1] = {0, -1, 0};
-    camera.frustumMinima[0] = camera.frustumMinima[1] = 1e6f;
+    camera.extent.measured = true;
+    camera.extent.directions[0][0] = 1;
+    camera.extent.directions[1][1] = -1;
+    camera.extent.least[0] = camera.extent.least[1] = 1e6f;
     library("parts/sub.dat", "3 4 0 0 0 1 0 0 0 1 0\n");
     std::string path = model("1 4 1000 0 0 1 0 0 0 1 0 0 0 1 sub.dat\n0 TRANSLATE 100 -50 0\n3 4 500 0 0 501 0 0 500 1 0\n"
                              "0 TRANSLATE END\n");
     EXPECT_EQ(resolve(path), Resolution::Resolved);
     // A block's own points count as they stand in the block.
-    EXPECT_EQ(camera.frustumMinima[0], 500);
-    EXPECT_EQ(camera.frustumMinima[1], -1);
+    EXPECT_EQ(camera.extent.least[0], 500);
+    EXPECT_EQ(camera.extent.least[1], -1);
     test::expectBox(reader.parts.model().box, {600, -50, 0}, {1001, 1, 0});
 }
 

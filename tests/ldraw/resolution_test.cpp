@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +17,31 @@ namespace {
 std::string placing(const std::string& name, int color = 16, int x = 0)
 {
     return "1 " + std::to_string(color) + " " + std::to_string(x) + " 0 0 1 0 0 0 1 0 0 0 1 " + name + "\n";
+}
+
+using Directions = std::array<Vec3, ModelExtent::kDirections>;
+
+// The least along x, -x, y and -y are the least x, the greatest x negated,
+// the least y and the greatest y negated.
+constexpr Directions kAxes = {{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}}};
+
+ModelExtent along(const Directions& directions)
+{
+    ModelExtent extent;
+    extent.measured = true;
+    for (int k = 0; k < ModelExtent::kDirections; ++k) {
+        extent.directions[k][0] = directions[k].x;
+        extent.directions[k][1] = directions[k].y;
+        extent.directions[k][2] = directions[k].z;
+        extent.least[k] = 1e6f;
+    }
+    return extent;
+}
+
+void expectLeast(const ModelExtent& extent, const std::array<float, ModelExtent::kDirections>& least)
+{
+    for (int k = 0; k < ModelExtent::kDirections; ++k)
+        EXPECT_NEAR(extent.least[k], least[k], 1e-3) << "direction " << k;
 }
 
 // A model folder beside a small library, read in check mode.
@@ -215,6 +243,7 @@ TEST_F(CheckResolutionTest, StandInsBoxesAndExtent)
     walk.standIns["nothing.dat"] = {StandIn::Nothing, {}};
     walk.standIns["known.dat"] = {StandIn::Equivalent, {{-1, -2, -3}, {1, 2, 3}}};
     walk.measuring = true;
+    walk.modelExtent = along(kAxes);
     reader.settings.storedLineTypes = reader.settings.keptLineTypes;  // the faces it measures
 
     EXPECT_EQ(resolve(path).status, Resolution::Resolved);
@@ -225,12 +254,8 @@ TEST_F(CheckResolutionTest, StandInsBoxesAndExtent)
     EXPECT_EQ(box.min.x, 0);
     EXPECT_EQ(box.max.x, 51);
     EXPECT_EQ(box.min.y, -10);
-    // The block's own points as they stand in the block, when the block is
-    // resolved, then the corners of the three boxes the model places.
-    ASSERT_EQ(walk.points.size(), 2u + 3 * 8);
-    EXPECT_EQ(walk.points[1].x, 1);
-    EXPECT_EQ(walk.points[1].y, 0);
-    EXPECT_EQ(walk.points[25].y, -10);
+    // The corners of the three boxes the model places, the block's moved.
+    expectLeast(walk.modelExtent, {0, -51, -10, -2});
     EXPECT_EQ(walk.completed, "plain.dat known.dat QnTransf0 m.dat ");
 }
 
@@ -327,13 +352,125 @@ TEST_F(ComputeBoxTest, EveryPointOfTheBoxGoesToTheExtent)
 {
     add(model, 1, placement(1, 1, 1, 100, 0, 0), &brick);
     add(model, 3, vertices({{0, -5, 0}, {1, 0, 0}, {0, 0, -3}}));
-    test::RecordingWalk extent;
+    ModelExtent extent = along(kAxes);
     computeBox(model, &extent, true);
-    ASSERT_EQ(extent.points.size(), 11u);
-    EXPECT_EQ(extent.points[0].x, 90);   // the brick's first corner, placed
-    EXPECT_EQ(extent.points[7].y, 24);
-    EXPECT_EQ(extent.points[8].y, -5);   // then the triangle's vertices
-    EXPECT_EQ(extent.points[10].z, -3);
+    // The brick reaches furthest along x and y, the triangle the other ways.
+    expectLeast(extent, {0, -110, -5, -24});
+
+    ModelExtent unmeasured = along(kAxes);
+    unmeasured.measured = false;
+    computeBox(model, &unmeasured, true);
+    expectLeast(unmeasured, {1e6f, 1e6f, 1e6f, 1e6f});
+}
+
+// Every placed corner of a box, one by one, as the box and the extent once
+// took them; the shortcuts for aligned placements must come out bit for bit
+// the same.
+struct EveryCorner {
+    BoundingBox box{{1e16f, 1e16f, 1e16f}, {-1e16f, -1e16f, -1e16f}};
+    float least[ModelExtent::kDirections] = {1e6f, 1e6f, 1e6f, 1e6f};
+
+    EveryCorner(const BoundingBox& placedBox, const LineGeometry& m, const Directions& directions)
+    {
+        for (int k = 0; k < 8; ++k) {
+            Vec4 corner{{k & 1 ? placedBox.max.x : placedBox.min.x, k & 2 ? placedBox.max.y : placedBox.min.y,
+                         k & 4 ? placedBox.max.z : placedBox.min.z},
+                        1};
+            Vec4 p;
+            transformPoint(p, m.placement(), corner);
+            extendBox(p, box);
+            for (int d = 0; d < ModelExtent::kDirections; ++d)
+                least[d] = std::min(least[d], float(dot(directions[d], p)));
+        }
+    }
+};
+
+uint32_t bitsOf(float f)
+{
+    return std::bit_cast<uint32_t>(f);
+}
+
+void expectSameBits(const BoundingBox& box, const BoundingBox& expected)
+{
+    const Vec3* corners[2][2] = {{&box.min, &expected.min}, {&box.max, &expected.max}};
+    for (const auto& corner : corners)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(bitsOf(component(*corner[0], i)), bitsOf(component(*corner[1], i))) << "axis " << i;
+}
+
+TEST_F(ComputeBoxTest, AlignedPlacementsMeasureAsEveryCorner)
+{
+    const struct {
+        const char* what;
+        LineGeometry m;
+    } placements[] = {
+        {"moved", placement(1, 1, 1, 30, -8, 5)},
+        {"mirrored at -0", vertices({{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-0.0f, 0, 0}})},
+        {"axes swapped, scaled", vertices({{0, 0, 2.5f}, {-1, 0, 0}, {0, -4, 0}, {10, 20, 30}})},
+        {"flattened", vertices({{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 7, 0}})},
+        {"two axes follow x", vertices({{1, 0, 0}, {-2, 0, 0}, {0, 0, 1}, {0, 0, 0}})},
+        {"turned", vertices({{0.707107f, 0, 0.707107f}, {0, 1, 0}, {-0.707107f, 0, 0.707107f}, {3, 4, 5}})},
+        {"tiny", placement(1e-25f, 1e-25f, -1e-25f, 0, 0, 0)},
+        {"beyond float", placement(1e30f, 1, 1, 0, 0, 0)},
+    };
+    const BoundingBox boxes[] = {
+        {{-10, 0, -10}, {10, 24, 10}},
+        {{-1e-25f, -1e-25f, 0}, {1e-25f, 0, 1e-25f}},  // placed tiny, some round to -0
+        {{0, 0, 0}, {0, 0, 0}},
+        {{-0.0f, -5, -0.0f}, {0, -0.0f, 3}},
+        {{-1e20f, 0, 0}, {1e20f, 1, 1}},
+    };
+    const Directions directionSets[] = {
+        kAxes,
+        {{{0.5f, -0.25f, 0.8f}, {-0.3f, 0.6f, 0.1f}, {0.2f, 0.9f, -0.7f}, {-0.6f, -0.6f, -0.6f}}},
+        {{{0, 0, 1}, {0, 0, -1}, {1, 1, 0}, {-1, 0, 1}}},
+    };
+    for (const auto& placed : placements)
+        for (const BoundingBox& placedBox : boxes)
+            for (const Directions& directions : directionSets) {
+                SCOPED_TRACE(placed.what);
+                PartEntry part, file;
+                part.fromParts = true;
+                part.box = placedBox;
+                add(file, 1, placed.m, &part);
+                ModelExtent extent = along(directions);
+                computeBox(file, &extent, false);
+
+                const EveryCorner expected(placedBox, placed.m, directions);
+                expectSameBits(file.box, expected.box);
+                for (int k = 0; k < ModelExtent::kDirections; ++k)
+                    EXPECT_EQ(bitsOf(extent.least[k]), bitsOf(expected.least[k])) << "direction " << k;
+            }
+}
+
+// Taken apart, the sub-model's parts reach the extent as if the model placed
+// them itself (by placements that round nothing).
+TEST_F(ComputeBoxTest, AlignedSubModelsTakenApartReachAsTheirParts)
+{
+    const LineGeometry inSubModel[] = {
+        placement(1, 1, 1, 30, -8, 5),
+        vertices({{0, 0, 2.5f}, {-1, 0, 0}, {0, -4, 0}, {10, 20, 30}}),
+        vertices({{1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 7, 0}}),
+        vertices({{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {10, -24, 0}}),  // touches x = 0 and y = 0
+    };
+    const Directions directions = {{{0.5f, -0.25f, 0.75f}, {1, 0, 0}, {0, 1, 0}, {-1, -1, -1}}};
+    for (const LineGeometry& m : inSubModel) {
+        PartEntry subModel, file, direct;
+        add(subModel, 1, m, &brick);
+        computeBox(subModel, nullptr, true);
+        add(file, 1, placement(1, 1, 1, -10, 0, 0), &subModel);
+        ModelExtent extent = along(directions);
+        computeBox(file, &extent, false);
+
+        LineGeometry moved = m;
+        moved.row[3].x -= 10;
+        add(direct, 1, moved, &brick);
+        ModelExtent expected = along(directions);
+        computeBox(direct, &expected, false);
+        for (int k = 0; k < ModelExtent::kDirections; ++k)
+            EXPECT_EQ(extent.least[k], expected.least[k]) << "direction " << k;
+        test::expectBox(file.box, direct.box.min, direct.box.max);
+    }
 }
 
 // Turned by 45 degrees about the vertical axis, at (x, y, z).
@@ -357,7 +494,6 @@ protected:
     }
 
     PartEntry subModel;
-    test::RecordingWalk extent;
 };
 
 TEST_F(DrawnExtentTest, RotatedSubModelIsMeasuredByItsParts)
@@ -367,6 +503,7 @@ TEST_F(DrawnExtentTest, RotatedSubModelIsMeasuredByItsParts)
     EXPECT_NEAR(subModel.box.max.z, 42.4264, 1e-3);
 
     add(model, 1, turned45(0, 0, 0), &subModel);
+    ModelExtent extent = along({{{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}}});
     computeBox(model, &extent, false);
     // Turned twice the brick lies across: a box around the turned box would
     // reach 60 on both axes.
@@ -375,32 +512,36 @@ TEST_F(DrawnExtentTest, RotatedSubModelIsMeasuredByItsParts)
     EXPECT_NEAR(model.box.min.z, -40, 1e-3);
     EXPECT_NEAR(model.box.max.z, 40, 1e-3);
     EXPECT_EQ(model.box.max.y, 24);
-    EXPECT_EQ(extent.points.size(), 8u);  // the brick's corners
+    expectLeast(extent, {-20, -20, -40, -40});  // as far as the brick's corners
 }
 
 TEST_F(DrawnExtentTest, AlignedSubModelKeepsItsBoxAndTheExtentTakesItsParts)
 {
     add(model, 1, vertices({{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {100, 0, 0}}), &subModel);
+    ModelExtent extent = along({{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {-1, -1, 0}}});
     computeBox(model, &extent, false);
     // Mirrored, the y and z axes swapped: the corners of the sub-model's box
     // span the box of what it holds, exactly as they always have.
     const BoundingBox& inner = subModel.box;
-    test::expectBox(model.box, {100 - inner.max.x, inner.min.z, inner.min.y},
-                    {100 - inner.min.x, inner.max.z, inner.max.y});
-    // The camera fits the brick's corners, none of which is a corner of the box.
-    ASSERT_EQ(extent.points.size(), 8u);
-    for (const Vec3& p : extent.points)
-        EXPECT_FALSE(p.x == model.box.max.x && p.y == model.box.max.y) << p.x << "," << p.y;
+    const BoundingBox& box = model.box;
+    test::expectBox(box, {100 - inner.max.x, inner.min.z, inner.min.y}, {100 - inner.min.x, inner.max.z, inner.max.y});
+    // The camera fits the brick's corners, which touch the sides of the box
+    // but none of its corners.
+    EXPECT_NEAR(extent.least[0], box.min.x, 1e-3);
+    EXPECT_NEAR(extent.least[1], box.min.y, 1e-3);
+    EXPECT_GT(extent.least[2], box.min.x + box.min.y + 10);
+    EXPECT_GT(extent.least[3], -box.max.x - box.max.y + 10);
 }
 
 TEST_F(DrawnExtentTest, SubModelBeyondTheAllowanceCountsByItsBox)
 {
     subModel.outline->pointCount = std::numeric_limits<uint32_t>::max();
     add(model, 1, turned45(0, 0, 0), &subModel);
+    ModelExtent extent = along(kAxes);
     computeBox(model, &extent, false);
     EXPECT_NEAR(model.box.max.x, 60, 1e-3);
     EXPECT_NEAR(model.box.max.z, 60, 1e-3);
-    EXPECT_EQ(extent.points.size(), 8u);  // the corners of the sub-model's box
+    expectLeast(extent, {-60, -60, 0, -24});  // the corners of the sub-model's box
 }
 
 TEST_F(DrawnExtentTest, OnlySubModelsKeepAnOutline)

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "ldraw/extent.h"
+#include "ldraw/part_table.h"
 #include "support/scene_bench.h"
 
 namespace {
@@ -32,10 +34,17 @@ struct CameraFixture : test::SceneBench {
     std::string write(const BoundingBox& box)
     {
         prepareCamera(camera, settings);
-        for (int i = 0; i < 8; ++i)
-            trackCameraExtent(camera, corner(box, i));
+        // A model of one part of that box, measured as the walk measures it.
+        PartEntry part;
+        part.fromParts = true;
+        part.box = box;
+        LineRecord placing;
+        placing.type = 1;
+        placing.part = &part;
+        placing.m.row[0].x = placing.m.row[1].y = placing.m.row[2].z = 1;
         PartEntry model;
-        model.box = box;
+        EXPECT_TRUE(appendLine(model, placing, ""));
+        computeBox(model, &camera.extent, false);
         midpoint(writer.modelCenter, box.min, box.max);
         EXPECT_TRUE(writeCamera(writer, model));
         return scene.text();
@@ -94,30 +103,24 @@ TEST(PrepareCamera, DefaultAngleIsTheLooksOwn)
     }
 }
 
-TEST(TrackCameraExtent, KeepsTheSmallestProductPerPlaneOnlyWhenFitting)
+TEST(PrepareCamera, MeasuresTheExtentAlongTheFrustumNormalsOnlyWhenFitting)
 {
     SceneSettings scene;
-    CameraSettings& settings = scene.camera;
     CameraState camera;
     prepareCamera(camera, scene);
     ASSERT_EQ(camera.cameraMode, 3);
-    for (float minimum : camera.frustumMinima)
-        EXPECT_EQ(minimum, 1000000.0f);
-    const Vec3 points[] = {{10, 0, 0}, {-10, 5, 3}, {0, -7, 20}};
-    for (const Vec3& p : points)
-        trackCameraExtent(camera, p);
-    for (int k = 0; k < 4; ++k) {
-        float expected = 1000000.0f;
-        for (const Vec3& p : points)
-            expected = std::fmin(expected, float(dot(camera.frustumNormals[k], p)));
-        EXPECT_EQ(camera.frustumMinima[k], expected) << k;
+    EXPECT_TRUE(camera.extent.measured);
+    for (int k = 0; k < ModelExtent::kDirections; ++k) {
+        const double* d = camera.extent.directions[k];
+        const Vec3 direction{float(d[0]), float(d[1]), float(d[2])};
+        EXPECT_EQ(direction, camera.frustumNormals[k]);
+        EXPECT_EQ(camera.extent.least[k], 1000000.0f);
     }
 
-    settings.position.z = 500;
-    CameraState placed;
-    prepareCamera(placed, scene);
-    trackCameraExtent(placed, points[0]);
-    EXPECT_EQ(placed.frustumMinima[0], 0);
+    scene.camera.position.z = 500;
+    prepareCamera(camera, scene);
+    EXPECT_EQ(camera.cameraMode, 2);
+    EXPECT_FALSE(camera.extent.measured);
 }
 
 // Every corner inside the 4:3 picture with a margin of 3% of its half

@@ -9,6 +9,7 @@
 
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
+#include "ldraw/extent.h"
 #include "ldraw/file_search.h"
 #include "ldraw/light_list.h"
 #include "ldraw/line_parser.h"
@@ -66,7 +67,7 @@ public:
         return found == standIns.end() ? StandIn() : found->second;
     }
     bool measures() const override { return measuring; }
-    void extentPoint(const Vec3& point) override { points.push_back(point); }
+    ModelExtent* extent() override { return &modelExtent; }
     bool fileComplete(PartEntry& entry) override
     {
         completed += entry.name + " ";
@@ -76,7 +77,7 @@ public:
 
     std::map<std::string, StandIn> standIns;
     bool measuring = false;
-    std::vector<Vec3> points;
+    ModelExtent modelExtent;  // measures nothing unless a test sets it up
     std::string completed;  // in the order of completion
     std::string unread;
 };
