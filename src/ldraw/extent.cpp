@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <memory>
 #include <new>
-#include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "base/arena.h"
 #include "ldraw/part_table.h"
-#include "ldraw/resolution.h"
 
 namespace {
 
@@ -210,9 +211,9 @@ private:
         while (!levels.empty()) {
             const Level level = levels.back();
             levels.pop_back();
-            for (const Vec3& p : level.outline->points)
+            for (const Vec3& p : level.outline->points())
                 point(apply(level.placement, p), toBox);
-            for (const DrawnOutline::Placed& placed : level.outline->placed) {
+            for (const DrawnOutline::Placed& placed : level.outline->placed()) {
                 const Placement inner = compose(level.placement, placed.m);
                 if (placed.outline) {
                     levels.push_back({placed.outline, inner});
@@ -264,7 +265,8 @@ bool isSubModel(const PartEntry& entry)
 }
 
 // How an outline takes what a line places. A block goes with the file's
-// lines, so its outline is taken over, or without one the corners of its box.
+// lines: the first line to place it takes its outline, and without one the
+// corners of its box.
 enum class Taken { Placed, Block, Corners };
 
 Taken takenBy(const PartEntry& part)
@@ -281,7 +283,6 @@ Taken takenBy(const PartEntry& part)
 struct OutlineRoom {
     size_t points = 0;
     size_t placed = 0;
-    size_t blocks = 0;
 };
 
 int verticesOf(const LineRecord& line)
@@ -315,7 +316,6 @@ OutlineRoom roomFor(const PartEntry& entry)
             break;
         case Taken::Block:
             ++room.placed;
-            ++room.blocks;
             room.points += 8;
             break;
         case Taken::Corners:
@@ -326,27 +326,29 @@ OutlineRoom roomFor(const PartEntry& entry)
     return room;
 }
 
-// The outline with its room for points and placements in one allocation.
-std::unique_ptr<DrawnOutline> makeOutline(const OutlineRoom& room)
+// The outline with its room for placements and points after it.
+DrawnOutline* makeOutline(Arena& outlines, const OutlineRoom& room)
 {
     using Placed = DrawnOutline::Placed;
-    static_assert(alignof(DrawnOutline) >= alignof(Placed) && sizeof(DrawnOutline) % alignof(Placed) == 0);
+    static_assert(std::is_trivially_destructible_v<DrawnOutline> && std::is_trivially_destructible_v<Placed>);
+    static_assert(alignof(Placed) <= Arena::kAlignment && sizeof(DrawnOutline) % alignof(Placed) == 0);
     static_assert(alignof(Placed) >= alignof(Vec3) && sizeof(Placed) % alignof(Vec3) == 0);
-    void* memory = ::operator new(sizeof(DrawnOutline) + room.placed * sizeof(Placed) + room.points * sizeof(Vec3));
-    std::unique_ptr<DrawnOutline> outline(new (memory) DrawnOutline());
-    Placed* placed = reinterpret_cast<Placed*>(outline.get() + 1);
-    outline->placed = {placed, 0};
-    outline->points = {reinterpret_cast<Vec3*>(placed + room.placed), 0};
-    outline->blocks.reserve(room.blocks);
+    if (room.placed > UINT32_MAX || room.points > UINT32_MAX)
+        throw std::bad_alloc();
+    void* memory = outlines.allocate(sizeof(DrawnOutline) + room.placed * sizeof(Placed) + room.points * sizeof(Vec3));
+    auto* outline = new (memory) DrawnOutline();
+    outline->placedRoom = uint32_t(room.placed);
     return outline;
 }
 
-// Into the room made for it.
-template <class Item>
-void append(std::span<Item>& items, const Item& item)
+void addPlaced(DrawnOutline& outline, const DrawnOutline::Placed& placed)
 {
-    items.data()[items.size()] = item;
-    items = {items.data(), items.size() + 1};
+    outline.placedBegin()[outline.placedSize++] = placed;
+}
+
+void addPoint(DrawnOutline& outline, const Vec3& point)
+{
+    outline.pointsBegin()[outline.pointsSize++] = point;
 }
 
 // What the file draws.
@@ -356,38 +358,34 @@ void addToOutline(DrawnOutline& outline, const LineRecord& line)
     outline.pointCount = saturatedSum(outline.pointCount, pointsOf(part));
     switch (takenBy(part)) {
     case Taken::Placed:
-        append(outline.placed, {&part, part.outline.get(), line.m});
+        addPlaced(outline, {&part, part.outline, line.m});
         return;
     case Taken::Block:
-        append(outline.placed, {nullptr, part.outline.get(), line.m});
-        outline.blocks.push_back(std::move(part.outline));
+        addPlaced(outline, {nullptr, std::exchange(part.outline, nullptr), line.m});
         return;
     case Taken::Corners:
         break;
     }
     const Placement placement = placementOf(line.m);
     for (const Vec3& corner : cornersOf(part.box))
-        append(outline.points, apply(placement, corner));
+        addPoint(outline, apply(placement, corner));
 }
 
 void addPointsToOutline(DrawnOutline& outline, const LineRecord& line, int vertices)
 {
     for (int k = 0; k < vertices; ++k)
-        append(outline.points, line.m.row[k]);
+        addPoint(outline, line.m.row[k]);
     outline.pointCount = saturatedSum(outline.pointCount, uint32_t(vertices));
 }
 
 }  // namespace
 
-void computeBox(PartEntry& entry, ModelExtent* extent, bool keepOutline)
+void computeBox(PartEntry& entry, ModelExtent* extent, Arena* outlines)
 {
     entry.box.min = {1e16f, 1e16f, 1e16f};
     entry.box.max = {-1e16f, -1e16f, -1e16f};
     entry.empty = true;
-    std::unique_ptr<DrawnOutline> outline;
-    if (keepOutline && isSubModel(entry)) {
-        outline = makeOutline(roomFor(entry));
-    }
+    DrawnOutline* outline = outlines && isSubModel(entry) ? makeOutline(*outlines, roomFor(entry)) : nullptr;
     Measure measure(entry, extent);
     for (LineRecord& line : entry.lines) {
         if (line.type == 1) {
@@ -412,5 +410,5 @@ void computeBox(PartEntry& entry, ModelExtent* extent, bool keepOutline)
         if (outline)
             addPointsToOutline(*outline, line, vertices);
     }
-    entry.outline = std::move(outline);
+    entry.outline = outline;
 }

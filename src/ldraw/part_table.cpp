@@ -246,6 +246,7 @@ void PartTable::releaseModelFiles()
         if (i != 0)
             releaseModelFile(i);
     std::vector<int32_t>().swap(registered_);
+    outlines_.clear();  // only model files keep one
 }
 
 uint32_t PartTable::indexed(std::string_view name, size_t hash) const

@@ -8,16 +8,17 @@
 #include <iterator>
 #include <memory>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/name_index.h"
 #include "base/vector.h"
 
 struct Diagnostics;
+struct DrawnOutline;
 struct PartEntry;
 
 // The twelve numbers of a line. Type 1: rows 0 to 2 are the rows (a b c),
@@ -134,27 +135,6 @@ private:
     uint32_t used_ = 0;  // lines in the last chunk
 };
 
-// What a sub-model draws, kept past its lines: a file that places it
-// rotated measures the parts inside it rather than a box around them.
-struct DrawnOutline {
-    struct Placed {
-        const PartEntry* part;         // a file of the table; null for a block
-        const DrawnOutline* outline;   // what it draws when it is no part, else null
-        LineGeometry m;
-    };
-    // Both in the outline's own allocation, made to measure (see extent.cpp):
-    // a model of thousands of sub-models keeps an outline of each.
-    std::span<Vec3> points;
-    std::span<Placed> placed;
-    // The outlines of the transform blocks placed, which go with the lines.
-    std::vector<std::unique_ptr<DrawnOutline>> blocks;
-    // The points of the outline taken apart down to its parts; saturates,
-    // so that nesting cannot overflow it.
-    uint32_t pointCount = 0;
-
-    static void operator delete(void* outline) { ::operator delete(outline); }
-};
-
 // What a file stores of its lines.
 struct StoredLines {
     LineList lines;
@@ -167,7 +147,7 @@ struct PartEntry : StoredLines {
     std::string name;  // empty for a free slot
 
     BoundingBox box;
-    std::unique_ptr<DrawnOutline> outline;  // sub-models only
+    DrawnOutline* outline = nullptr;  // sub-models only, in the table's outlines
 
     bool read = false;
     bool fromParts = false;
@@ -224,8 +204,10 @@ public:
     const PartEntry& slot(int32_t i) const { return slots_[size_t(i)]; }
 
     // Frees every slot that does not hold a library file (from P or PARTS),
-    // so that the next model reads its own files afresh.
+    // so that the next model reads its own files afresh, and their outlines.
     void releaseModelFiles();
+    // Where sub-models keep what they draw (see extent.h).
+    Arena& outlines() { return outlines_; }
 
 private:
     // The entry of a name, when the table holds one; Table is PartTable or const PartTable.
@@ -249,4 +231,5 @@ private:
     // The slot whose name the model's slot 0 holds too, or -1.
     int32_t shadowed_ = -1;
     std::string modelSection_;  // see nameModelSection
+    Arena outlines_;
 };

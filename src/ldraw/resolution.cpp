@@ -114,7 +114,8 @@ Resolution resolveEntry(ReadingContext& context, WalkClient& client, PartEntry& 
         if (frame.next == current.lines.end()) {
             // The model is placed by nothing: only what it places needs an outline.
             if (client.measures())
-                computeBox(current, frame.isTop ? client.extent() : nullptr, !frame.isTop);
+                computeBox(current, frame.isTop ? client.extent() : nullptr,
+                           frame.isTop ? nullptr : &context.parts.outlines());
             completeEntry(client, current);
             frames.pop_back();
             continue;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/arena.h"
 #include "ldraw/extent.h"
 #include "ldraw/resolution.h"
 #include "support/reader_bench.h"
@@ -296,6 +297,7 @@ protected:
         return entry.lines.size() - 1;
     }
 
+    Arena outlines;
     PartEntry brick, nothing, model;
 };
 
@@ -310,7 +312,7 @@ TEST_F(ComputeBoxTest, VerticesAndTheCornersOfPlacedBoxes)
     add(model, 2, vertices({{0, 0, -30}, {1, 1, 1}}));
     add(model, 0, LineGeometry());
 
-    computeBox(model, nullptr, true);
+    computeBox(model, nullptr, &outlines);
     EXPECT_FALSE(model.empty);
     test::expectBox(model.box, {-20, 0, -30}, {110, 48, 20});
     EXPECT_TRUE(model.lines[mirrored].unitDeterminant);
@@ -329,8 +331,8 @@ TEST_F(ComputeBoxTest, UnitDeterminantOnlyForLibraryPartsPlacedOutsideTheLibrary
     PartEntry subModel;
     size_t notAPart = add(model, 1, nearlyUnit, &subModel);
 
-    computeBox(library, nullptr, true);
-    computeBox(model, nullptr, true);
+    computeBox(library, nullptr, &outlines);
+    computeBox(model, nullptr, &outlines);
     EXPECT_FALSE(library.lines[inLibrary].unitDeterminant);
     EXPECT_TRUE(model.lines[near].unitDeterminant);
     EXPECT_FALSE(model.lines[outside].unitDeterminant);
@@ -343,7 +345,7 @@ TEST_F(ComputeBoxTest, FileOfEmptyPlacementsCommentsAndConditionalLinesIsEmpty)
     add(model, 1, placement(1, 1, 1, 0, 0, 0), &nothing);
     add(model, 5, vertices({{0, -5, 0}, {0, -6, 0}, {1, 0, 0}, {-1, 0, 0}}));
     model.box = brick.box;
-    computeBox(model, nullptr, true);
+    computeBox(model, nullptr, &outlines);
     EXPECT_TRUE(model.empty);
     test::expectBox(model.box, {1e16f, 1e16f, 1e16f}, {-1e16f, -1e16f, -1e16f});
 }
@@ -353,13 +355,13 @@ TEST_F(ComputeBoxTest, EveryPointOfTheBoxGoesToTheExtent)
     add(model, 1, placement(1, 1, 1, 100, 0, 0), &brick);
     add(model, 3, vertices({{0, -5, 0}, {1, 0, 0}, {0, 0, -3}}));
     ModelExtent extent = along(kAxes);
-    computeBox(model, &extent, true);
+    computeBox(model, &extent, &outlines);
     // The brick reaches furthest along x and y, the triangle the other ways.
     expectLeast(extent, {0, -110, -5, -24});
 
     ModelExtent unmeasured = along(kAxes);
     unmeasured.measured = false;
-    computeBox(model, &unmeasured, true);
+    computeBox(model, &unmeasured, &outlines);
     expectLeast(unmeasured, {1e6f, 1e6f, 1e6f, 1e6f});
 }
 
@@ -434,7 +436,7 @@ TEST_F(ComputeBoxTest, AlignedPlacementsMeasureAsEveryCorner)
                 part.box = placedBox;
                 add(file, 1, placed.m, &part);
                 ModelExtent extent = along(directions);
-                computeBox(file, &extent, false);
+                computeBox(file, &extent, nullptr);
 
                 const EveryCorner expected(placedBox, placed.m, directions);
                 expectSameBits(file.box, expected.box);
@@ -457,16 +459,16 @@ TEST_F(ComputeBoxTest, AlignedSubModelsTakenApartReachAsTheirParts)
     for (const LineGeometry& m : inSubModel) {
         PartEntry subModel, file, direct;
         add(subModel, 1, m, &brick);
-        computeBox(subModel, nullptr, true);
+        computeBox(subModel, nullptr, &outlines);
         add(file, 1, placement(1, 1, 1, -10, 0, 0), &subModel);
         ModelExtent extent = along(directions);
-        computeBox(file, &extent, false);
+        computeBox(file, &extent, nullptr);
 
         LineGeometry moved = m;
         moved.row[3].x -= 10;
         add(direct, 1, moved, &brick);
         ModelExtent expected = along(directions);
-        computeBox(direct, &expected, false);
+        computeBox(direct, &expected, nullptr);
         for (int k = 0; k < ModelExtent::kDirections; ++k)
             EXPECT_EQ(extent.least[k], expected.least[k]) << "direction " << k;
         test::expectBox(file.box, direct.box.min, direct.box.max);
@@ -489,7 +491,7 @@ protected:
         ComputeBoxTest::SetUp();
         brick.box = {{-40, 0, -20}, {40, 24, 20}};
         add(subModel, 1, turned45(0, 0, 0), &brick);
-        computeBox(subModel, nullptr, true);
+        computeBox(subModel, nullptr, &outlines);
         releaseLines(subModel);  // the outline is what remains of it
     }
 
@@ -504,7 +506,7 @@ TEST_F(DrawnExtentTest, RotatedSubModelIsMeasuredByItsParts)
 
     add(model, 1, turned45(0, 0, 0), &subModel);
     ModelExtent extent = along({{{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}}});
-    computeBox(model, &extent, false);
+    computeBox(model, &extent, nullptr);
     // Turned twice the brick lies across: a box around the turned box would
     // reach 60 on both axes.
     EXPECT_NEAR(model.box.min.x, -20, 1e-3);
@@ -519,7 +521,7 @@ TEST_F(DrawnExtentTest, AlignedSubModelKeepsItsBoxAndTheExtentTakesItsParts)
 {
     add(model, 1, vertices({{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, {100, 0, 0}}), &subModel);
     ModelExtent extent = along({{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {-1, -1, 0}}});
-    computeBox(model, &extent, false);
+    computeBox(model, &extent, nullptr);
     // Mirrored, the y and z axes swapped: the corners of the sub-model's box
     // span the box of what it holds, exactly as they always have.
     const BoundingBox& inner = subModel.box;
@@ -538,7 +540,7 @@ TEST_F(DrawnExtentTest, SubModelBeyondTheAllowanceCountsByItsBox)
     subModel.outline->pointCount = std::numeric_limits<uint32_t>::max();
     add(model, 1, turned45(0, 0, 0), &subModel);
     ModelExtent extent = along(kAxes);
-    computeBox(model, &extent, false);
+    computeBox(model, &extent, nullptr);
     EXPECT_NEAR(model.box.max.x, 60, 1e-3);
     EXPECT_NEAR(model.box.max.z, 60, 1e-3);
     expectLeast(extent, {-60, -60, 0, -24});  // the corners of the sub-model's box
@@ -551,10 +553,10 @@ TEST_F(DrawnExtentTest, OnlySubModelsKeepAnOutline)
     primitive.fromPrimitives = true;
     for (PartEntry* entry : {&library, &primitive, &placedModel}) {
         add(*entry, 1, turned45(0, 0, 0), &brick);
-        computeBox(*entry, nullptr, true);
+        computeBox(*entry, nullptr, &outlines);
     }
     add(model, 1, turned45(0, 0, 0), &brick);
-    computeBox(model, nullptr, false);  // as the model, which nothing places
+    computeBox(model, nullptr, nullptr);  // as the model, which nothing places
     EXPECT_FALSE(library.outline);
     EXPECT_FALSE(primitive.outline);
     EXPECT_TRUE(placedModel.outline);
@@ -575,7 +577,8 @@ TEST_F(CheckResolutionTest, BlockInARotatedSubModelIsMeasuredAfterItsLinesAreGon
     PartEntry& inner = *entry("inner.ldr");
     EXPECT_TRUE(inner.lines.empty());
     ASSERT_TRUE(inner.outline);
-    EXPECT_EQ(inner.outline->blocks.size(), 1u);
+    ASSERT_EQ(inner.outline->placed().size(), 1u);
+    EXPECT_TRUE(inner.outline->placed()[0].outline);
     const BoundingBox& box = reader.parts.model().box;
     EXPECT_NEAR(box.min.y, -100, 1e-3);
     EXPECT_NEAR(box.max.y, -76, 1e-3);

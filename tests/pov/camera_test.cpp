@@ -44,7 +44,7 @@ struct CameraFixture : test::SceneBench {
         placing.m.row[0].x = placing.m.row[1].y = placing.m.row[2].z = 1;
         PartEntry model;
         EXPECT_TRUE(appendLine(model, placing, ""));
-        computeBox(model, &camera.extent, false);
+        computeBox(model, &camera.extent, nullptr);
         midpoint(writer.modelCenter, box.min, box.max);
         EXPECT_TRUE(writeCamera(writer, model));
         return scene.text();
