@@ -1,5 +1,6 @@
 #include "pov/primitives.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -114,6 +115,10 @@ const PrimitiveRow* findRow(std::string_view name)
 
 std::optional<PrimitiveEquivalent> findPrimitive(const char* name)
 {
+    // Most files of a model are no primitive; every primitive is a .dat file.
+    static_assert(std::ranges::all_of(primitiveTable, [](const PrimitiveRow& row) { return row.name.ends_with(".dat"); }));
+    if (!std::string_view(name).ends_with(".dat"))
+        return std::nullopt;
     // High-resolution and fast-drawn primitives live in numbered folders of
     // P, such as 48\; a named one is the same in every folder.
     int segments = 0;
