@@ -446,6 +446,10 @@ bool isRounded(const SmoothSurface& surface, uint32_t f)
 
 SmoothNormals::SmoothNormals(const PartEntry& entry)
 {
+    // Most files of a model, its sub-models among them, mark no join: a
+    // look at the line types is all they cost.
+    if (std::none_of(entry.lines.begin(), entry.lines.end(), [](const LineRecord& line) { return line.type == 5; }))
+        return;
     try {
         SmoothSurface surface(entry);
         if (!surface.build())
