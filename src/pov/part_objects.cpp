@@ -497,11 +497,13 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, const Declare
 // axis shrinks by shrink.
 void writeSeam(SceneOutput& out, std::string_view shrink, const BoundingBox& box, std::string_view indent)
 {
-    Vec3 center, size;
-    midpoint(center, box.min, box.max);
-    subtract(size, box.max, box.min);
+    Vec3 middle, extent;
+    midpoint(middle, box.min, box.max);
+    subtract(extent, box.max, box.min);
+    const float size[3] = {extent.x, extent.y, extent.z};
+    const float center[3] = {middle.x, middle.y, middle.z};
     for (int j = 0; j < 3; ++j) {
-        float s = component(size, j);
+        float s = size[j];
         if (s == 0)
             out.put("1");
         else {
@@ -512,8 +514,8 @@ void writeSeam(SceneOutput& out, std::string_view shrink, const BoundingBox& box
             out.put(",0,0,0,");
     }
     for (int j = 0; j < 3; ++j) {
-        float s = component(size, j);
-        float c = component(center, j);
+        float s = size[j];
+        float c = center[j];
         if (s == 0 || c == 0)
             out.put(",0");
         else {
