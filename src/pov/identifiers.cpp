@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pov/scene_output.h"
+
 namespace {
 
 constexpr size_t maxIdentifierLength = 125;
@@ -67,23 +69,30 @@ constexpr auto characterTexts = [] {
 
 }  // namespace
 
-ShortText partIdentifier(std::string_view name)
+// A full identifier plus the longest block one character adds.
+static_assert(kPartIdentifierRoom == maxIdentifierLength + sizeof(CharacterText::text));
+
+char* appendPartIdentifier(char* at, std::string_view name)
 {
-    // Room for a full identifier plus the longest block one character adds.
-    char work[maxIdentifierLength + sizeof(CharacterText::text) + 1];
-    size_t length = 0;
+    char* const start = at;
     if (!name.empty() && name[0] >= '0' && name[0] <= '9')
-        work[length++] = '_';
+        *at++ = '_';
     for (char character : name) {
         const CharacterText& text = characterTexts[static_cast<unsigned char>(character)];
-        std::memcpy(work + length, text.text, sizeof text.text);
-        length += text.length;
-        if (length > maxIdentifierLength) {
-            std::memcpy(work + cutLength, "MAX125", 6);
-            length = maxIdentifierLength;
-            break;
+        std::memcpy(at, text.text, sizeof text.text);
+        at += text.length;
+        if (size_t(at - start) > maxIdentifierLength) {
+            std::memcpy(start + cutLength, "MAX125", 6);
+            return start + maxIdentifierLength;
         }
     }
+    return at;
+}
+
+ShortText partIdentifier(std::string_view name)
+{
+    char work[kPartIdentifierRoom];
+    const size_t length = size_t(appendPartIdentifier(work, name) - work);
     ShortText result;
     std::memcpy(result.text, work, length);
     result.end(result.text + length);
@@ -91,12 +100,6 @@ ShortText partIdentifier(std::string_view name)
 }
 
 namespace {
-
-char* append(char* out, std::string_view text)
-{
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
 
 // "Color" and the number, or for a direct colour "Color0x" and its eight
 // hexadecimal digits in capitals; the end of what it wrote, at most 15 bytes.
@@ -121,11 +124,16 @@ ShortText colorIdentifier(int32_t color)
     return result;
 }
 
+char* appendMaterialReference(char* at, int32_t color, bool slope)
+{
+    at = appendColorIdentifier(append(at, "#if (version >= 3.1) material #else texture #end { "), color);
+    return append(at, slope ? "_slope }" : " }");
+}
+
 ShortText materialReference(int32_t color, bool slope)
 {
     ShortText result;
-    char* end = appendColorIdentifier(append(result.text, "#if (version >= 3.1) material #else texture #end { "), color);
-    result.end(append(end, slope ? "_slope }" : " }"));
+    result.end(appendMaterialReference(result.text, color, slope));
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The short texts through which the scene names files, colours and points.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,13 @@ struct ShortText {
 ShortText partIdentifier(std::string_view name);
 ShortText colorIdentifier(int32_t color);
 ShortText materialReference(int32_t color, bool slope);
+
+// The same appended at at, which holds the room named here (the identifier
+// is written in blocks that may reach past its end); they return the end.
+inline constexpr size_t kPartIdentifierRoom = 141;
+char* appendPartIdentifier(char* at, std::string_view name);
+inline constexpr size_t kMaterialReferenceRoom = 74;
+char* appendMaterialReference(char* at, int32_t color, bool slope);
 ShortText vectorText(const Vec3& v);
 // n tab characters, 0 <= n <= 8.
 std::string_view indentText(int n);

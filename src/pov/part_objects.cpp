@@ -141,17 +141,20 @@ void writeCommentLine(SceneOutput& out, const char* comment)
     out.put('\n');
 }
 
-// The POV-Ray matrix of a placement: its columns, position last.
-void writePlacement(SceneOutput& out, const LineGeometry& m)
+constexpr size_t kPlacementRoom = 4 * (SceneOutput::kComponentsRoom + 1);
+
+// Appends the POV-Ray matrix of a placement: its columns, position last.
+char* appendPlacement(SceneOutput& out, char* at, const LineGeometry& m)
 {
-    out.components(Vec3{m.row[0].x, m.row[1].x, m.row[2].x});
-    out.put(',');
-    out.components(Vec3{m.row[0].y, m.row[1].y, m.row[2].y});
-    out.put(',');
-    out.components(Vec3{m.row[0].z, m.row[1].z, m.row[2].z});
-    out.put(',');
-    out.components(m.row[3]);
-    out.put('>');
+    at = out.appendComponents(at, Vec3{m.row[0].x, m.row[1].x, m.row[2].x});
+    *at++ = ',';
+    at = out.appendComponents(at, Vec3{m.row[0].y, m.row[1].y, m.row[2].y});
+    *at++ = ',';
+    at = out.appendComponents(at, Vec3{m.row[0].z, m.row[1].z, m.row[2].z});
+    *at++ = ',';
+    at = out.appendComponents(at, m.row[3]);
+    *at++ = '>';
+    return at;
 }
 
 void writePrimitiveBody(SceneWriter& writer, const PartEntry& entry, const PrimitiveEquivalent& equivalent,
@@ -368,9 +371,10 @@ void closeMesh(Pass& pass)
 {
     if (!pass.meshOpen)
         return;
+    char* at = pass.out.room(16 + kMaterialReferenceRoom);
     if (pass.meshColor != inheritedColor)
-        pass.out.put({"\t\t", materialReference(pass.meshColor, false).view(), "\n"});
-    pass.out.put("\t}\n");
+        at = append(appendMaterialReference(append(at, "\t\t"), pass.meshColor, false), "\n");
+    pass.out.took(append(at, "\t}\n"));
     pass.meshOpen = false;
 }
 
@@ -414,7 +418,11 @@ void writePassHead(Pass& pass)
         int objects = pass.counts.buildingSteps > 1 ? std::max(pass.slopeReferences, 2) : pass.slopeReferences;
         pass.counts.objects = pass.counts.nonStudObjects = objects;
     }
-    pass.out.put({"#declare ", partIdentifier(pass.entry.name).view(), pass.number == 1 ? "_slope = " : " = "});
+    char* at = append(pass.out.room(32 + kPartIdentifierRoom), "#declare ");
+    at = appendPartIdentifier(at, pass.entry.name);
+    if (pass.number == 1)
+        at = append(at, "_slope");
+    pass.out.took(append(at, " = "));
     if (pass.number == 0 && pass.entry.fromParts)
         writeQualityBox(pass.out, pass.entry.box);
     // Only inside a union does a part keep a colour of its own where the
@@ -486,16 +494,22 @@ void writeComment(Pass& pass, const std::string& text)
 
 void writeShortReference(SceneOutput& out, const LineRecord& line, const DeclaredCounts& child, bool slope)
 {
-    out.put({"\tobject { ", partIdentifier(line.part->name).view(), slope ? "_slope matrix <" : " matrix <"});
-    writePlacement(out, line.m);
+    char* at = append(out.room(32 + kPartIdentifierRoom + kPlacementRoom + kMaterialReferenceRoom), "\tobject { ");
+    at = appendPartIdentifier(at, line.part->name);
+    if (slope)
+        at = append(at, "_slope");
+    at = appendPlacement(out, append(at, " matrix <"), line.m);
     if (takesLineColor(line, child))
-        out.put({" ", materialReference(line.color, false).view()});
-    out.put(" }\n");
+        at = appendMaterialReference(append(at, " "), line.color, false);
+    out.took(append(at, " }\n"));
 }
 
-// Scales the child about the centre of its box so that its extent along each
-// axis shrinks by shrink.
-void writeSeam(SceneOutput& out, std::string_view shrink, const BoundingBox& box, std::string_view indent)
+// The room of the longest seam, whose shrink has at most 4 characters.
+constexpr size_t kSeamRoom = 6 * (kGeneralTextRoom + 8) + 32;
+
+// Appends the matrix that scales the child about the centre of its box so
+// that its extent along each axis shrinks by shrink.
+char* appendSeam(SceneOutput& out, char* at, std::string_view shrink, const BoundingBox& box)
 {
     Vec3 middle, extent;
     midpoint(middle, box.min, box.max);
@@ -505,26 +519,26 @@ void writeSeam(SceneOutput& out, std::string_view shrink, const BoundingBox& box
     for (int j = 0; j < 3; ++j) {
         float s = size[j];
         if (s == 0)
-            out.put("1");
-        else {
-            out.put({"1-", shrink, "/"});
-            out.number(s);
-        }
+            *at++ = '1';
+        else
+            at = out.appendNumber(append(at, "1-", shrink, "/"), s);
         if (j < 2)
-            out.put(",0,0,0,");
+            at = append(at, ",0,0,0,");
     }
     for (int j = 0; j < 3; ++j) {
         float s = size[j];
         float c = center[j];
         if (s == 0 || c == 0)
-            out.put(",0");
-        else {
-            out.put({",", shrink, "/"});
-            out.number(s / c);
-        }
+            at = append(at, ",0");
+        else
+            at = out.appendNumber(append(at, ",", shrink, "/"), s / c);
     }
-    out.put({">\n", indent, "\tmatrix <"});
+    return append(at, ">");
 }
+
+// The pieces of a full reference beside its indents of at most 8 tabs.
+constexpr size_t kFullReferenceRoom =
+    128 + kPartIdentifierRoom + kSeamRoom + kPlacementRoom + kMaterialReferenceRoom;
 
 // A colour-16 reference to a slope version makes the whole entry slope-capable;
 // the "_slope" declaration then places the child's slope version.
@@ -563,19 +577,19 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
         }
     }
     const std::string_view shrink = element ? (transparent ? "0.01" : "") : (line.unitDeterminant ? "SW" : "");
-    ShortText identifier = partIdentifier(child.name);
     for (int v = 0; v < variants; ++v) {
         if (v == 1)
             out.put({indentText(level++), "#if (QUAL > 0)\n"});
         const std::string_view suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
         const std::string_view indent = indentText(level);
-        out.put({indent, "object {\n", indent, "\t", identifier.view(), suffix, "\n", indent, "\tmatrix <"});
+        char* at = append(out.room(kFullReferenceRoom), indent, "object {\n", indent, "\t");
+        at = append(appendPartIdentifier(at, child.name), suffix, "\n", indent, "\tmatrix <");
         if (!shrink.empty())
-            writeSeam(out, shrink, child.box, indent);
-        writePlacement(out, line.m);
+            at = append(appendSeam(out, at, shrink, child.box), "\n", indent, "\tmatrix <");
+        at = appendPlacement(out, at, line.m);
         if (takesLineColor(line, childCounts))
-            out.put({"\n", indent, "\t", materialReference(line.color, v == 1).view()});
-        out.put({"\n", indent, "}\n"});
+            at = appendMaterialReference(append(at, "\n", indent, "\t"), line.color, v == 1);
+        out.took(append(at, "\n", indent, "}\n"));
         if (v == 1)
             out.put({indentText(--level), "#end\n"});
     }
@@ -623,18 +637,17 @@ void writeReference(Pass& pass, const LineRecord& line)
 // surface.
 void writeTriangle(SceneOutput& out, const LineRecord& line, int first, const Vec3* cornerNormals)
 {
-    out.put(cornerNormals ? "\t\tsmooth_triangle {" : "\t\ttriangle {");
+    char* at = out.room(32 + 6 * (SceneOutput::kComponentsRoom + 4));
+    at = cornerNormals ? append(at, "\t\tsmooth_triangle {") : append(at, "\t\ttriangle {");
     for (int i = 0; i < 3; ++i) {
         int corner = (first + i) % 4;
-        out.put(' ');
-        out.vector(line.m.row[corner]);
-        if (cornerNormals) {
-            out.put(", ");
-            out.vector(cornerNormals[corner]);
-        }
-        out.put(i < 2 ? ',' : ' ');
+        *at++ = ' ';
+        at = out.appendVector(at, line.m.row[corner]);
+        if (cornerNormals)
+            at = out.appendVector(append(at, ", "), cornerNormals[corner]);
+        *at++ = i < 2 ? ',' : ' ';
     }
-    out.put("}\n");
+    out.took(append(at, "}\n"));
 }
 
 void writeFace(Pass& pass, const LineRecord& line)

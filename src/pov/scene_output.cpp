@@ -27,14 +27,6 @@ void SceneOutput::putLarge(std::string_view text)
     written_ += long(text.size());
 }
 
-void SceneOutput::number(double value)
-{
-    nonFinite_ |= !std::isfinite(value);
-    if (kBufferSize - used_ < size_t(kGeneralTextRoom))
-        flush();
-    used_ = size_t(writeGeneral(buffer_.get() + used_, value) - buffer_.get());
-}
-
 void SceneOutput::writeRecent(RecentComponents& recent, const uint64_t (&bits)[3], double x, double y, double z)
 {
     nonFinite_ |= !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z);
@@ -47,19 +39,17 @@ void SceneOutput::writeRecent(RecentComponents& recent, const uint64_t (&bits)[3
     recent.length = uint8_t(end - recent.text);
 }
 
-void SceneOutput::components(double x, double y, double z)
+char* SceneOutput::appendComponents(char* at, double x, double y, double z)
 {
     const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
     uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
     RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
     if (!std::equal(bits, bits + 3, recent.bits))
         writeRecent(recent, bits, x, y, z);
-    if (kBufferSize - used_ < sizeof recent.text)
-        flush();
     // The whole array in one copy of a size known here, which the compiler
     // writes as a few moves; the text is its start.
-    std::memcpy(buffer_.get() + used_, recent.text, sizeof recent.text);
-    used_ += recent.length;
+    std::memcpy(at, recent.text, sizeof recent.text);
+    return at + recent.length;
 }
 
 void SceneOutput::format(const char* format, ...)

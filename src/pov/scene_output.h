@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -12,6 +13,20 @@
 
 #include "base/number_text.h"
 #include "base/vector.h"
+
+// Appends text at at, for SceneOutput::room(); returns the end.
+inline char* appendText(char* at, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), at);
+}
+
+// The texts one after another.
+template <class... Texts>
+char* append(char* at, const Texts&... texts)
+{
+    ((at = appendText(at, texts)), ...);
+    return at;
+}
 
 class SceneOutput {
 public:
@@ -39,9 +54,9 @@ public:
         for (std::string_view text : texts)
             put(text);
     }
-    void number(double value);
+    void number(double value) { took(appendNumber(room(kGeneralTextRoom), value)); }
     // "x,y,z".
-    void components(double x, double y, double z);
+    void components(double x, double y, double z) { took(appendComponents(room(kComponentsRoom), x, y, z)); }
     void components(const Vec3& v) { components(v.x, v.y, v.z); }
     // "<x,y,z>".
     void vector(double x, double y, double z)
@@ -53,6 +68,37 @@ public:
     void vector(const Vec3& v) { vector(v.x, v.y, v.z); }
     // Texts and integers; numbers with a fraction go through number().
     void format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // A text of many small pieces, at most size bytes long, is appended
+    // straight at room(size), with no check of room per piece, and ends with
+    // took(its end); nothing else is put between the two. A reference takes
+    // a dozen pieces, and a scene holds hundreds of thousands of references.
+    char* room(size_t size)
+    {
+        if (kBufferSize - used_ < size)
+            flush();
+        return buffer_.get() + used_;
+    }
+    void took(const char* end) { used_ = size_t(end - buffer_.get()); }
+    // The room appendComponents takes.
+    static constexpr size_t kComponentsRoom = 2 * (kGeneralTextMax + 1) + kGeneralTextRoom;
+    // Appends "x,y,z" at at; returns the end.
+    char* appendComponents(char* at, double x, double y, double z);
+    char* appendComponents(char* at, const Vec3& v) { return appendComponents(at, v.x, v.y, v.z); }
+    // "<x,y,z>", in the room of kComponentsRoom + 2.
+    char* appendVector(char* at, const Vec3& v)
+    {
+        *at++ = '<';
+        at = appendComponents(at, v);
+        *at++ = '>';
+        return at;
+    }
+    // A number, in kGeneralTextRoom.
+    char* appendNumber(char* at, double value)
+    {
+        nonFinite_ |= !std::isfinite(value);
+        return writeGeneral(at, value);
+    }
 
     // Writes what the buffer holds; false once any write has failed.
     bool flush();
@@ -77,7 +123,7 @@ private:
     struct RecentComponents {
         uint64_t bits[3];
         uint8_t length;
-        char text[2 * (kGeneralTextMax + 1) + kGeneralTextRoom];  // room for writeGeneral
+        char text[kComponentsRoom];  // room for writeGeneral
     };
     static constexpr int kRecentBits = 10;
 

@@ -39,6 +39,10 @@ TEST(PartIdentifier, CutsLongNamesToExactly125Characters)
     std::string hashes = std::string(120, 'b') + "#####";
     EXPECT_EQ(partIdentifier(hashes.c_str()).text, std::string(119, 'b') + "MAX125");
 
+    // The longest replacement, begun just short of the limit, stays in the room of appendPartIdentifier.
+    std::string late = std::string(124, 'd') + "#";
+    EXPECT_EQ(partIdentifier(late.c_str()).text, std::string(119, 'd') + "MAX125");
+
     std::string exact(125, 'c');
     EXPECT_EQ(partIdentifier(exact.c_str()).text, exact);
 
