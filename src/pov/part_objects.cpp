@@ -505,40 +505,9 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, const Declare
 }
 
 // The room of the longest seam, whose shrink has at most 4 characters.
-constexpr size_t kSeamRoom = 6 * (kGeneralTextRoom + 8) + 32;
-
-// Appends the matrix that scales the child about the centre of its box so
-// that its extent along each axis shrinks by shrink.
-char* appendSeam(SceneOutput& out, char* at, std::string_view shrink, const BoundingBox& box)
-{
-    Vec3 middle, extent;
-    midpoint(middle, box.min, box.max);
-    subtract(extent, box.max, box.min);
-    const float size[3] = {extent.x, extent.y, extent.z};
-    const float center[3] = {middle.x, middle.y, middle.z};
-    for (int j = 0; j < 3; ++j) {
-        float s = size[j];
-        if (s == 0)
-            *at++ = '1';
-        else
-            at = out.appendNumber(append(at, "1-", shrink, "/"), s);
-        if (j < 2)
-            at = append(at, ",0,0,0,");
-    }
-    for (int j = 0; j < 3; ++j) {
-        float s = size[j];
-        float c = center[j];
-        if (s == 0 || c == 0)
-            at = append(at, ",0");
-        else
-            at = out.appendNumber(append(at, ",", shrink, "/"), s / c);
-    }
-    return append(at, ">");
-}
-
 // The pieces of a full reference beside its indents of at most 8 tabs.
 constexpr size_t kFullReferenceRoom =
-    128 + kPartIdentifierRoom + kSeamRoom + kPlacementRoom + kMaterialReferenceRoom;
+    128 + kPartIdentifierRoom + RecentSeams::kSeamRoom + kPlacementRoom + kMaterialReferenceRoom;
 
 // A colour-16 reference to a slope version makes the whole entry slope-capable;
 // the "_slope" declaration then places the child's slope version.
@@ -585,7 +554,7 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
         char* at = append(out.room(kFullReferenceRoom), indent, "object {\n", indent, "\t");
         at = append(appendPartIdentifier(at, child.name), suffix, "\n", indent, "\tmatrix <");
         if (!shrink.empty())
-            at = append(appendSeam(out, at, shrink, child.box), "\n", indent, "\tmatrix <");
+            at = append(pass.writer.seams.appendSeam(out, at, shrink, child.box), "\n", indent, "\tmatrix <");
         at = appendPlacement(out, at, line.m);
         if (takesLineColor(line, childCounts))
             at = appendMaterialReference(append(at, "\n", indent, "\t"), line.color, v == 1);

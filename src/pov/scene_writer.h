@@ -9,6 +9,7 @@
 #include "pov/camera.h"
 #include "pov/declared_counts.h"
 #include "pov/scene_output.h"
+#include "pov/seams.h"
 
 class Palette;
 struct LgeoTables;
@@ -69,6 +70,7 @@ struct SceneWriter {
     int modelSteps = 1;  // with stepPictures, counted as the model is declared
     // Of the files declared so far; a transform block's only until its file is declared.
     DeclaredTable declared = {};
+    RecentSeams seams = {};
 };
 
 // Zero for a file not declared.
