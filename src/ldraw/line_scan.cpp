@@ -303,12 +303,29 @@ bool ScanCursor::readFloat(float* value)
     return true;
 }
 
+// The commonest field by far, a blank and a lone digit with or without a
+// minus (most numbers of a placement's rotation are 0, 1 or -1), at p:
+// false for any other.
+[[gnu::always_inline]] static inline bool convertLoneDigit(const char*& p, float& value)
+{
+    if (p[0] != ' ')
+        return false;
+    const bool negative = p[1] == '-';
+    const char* digit = p + 1 + negative;
+    const unsigned magnitude = uint8_t(*digit) - unsigned('0');
+    if (magnitude >= 10 || !endsToken(digit[1]))
+        return false;
+    value = negative ? -float(magnitude) : float(magnitude);
+    p = digit + 1;
+    return true;
+}
+
 int ScanCursor::readFloats(float* values, int count)
 {
     const char* p = p_;
     int read = 0;
     float value;
-    while (read < count && convertFloat(p, value))
+    while (read < count && (convertLoneDigit(p, value) || convertFloat(p, value)))
         values[read++] = value;
     p_ = p;
     return read;
