@@ -1,21 +1,59 @@
 #include "base/name_index.h"
 
-#include <functional>
+#include <cstring>
 
 #include "base/open_addressing.h"
 
-size_t nameHash(std::string_view name)
+namespace {
+
+uint64_t load64(const char* bytes)
 {
-    return std::hash<std::string_view>{}(name);
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-size_t NameIndex::home(size_t hash) const
+uint64_t load32(const char* bytes)
+{
+    uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// A multiplication carries each bit up; the shift brings the high ones
+// back down, so that the low 32 bits kept depend on them all.
+uint64_t mix(uint64_t word)
+{
+    word *= 0xD6E8FEB86659FD93u;
+    return word ^ (word >> 32);
+}
+
+}  // namespace
+
+uint32_t nameHash(std::string_view name)
+{
+    // Eight bytes a step: names are short, and most of a run's lookups hash one.
+    const char* p = name.data();
+    size_t left = name.size();
+    uint64_t h = 0x9E3779B97F4A7C15u ^ left;
+    for (; left > 8; left -= 8, p += 8)
+        h = mix(h ^ load64(p));
+    // The last one to eight bytes, read as whole words that may overlap.
+    uint64_t last = 0;
+    if (left >= 4)
+        last = load32(p) << 32 | load32(p + left - 4);
+    else if (left > 0)
+        last = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[left / 2])) << 8 | uint8_t(p[left - 1]);
+    return uint32_t(mix(mix(h ^ last)));
+}
+
+size_t NameIndex::home(uint32_t hash) const
 {
     // From the bits a slot keeps, so that a larger array places them again.
-    return homeSlot(uint32_t(hash), slots_.size());
+    return homeSlot(hash, slots_.size());
 }
 
-size_t NameIndex::freeSlot(size_t hash) const
+size_t NameIndex::freeSlot(uint32_t hash) const
 {
     const size_t mask = slots_.size() - 1;
     size_t i = home(hash);
@@ -34,14 +72,14 @@ void NameIndex::reserve(size_t names)
     rehash(slots);
 }
 
-void NameIndex::add(size_t hash, uint32_t number)
+void NameIndex::add(uint32_t hash, uint32_t number)
 {
     reserve(used_ + 1);
-    slots_[freeSlot(hash)] = {uint32_t(hash), number};
+    slots_[freeSlot(hash)] = {hash, number};
     ++used_;
 }
 
-void NameIndex::remove(size_t hash, uint32_t number)
+void NameIndex::remove(uint32_t hash, uint32_t number)
 {
     if (slots_.empty())
         return;

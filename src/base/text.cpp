@@ -1,13 +1,18 @@
 #include "base/text.h"
 
+#include <array>
+
 void normalizeName(std::string& name)
 {
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        else if (c == '/')
-            c = '\\';
-    }
+    // One load a character: every name of every placement comes through here.
+    static constexpr auto normalized = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[size_t(c)] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c == '/' ? '\\' : c);
+        return table;
+    }();
+    for (char& c : name)
+        c = normalized[static_cast<unsigned char>(c)];
 }
 
 void removeTrailingBlanks(std::string& text)

@@ -129,7 +129,7 @@ struct FileReader {
     LineRecord work;
     std::string_view commentText;
     std::string name;  // type 1: the referenced name, normalised
-    size_t nameHash = 0;  // of name
+    uint32_t nameHash = 0;  // of name
 };
 
 // The number of the name taken last.

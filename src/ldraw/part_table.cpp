@@ -18,6 +18,8 @@ constexpr std::string_view studNames[] = {
 
 bool isStudName(std::string_view name)
 {
+    if (!name.starts_with("stu"))
+        return false;  // most names are none
     for (std::string_view stud : studNames)
         if (name == stud)
             return true;
@@ -143,7 +145,7 @@ void releaseLines(PartEntry& entry)
 }
 
 template <class Table>
-auto* PartTable::lookUp(Table& table, std::string_view name, size_t hash)
+auto* PartTable::lookUp(Table& table, std::string_view name, uint32_t hash)
 {
     const uint32_t found = table.indexed(name, hash);
     if (found != NameIndex::kNone)
@@ -153,7 +155,7 @@ auto* PartTable::lookUp(Table& table, std::string_view name, size_t hash)
     return decltype(&table.model())(nullptr);
 }
 
-const PartEntry* PartTable::find(std::string_view name, size_t hash) const
+const PartEntry* PartTable::find(std::string_view name, uint32_t hash) const
 {
     return lookUp(*this, name, hash);
 }
@@ -164,7 +166,7 @@ PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagno
         diagnostics.printMessageFormatted("Name too long '%.*s'.", int(name.size()), name.data());
         return nullptr;
     }
-    const size_t hash = nameHash(name);
+    const uint32_t hash = nameHash(name);
     if (PartEntry* known = lookUp(*this, name, hash))
         return known;
     int32_t number;
@@ -249,12 +251,12 @@ void PartTable::releaseModelFiles()
     outlines_.clear();  // only model files keep one
 }
 
-uint32_t PartTable::indexed(std::string_view name, size_t hash) const
+uint32_t PartTable::indexed(std::string_view name, uint32_t hash) const
 {
     return index_.find(name, hash, [this](uint32_t k) -> std::string_view { return slot(int32_t(k)).name; });
 }
 
-void PartTable::index(int32_t number, size_t hash)
+void PartTable::index(int32_t number, uint32_t hash)
 {
     const std::string& name = slot(number).name;
     const uint32_t holder = indexed(name, hash);
@@ -271,7 +273,7 @@ void PartTable::index(int32_t number, size_t hash)
 void PartTable::unindex(int32_t number)
 {
     const std::string& name = slot(number).name;
-    const size_t hash = nameHash(name);
+    const uint32_t hash = nameHash(name);
     if (indexed(name, hash) != uint32_t(number)) {
         if (number == shadowed_)
             shadowed_ = -1;

@@ -189,7 +189,7 @@ public:
     // The entry findOrAdd would find, without registering anything; null when none.
     const PartEntry* find(std::string_view name) const { return find(name, nameHash(name)); }
     // The same for a name whose nameHash is known.
-    const PartEntry* find(std::string_view name, size_t hash) const;
+    const PartEntry* find(std::string_view name, uint32_t hash) const;
     // Slot 0 holds the model under the name it was given; false when memory ran out.
     bool setModelName(std::string_view name);
     // Another name of the model, that of its file's first section, under
@@ -212,11 +212,11 @@ public:
 private:
     // The entry of a name, when the table holds one; Table is PartTable or const PartTable.
     template <class Table>
-    static auto* lookUp(Table& table, std::string_view name, size_t hash);
+    static auto* lookUp(Table& table, std::string_view name, uint32_t hash);
     // The slot that holds the name in the index, or NameIndex::kNone.
-    uint32_t indexed(std::string_view name, size_t hash) const;
+    uint32_t indexed(std::string_view name, uint32_t hash) const;
     // hash: that of the slot's name.
-    void index(int32_t slot, size_t hash);
+    void index(int32_t slot, uint32_t hash);
     void unindex(int32_t slot);
     void release(int32_t slot);
 

@@ -101,4 +101,21 @@ TEST(NameIndex, RemovalsWithRandomHashesKeepTheRest)
     t.expectAllFound();
 }
 
+// A hash that missed a byte would send names that differ there to one home.
+TEST(NameIndex, EveryByteOfANameChangesItsHash)
+{
+    for (size_t length = 1; length <= 40; ++length) {
+        std::string name(length, 'a');
+        for (size_t k = 0; k < length; ++k)
+            name[k] = char('a' + k % 26);
+        const uint32_t hash = nameHash(name);
+        for (size_t k = 0; k < length; ++k) {
+            std::string changed = name;
+            changed[k] ^= 1;
+            EXPECT_NE(nameHash(changed), hash) << name << " at " << k;
+        }
+        EXPECT_NE(nameHash(name + '\0'), hash) << name;  // the length counts too
+    }
+}
+
 }  // namespace
