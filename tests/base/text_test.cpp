@@ -16,6 +16,28 @@ TEST(TextHelpers, NormalizeName)
     EXPECT_EQ(other, "\xc4@[z]");
 }
 
+// Every byte at every place of names of every length up to three words,
+// against the rule applied a character at a time.
+TEST(TextHelpers, NormalizeNameChangesEachByteByTheRule)
+{
+    auto normalized = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c == '/' ? '\\' : c; };
+    const std::string around = "A/z\\\xaf@[Z`{\xc1";  // bounds of the rule next to the byte
+    for (size_t length = 1; length <= 24; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                std::string name;
+                for (size_t k = 0; k < length; ++k)
+                    name += k == at ? char(value) : around[(k + size_t(value)) % around.size()];
+                std::string expected = name;
+                for (char& c : expected)
+                    c = normalized(c);
+                normalizeName(name);
+                ASSERT_EQ(name, expected) << "length " << length << ", byte " << value << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(TextHelpers, RemoveTrailingBlanks)
 {
     struct Case {
