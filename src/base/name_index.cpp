@@ -1,6 +1,7 @@
 #include "base/name_index.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/open_addressing.h"
 
@@ -45,6 +46,22 @@ uint32_t nameHash(std::string_view name)
     else if (left > 0)
         last = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[left / 2])) << 8 | uint8_t(p[left - 1]);
     return uint32_t(mix(mix(h ^ last)));
+}
+
+void NameList::push_back(std::string_view name, uint32_t hash)
+{
+    if (name.size() > UINT32_MAX - text_.size())
+        throw std::bad_alloc();
+    const size_t count = size();
+    try {
+        ends_.push_back(uint32_t(text_.size() + name.size()));
+        hashes_.push_back(hash);
+        text_.append(name);
+    } catch (const std::bad_alloc&) {
+        ends_.resize(count);
+        hashes_.resize(count);
+        throw;
+    }
 }
 
 size_t NameIndex::home(uint32_t hash) const

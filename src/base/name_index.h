@@ -6,11 +6,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 // Every bit of it depends on every byte of the name.
 uint32_t nameHash(std::string_view name);
+
+// Names numbered in the order they came, in one text: a file may name tens
+// of thousands of sub-models. Each keeps its nameHash, so that whoever
+// registers them hashes none again.
+class NameList {
+public:
+    size_t size() const { return ends_.size(); }
+    std::string_view operator[](size_t k) const
+    {
+        const uint32_t begin = k == 0 ? 0 : ends_[k - 1];
+        return {text_.data() + begin, ends_[k] - begin};
+    }
+    uint32_t hash(size_t k) const { return hashes_[k]; }
+    // The bytes it holds, about.
+    size_t bytes() const { return text_.size() + 2 * sizeof(uint32_t) * size(); }
+
+    // Throws std::bad_alloc, and then the list is as it was.
+    void push_back(std::string_view name, uint32_t hash);
+
+private:
+    std::string text_;
+    std::vector<uint32_t> ends_;  // of each name in text_
+    std::vector<uint32_t> hashes_;
+};
 
 class NameIndex {
 public:

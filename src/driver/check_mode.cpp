@@ -42,10 +42,9 @@ constexpr size_t kKeptModelBytes = kKeptBytes / 256;
 size_t sizeOf(const FileRead& read)
 {
     size_t size = sizeof read + read.fileName.size() + 64 * read.lines.lines.size();
-    for (const std::string& name : read.names)
-        size += sizeof name + name.size();
+    size += read.names.bytes();
     for (const ReadSection& section : read.sections)
-        size += sizeof section + 64 * section.content.lines.size();
+        size += sizeof section + 64 * section.lines.size();
     size += sizeof(Report) * read.reports.records.size() + read.reports.texts.size();
     return size;
 }

@@ -145,8 +145,9 @@ CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& s
         std::string placer;
     };
     std::vector<Placed> placed;
-    for (const std::string& name : reads.model->names)
-        placed.push_back({name, modelName});
+    const NameList& names = reads.model->names;
+    for (size_t k = 0; k < names.size(); ++k)
+        placed.push_back({std::string(names[k]), modelName});
     while (!placed.empty()) {
         Placed next = std::move(placed.back());
         placed.pop_back();
@@ -160,8 +161,8 @@ CheckedFileReads ReadsAhead::readAhead(const std::string& path, ReaderScratch& s
             readPath(settings_, run, scratch, found->path, {next.name, next.placer.c_str(), false});
         if (!below || !below->complete)
             continue;
-        for (const std::string& name : below->names)
-            placed.push_back({name, next.name});
+        for (size_t k = 0; k < below->names.size(); ++k)
+            placed.push_back({std::string(below->names[k]), next.name});
         reads.below.emplace_back(found->path, std::move(*below));
     }
     return reads;

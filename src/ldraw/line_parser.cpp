@@ -36,6 +36,8 @@ constexpr size_t kLongestName = 255;
 
 // The number of a name that no stored line places yet.
 constexpr uint32_t kNewName = kPlacesBlock - 1;
+// In place of a section's name: the lines being read are the file's own.
+constexpr uint32_t kOwnLines = kPlacesBlock - 2;
 
 enum class Outcome { Drop, Keep };
 
@@ -112,9 +114,9 @@ struct FileReader {
     DuplicateIndex* duplicates = nullptr;  // while the duplicate scan runs
     // The file's own lines, and then each section's, are read into one entry
     // (checks and blocks know the file of a line by its entry) and go to
-    // their place in the read, storedIn, when the file or the section ends.
+    // their place in the read when the file or the section ends.
     PartEntry reading;
-    StoredLines* storedIn = nullptr;
+    uint32_t section = kOwnLines;  // the name of the section being read
     NameIndex numbers;  // of read.names
     // By the number of a name: whether this read took it for a section, and
     // what the run answered whether it read the file (-1: not asked).
@@ -136,7 +138,7 @@ struct FileReader {
 uint32_t numberOf(const FileReader& r)
 {
     const uint32_t number =
-        r.numbers.find(r.name, r.nameHash, [&r](uint32_t k) -> std::string_view { return r.read.names[k]; });
+        r.numbers.find(r.name, r.nameHash, [&r](uint32_t k) { return r.read.names[k]; });
     return number == NameIndex::kNone ? kNewName : number;
 }
 
@@ -145,7 +147,7 @@ uint32_t numberOf(const FileReader& r)
 uint32_t addName(FileReader& r)
 {
     const uint32_t number = uint32_t(r.read.names.size());
-    r.read.names.push_back(r.name);
+    r.read.names.push_back(r.name, r.nameHash);
     r.numbers.add(r.nameHash, number);
     r.takenHere.push_back(false);
     r.readInRun.push_back(-1);
@@ -177,13 +179,32 @@ bool fileRead(FileReader& r, uint32_t& number)
     return r.readInRun[number];
 }
 
+// Moves what the entry holds to the read, which leaves the entry empty.
 void storeReadLines(FileReader& r)
 {
-    // Swapped into their empty place, which leaves the entry empty.
-    StoredLines& place = *r.storedIn;
-    place.lines = std::move(r.reading.lines);
-    place.comments.swap(r.reading.comments);
-    place.blocks.swap(r.reading.blocks);
+    PartEntry& reading = r.reading;
+    FileRead& read = r.read;
+    if (r.section == kOwnLines) {
+        read.lines.lines = std::move(reading.lines);
+        read.lines.comments.swap(reading.comments);
+        read.lines.blocks.swap(reading.blocks);
+        return;
+    }
+    std::vector<std::string>& comments = read.sectionComments;
+    std::vector<std::unique_ptr<PartEntry>>& blocks = read.sectionBlocks;
+    read.sections.push_back({r.section, uint32_t(comments.size() + reading.comments.size()),
+                             uint32_t(blocks.size() + reading.blocks.size()), std::move(reading.lines)});
+    // Moved out and cleared rather than given away: the next section fills them again.
+    if (!reading.comments.empty()) {
+        comments.insert(comments.end(), std::make_move_iterator(reading.comments.begin()),
+                        std::make_move_iterator(reading.comments.end()));
+        reading.comments.clear();
+    }
+    if (!reading.blocks.empty()) {
+        blocks.insert(blocks.end(), std::make_move_iterator(reading.blocks.begin()),
+                      std::make_move_iterator(reading.blocks.end()));
+        reading.blocks.clear();
+    }
 }
 
 void leaveBlock(FileReader& r)
@@ -299,10 +320,9 @@ Outcome startSection(FileReader& r, std::string_view section)
         reports.reportFormatted(0, ReportKind::Skipping, "FILE %s already read", r.name.c_str());
         return Outcome::Drop;
     }
-    r.read.sections.push_back({number, {}});
-    r.takenHere[number] = true;
     storeReadLines(r);
-    r.storedIn = &r.read.sections.back().content;
+    r.section = number;
+    r.takenHere[number] = true;
     // The entry's lines are of another file now, which none of those before equals.
     if (r.duplicates)
         clearDuplicateIndex(*r.duplicates);
@@ -593,6 +613,9 @@ bool readAllLines(FileReader& r, ReaderScratch& scratch, LineSource& lines)
         leaveBlock(r);
     }
     storeReadLines(r);
+    // The room a model's sections grew into, given back before the run's
+    // entries for them are made.
+    r.read.sections.shrink_to_fit();
     return true;
 }
 
@@ -614,7 +637,6 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
         // Files below the one being checked are checked silently.
         r.checkLevel = settings.checking && !file.isTop ? 0 : settings.warningLevel;
         r.current = &r.reading;
-        r.storedIn = &read.lines;
         read.complete = readAllLines(r, scratch, lines);
     } catch (const std::bad_alloc&) {
         read.complete = false;
@@ -626,6 +648,21 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
     if (read.reports.ranOutOfMemory)
         read.servesBelow = false;
     return read;
+}
+
+StoredLines takeSection(FileRead& read, size_t k)
+{
+    ReadSection& section = read.sections[k];
+    const ReadSection* before = k == 0 ? nullptr : &read.sections[k - 1];
+    StoredLines lines;
+    auto comments = read.sectionComments.begin();
+    lines.comments.assign(std::make_move_iterator(comments + (before ? before->commentsEnd : 0)),
+                          std::make_move_iterator(comments + section.commentsEnd));
+    auto blocks = read.sectionBlocks.begin();
+    lines.blocks.assign(std::make_move_iterator(blocks + (before ? before->blocksEnd : 0)),
+                        std::make_move_iterator(blocks + section.blocksEnd));
+    lines.lines = std::move(section.lines);
+    return lines;
 }
 
 bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& file)
@@ -641,7 +678,7 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
         if (run.usedColors.contains(answer.color) != answer.used)
             return false;
     for (const FileRead::ReadAnswer& answer : read.readFiles) {
-        const PartEntry* entry = run.parts.find(read.names[answer.name]);
+        const PartEntry* entry = run.parts.find(read.names[answer.name], read.names.hash(answer.name));
         if ((entry && entry->read) != answer.read)
             return false;
     }
@@ -650,23 +687,35 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
 
 namespace {
 
-void copyEntryLines(const StoredLines& file, StoredLines& fileCopy)
+void copyLines(const LineList& lines, LineList& copy)
 {
-    std::vector<std::pair<const StoredLines*, StoredLines*>> entries{{&file, &fileCopy}};
-    while (!entries.empty()) {
-        auto [from, to] = entries.back();
-        entries.pop_back();
-        for (const LineRecord& line : from->lines)
-            to->lines.push_back(line);
-        to->comments = from->comments;
-        for (const std::unique_ptr<PartEntry>& block : from->blocks) {
-            to->blocks.push_back(std::make_unique<PartEntry>());
-            PartEntry& copy = *to->blocks.back();
+    for (const LineRecord& line : lines)
+        copy.push_back(line);
+}
+
+// Copies of blocks, with their lines and blocks, on a stack of its own:
+// blocks may nest a million deep.
+void copyBlocks(const std::vector<std::unique_ptr<PartEntry>>& blocks, std::vector<std::unique_ptr<PartEntry>>& copies)
+{
+    std::vector<std::pair<const PartEntry*, PartEntry*>> open;
+    auto copyEach = [&open](const std::vector<std::unique_ptr<PartEntry>>& from,
+                            std::vector<std::unique_ptr<PartEntry>>& to) {
+        for (const std::unique_ptr<PartEntry>& block : from) {
+            to.push_back(std::make_unique<PartEntry>());
+            PartEntry& copy = *to.back();
             copy.internal = true;
             copy.read = block->read;
             copy.parentBlockKind = block->parentBlockKind;
-            entries.push_back({block.get(), &copy});
+            open.push_back({block.get(), &copy});
         }
+    };
+    copyEach(blocks, copies);
+    while (!open.empty()) {
+        auto [from, to] = open.back();
+        open.pop_back();
+        copyLines(from->lines, to->lines);
+        to->comments = from->comments;
+        copyEach(from->blocks, to->blocks);
     }
 }
 
@@ -681,11 +730,16 @@ FileRead copyRead(const FileRead& read)
     copy.names = read.names;
     copy.modelSection = read.modelSection;
     copy.modelSectionAt = read.modelSectionAt;
-    copyEntryLines(read.lines, copy.lines);
+    copyLines(read.lines.lines, copy.lines.lines);
+    copy.lines.comments = read.lines.comments;
+    copyBlocks(read.lines.blocks, copy.lines.blocks);
+    copy.sections.reserve(read.sections.size());
     for (const ReadSection& section : read.sections) {
-        copy.sections.push_back({section.name, {}});
-        copyEntryLines(section.content, copy.sections.back().content);
+        copy.sections.push_back({section.name, section.commentsEnd, section.blocksEnd, {}});
+        copyLines(section.lines, copy.sections.back().lines);
     }
+    copy.sectionComments = read.sectionComments;
+    copyBlocks(read.sectionBlocks, copy.sectionBlocks);
     copy.colorDefinitions = read.colorDefinitions;
     copy.colors = read.colors;
     copy.lights = read.lights;

@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/name_index.h"
 #include "ldraw/color_definition.h"
 #include "ldraw/colors.h"
 #include "ldraw/diagnostics.h"
@@ -43,7 +43,11 @@ inline constexpr uint32_t kPlacesBlock = UINT32_MAX;
 
 struct ReadSection {
     uint32_t name;  // in FileRead::names
-    StoredLines content;
+    // Where its comments and blocks end in FileRead::sectionComments and
+    // sectionBlocks; they begin where those of the section before it end.
+    uint32_t commentsEnd;
+    uint32_t blocksEnd;
+    LineList lines;
 };
 
 struct FileRead {
@@ -53,13 +57,16 @@ struct FileRead {
     // The names its lines place and its sections take, in the order a run
     // registers them; the model's first section is named after the first
     // modelSectionAt of them.
-    std::vector<std::string> names;
+    NameList names;
     std::string modelSection;
     size_t modelSectionAt = 0;
     StoredLines lines;  // the file's own
-    // Every later FILE section that takes lines; a list, since most reads
-    // have none and a read is moved from hand to hand.
-    std::list<ReadSection> sections;
+    // Every later FILE section that takes lines, in order, with the texts of
+    // their comments and their blocks in one list each: a model may hold
+    // tens of thousands of sections of a few lines, most without either.
+    std::vector<ReadSection> sections;
+    std::vector<std::string> sectionComments;
+    std::vector<std::unique_ptr<PartEntry>> sectionBlocks;
     std::vector<ColorDefinition> colorDefinitions;  // that take effect, in order
     std::vector<int32_t> colors;  // of its stored lines, in order of first use
     std::vector<LightSource> lights;
@@ -98,6 +105,9 @@ struct ReaderScratch {
 
 FileRead readFile(const ReadingSettings& settings, const RunLookups& run, ReaderScratch& scratch,
                   const FileToRead& file, LineSource& lines);
+
+// What section k of read stores, taken out of it; throws std::bad_alloc.
+StoredLines takeSection(FileRead& read, size_t k);
 
 // Whether read, made against another state of a run (or another run), is
 // what reading the same bytes as file would return now.

@@ -64,18 +64,6 @@ constexpr uint32_t kLargestChunk = 2047;
 
 }  // namespace
 
-LineList& LineList::operator=(LineList&& other) noexcept
-{
-    if (this != &other) {
-        clear();
-        first_ = std::exchange(other.first_, nullptr);
-        last_ = std::exchange(other.last_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-        used_ = std::exchange(other.used_, 0);
-    }
-    return *this;
-}
-
 LineRecord* LineList::at(size_t i) const
 {
     for (Chunk* chunk = first_; chunk; chunk = chunk->next) {
@@ -105,7 +93,7 @@ void LineList::push_back(const LineRecord& record)
     ++size_;
 }
 
-void LineList::clear()
+void LineList::freeChunks()
 {
     for (Chunk* chunk = first_; chunk;)
         ::operator delete(std::exchange(chunk, chunk->next));
@@ -160,13 +148,12 @@ const PartEntry* PartTable::find(std::string_view name, uint32_t hash) const
     return lookUp(*this, name, hash);
 }
 
-PartEntry* PartTable::findOrAdd(std::string_view name, const Diagnostics& diagnostics)
+PartEntry* PartTable::findOrAdd(std::string_view name, uint32_t hash, const Diagnostics& diagnostics)
 {
     if (name.size() > kLongestName) {
         diagnostics.printMessageFormatted("Name too long '%.*s'.", int(name.size()), name.data());
         return nullptr;
     }
-    const uint32_t hash = nameHash(name);
     if (PartEntry* known = lookUp(*this, name, hash))
         return known;
     int32_t number;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/arena.h"
@@ -93,8 +94,23 @@ public:
     LineList() = default;
     LineList(const LineList&) = delete;
     LineList& operator=(const LineList&) = delete;
-    LineList(LineList&& other) noexcept { *this = std::move(other); }
-    LineList& operator=(LineList&& other) noexcept;
+    // Inline: a model's sections move their lists once or twice each.
+    LineList(LineList&& other) noexcept
+        : first_(std::exchange(other.first_, nullptr)), last_(std::exchange(other.last_, nullptr)),
+          size_(std::exchange(other.size_, 0)), used_(std::exchange(other.used_, 0))
+    {
+    }
+    LineList& operator=(LineList&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            first_ = std::exchange(other.first_, nullptr);
+            last_ = std::exchange(other.last_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            used_ = std::exchange(other.used_, 0);
+        }
+        return *this;
+    }
     ~LineList() { clear(); }
 
     bool empty() const { return size_ == 0; }
@@ -114,9 +130,14 @@ public:
     // Throws std::bad_alloc, and then the list is as it was.
     void push_back(const LineRecord& record);
     // Gives the memory back.
-    void clear();
+    void clear()
+    {
+        if (first_)
+            freeChunks();
+    }
 
 private:
+    void freeChunks();
     LineRecord* at(size_t i) const;
     template <class Record>
     Iterator<Record> endAt() const
@@ -182,7 +203,12 @@ public:
 
     // The entry of a name, registered when new; null after "Name too long
     // '%s'." or an out-of-memory message.
-    PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics);
+    PartEntry* findOrAdd(std::string_view name, const Diagnostics& diagnostics)
+    {
+        return findOrAdd(name, nameHash(name), diagnostics);
+    }
+    // The same for a name whose nameHash is known.
+    PartEntry* findOrAdd(std::string_view name, uint32_t hash, const Diagnostics& diagnostics);
     // Room for that many names more, made at once: a model may name tens of
     // thousands of sub-models in one file. Throws std::bad_alloc.
     void reserve(size_t names) { index_.reserve(index_.size() + names); }

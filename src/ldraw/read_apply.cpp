@@ -22,7 +22,7 @@ bool registerNames(ReadingContext& context, const FileRead& read, std::vector<Pa
             context.parts.nameModelSection(read.modelSection);
         if (i == read.names.size())
             break;
-        PartEntry* part = context.parts.findOrAdd(read.names[i], context.diagnostics);
+        PartEntry* part = context.parts.findOrAdd(read.names[i], read.names.hash(i), context.diagnostics);
         if (!part)
             return false;
         parts.push_back(part);
@@ -102,16 +102,21 @@ bool applyRead(ReadingContext& context, FileRead&& read, PartEntry& entry)
         diagnostics.ranOutOfMemory = true;
     if (!read.complete)
         return false;
+    // What the read looked up is of no more use: given back before the
+    // run's entries for its names are made.
+    std::vector<FileRead::LookAnswer>().swap(read.looks);
+    std::vector<FileRead::UseAnswer>().swap(read.uses);
+    std::vector<FileRead::ReadAnswer>().swap(read.readFiles);
     std::vector<PartEntry*> parts;
     try {
         if (!registerNames(context, read, parts) || !registerColors(context, read))
             return false;
         giveLines(context, std::move(read.lines), parts, entry);
-        for (ReadSection& section : read.sections) {
-            PartEntry& taken = *parts[section.name];
+        for (size_t k = 0; k < read.sections.size(); ++k) {
+            PartEntry& taken = *parts[read.sections[k].name];
             taken.fromPrimitives = entry.fromPrimitives;
             taken.fromParts = entry.fromParts;
-            giveLines(context, std::move(section.content), parts, taken);
+            giveLines(context, takeSection(read, k), parts, taken);
         }
     } catch (const std::bad_alloc&) {
         diagnostics.printOutOfMemory("for more parts");

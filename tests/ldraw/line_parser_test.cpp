@@ -484,6 +484,45 @@ TEST(CopiedRead, AppliesAsTheReadDid)
         EXPECT_EQ(copied.usedColors.records[i].color, original.usedColors.records[i].color);
 }
 
+// A read keeps the comments and blocks of all its sections together: each
+// section, the original's or a copy's, gets its own back.
+TEST(CopiedRead, SectionsGetTheirOwnCommentsAndBlocks)
+{
+    const std::string place = " 0 0 0 1 0 0 0 1 0 0 0 1 ";
+    const std::string triangle = "3 4 0 0 0 1 0 0 0 1 0\n";
+    const std::string text = "0 FILE m.ldr\n0 m\n1 16" + place + "a.ldr\n1 16" + place + "c.ldr\n"
+                             "0 FILE a.ldr\n0 a1\n0 TRANSLATE 1 0 0\n" + triangle + "0 TRANSLATE END\n0 a2\n"
+                             "0 FILE b.ldr\n" + triangle +
+                             "0 FILE c.ldr\n0 SCALE 2\n0 c1\n0 ROTATE 90 0 1 0\n" + triangle +
+                             "0 ROTATE END\n0 SCALE END\n0 FILE d.ldr\n0 d1\n";
+    const char* const names[] = {"m.ldr", "a.ldr", "b.ldr", "c.ldr", "d.ldr"};
+    // Each entry's lines, and those of the blocks they place.
+    auto stored = [](const PartEntry& entry) {
+        std::string shown;
+        std::vector<const PartEntry*> open{&entry};
+        while (!open.empty()) {
+            const PartEntry* next = open.back();
+            open.pop_back();
+            shown += test::storedLines(*next) + "|";
+            for (const LineRecord& line : next->lines)
+                if (line.type == 1 && line.part->internal)
+                    open.push_back(line.part);
+        }
+        return shown;
+    };
+    test::ReaderBench original, copied;
+    BlockLines lines(text);
+    const FileToRead file{"m.ldr", nullptr, true};
+    FileRead read = readFile(original.settings, original.context.lookups(), original.marks.scratch, file, lines);
+    FileRead copy = copyRead(read);
+    ASSERT_TRUE(applyRead(original.context, std::move(read), original.entry("m.ldr")));
+    ASSERT_TRUE(applyRead(copied.context, std::move(copy), copied.entry("m.ldr")));
+    EXPECT_EQ(stored(original.entry("a.ldr")), "0 a1\n0 TRANSLATE 1 0 0\n1 16 QnTransf0\n0 TRANSLATE END\n0 a2\n|3 4\n|");
+    EXPECT_EQ(stored(original.entry("d.ldr")), "0 d1\n|");
+    for (const char* name : names)
+        EXPECT_EQ(stored(copied.entry(name)), stored(original.entry(name))) << name;
+}
+
 // Today's library has lines of more than 999 characters: a line is one
 // line however long, and line numbers count on past 65,535.
 // inf, nan and numbers beyond a float's range are no numbers of a line: the
