@@ -49,13 +49,17 @@ public:
 
     std::optional<ColorLook> look(int32_t color) const override
     {
+        // Most lines have the colour of the line before them.
+        if (last_ && last_->color == color)
+            return last_->look;
         auto defined = defined_.find(color);
         if (defined != defined_.end())
             return defined->second;
         auto [asked, first] = looked_.try_emplace(color, read_.looks.size());
         if (first)
             read_.looks.push_back({color, run_.palette.look(color)});
-        return read_.looks[asked->second].look;
+        last_ = read_.looks[asked->second];
+        return last_->look;
     }
 
     bool used(int32_t color)
@@ -72,6 +76,7 @@ public:
 
     void define(int32_t color, const ColorLook& look)
     {
+        last_.reset();
         defined_[color] = look;
         read_.colorDefinitions.push_back({color, look});
     }
@@ -87,6 +92,7 @@ private:
     FileRead& read_;
     std::unordered_map<int32_t, ColorLook> defined_;
     mutable std::unordered_map<int32_t, size_t> looked_;  // in read_.looks
+    mutable std::optional<FileRead::LookAnswer> last_;  // the run's answer looked up last
     std::unordered_map<int32_t, bool> usedInRun_;
     std::unordered_set<int32_t> usedHere_;
 };
