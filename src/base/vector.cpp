@@ -82,12 +82,11 @@ void addScaled(Vec3& dst, const Vec3& a, double s, const Vec3& b)
 
 
 
-double determinant3(const Transform& t)
+double determinant3(const Vec3& r0, const Vec3& r1, const Vec3& r2)
 {
-    const Vec4* r = t.row;
-    double m00 = r[0].x, m01 = r[0].y, m02 = r[0].z;
-    double m10 = r[1].x, m11 = r[1].y, m12 = r[1].z;
-    double m20 = r[2].x, m21 = r[2].y, m22 = r[2].z;
+    double m00 = r0.x, m01 = r0.y, m02 = r0.z;
+    double m10 = r1.x, m11 = r1.y, m12 = r1.z;
+    double m20 = r2.x, m21 = r2.y, m22 = r2.z;
     return (m11 * m22 - m21 * m12) * m00 + (m21 * m02 - m01 * m22) * m10 + (m01 * m12 - m11 * m02) * m20;
 }
 

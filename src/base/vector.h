@@ -2,6 +2,7 @@
 // operation computes in double and rounds only when it stores a component.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 struct Vec3 {
@@ -57,7 +58,12 @@ inline void cross(Vec3& dst, const Vec3& a, const Vec3& b)
     dst.y = float(double(a.z) * b.x - double(a.x) * b.z);
     dst.z = float(double(a.x) * b.y - double(a.y) * b.x);
 }
-double determinant3(const Transform& t);
+// Of the placement's rows (a b c), (d e f), (g h i).
+double determinant3(const Vec3& r0, const Vec3& r1, const Vec3& r2);
+inline double determinant3(const Transform& t)
+{
+    return determinant3(t.row[0], t.row[1], t.row[2]);
+}
 // dst must not be p. Inline, as a model's box transforms eight corners a placement.
 inline void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
 {
@@ -75,15 +81,16 @@ inline void transformPoint(Vec4& dst, const Transform& t, const Vec4& p)
     dst.w = product(t.row[3]);
 }
 void globeDirection(float latitude, float longitude, Vec3& dst);
-// Inline, as a model's box takes two corners of every part it places.
+// A NaN extends nothing, and of equal bounds the first stays. Inline, as a
+// model's box takes two corners of every part it places.
 inline void extendBox(const Vec3& p, BoundingBox& box)
 {
-    if (p.x < box.min.x) box.min.x = p.x;
-    if (p.x > box.max.x) box.max.x = p.x;
-    if (p.y < box.min.y) box.min.y = p.y;
-    if (p.y > box.max.y) box.max.y = p.y;
-    if (p.z < box.min.z) box.min.z = p.z;
-    if (p.z > box.max.z) box.max.z = p.z;
+    box.min.x = std::min(box.min.x, p.x);
+    box.max.x = std::max(box.max.x, p.x);
+    box.min.y = std::min(box.min.y, p.y);
+    box.max.y = std::max(box.max.y, p.y);
+    box.min.z = std::min(box.min.z, p.z);
+    box.max.z = std::max(box.max.z, p.z);
 }
 // No component is an infinity or a NaN.
 inline bool isFinite(const Vec3& v)

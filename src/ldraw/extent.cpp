@@ -120,14 +120,13 @@ void takePoint(ModelExtent& extent, const Vec3& p)
     }
 }
 
-// Takes the corners of the box that first and last span, as taking them one
-// by one would; false, taking none, where it cannot tell. Each rounding keeps
-// the order, so a product is least where each coordinate gives the least
-// term. A least of zero is left to the corners, whose order decides its sign.
+// Takes the corners of the box that first and last (both finite) span, as
+// taking them one by one would; false, taking none, where it cannot tell.
+// Each rounding keeps the order, so a product is least where each
+// coordinate gives the least term. A least of zero is left to the corners,
+// whose order decides its sign.
 bool takeCorners(ModelExtent& extent, const Vec3& first, const Vec3& last)
 {
-    if (!isFinite(first) || !isFinite(last))
-        return false;
     float least[ModelExtent::kDirections];
     for (int k = 0; k < ModelExtent::kDirections; ++k) {
         const double* d = extent.directions[k];
@@ -187,60 +186,75 @@ public:
             return;
         // As every file was measured before its sub-models were taken apart.
         const auto place = [&placement](const Vec3& corner) { return placedCorner(placement, corner); };
-        if (!aligned || !isFinite(part.box)) {
-            for (const Vec3& corner : cornersOf(part.box))
-                point(place(corner), true, !takenApart);
-            return;
+        if (aligned) {
+            const Vec3 first = place(part.box.min);
+            const Vec3 last = place(part.box.max);
+            // Then each coordinate of every placed corner is computed from
+            // one coordinate of the corner, bit for bit as for the first or
+            // the last corner: those two span the box of all eight.
+            if (isFinite(first) && isFinite(last)) {
+                point(first, true, false);
+                point(last, true, false);
+                if (!takenApart)
+                    cornersToExtent(part.box, placed, first, last, place);
+                return;
+            }
         }
-        // Each coordinate of every placed corner is computed from one
-        // coordinate of the corner, bit for bit as for the first or the
-        // last corner: those two span the box of all eight.
-        const Vec3 first = place(part.box.min);
-        const Vec3 last = place(part.box.max);
-        point(first, true, false);
-        point(last, true, false);
-        if (!takenApart)
-            cornersToExtent(part.box, placed, first, last, place);
+        everyCorner(part.box, place, true, !takenApart);
     }
 
 private:
     void takeApart(const DrawnOutline& outline, const Placement& placement, bool toBox)
     {
-        std::vector<Level>& levels = levels_;
-        levels.push_back({&outline, placement});
-        while (!levels.empty()) {
-            const Level level = levels.back();
-            levels.pop_back();
-            for (const Vec3& p : level.outline->points())
-                point(apply(level.placement, p), toBox);
-            for (const DrawnOutline::Placed& placed : level.outline->placed()) {
-                const Placement inner = compose(level.placement, placed.m);
-                if (placed.outline) {
-                    levels.push_back({placed.outline, inner});
-                    continue;
-                }
-                const BoundingBox& box = placed.part->box;
-                const auto place = [&inner](const Vec3& corner) { return apply(inner, corner); };
-                if (toBox || !isFinite(box)) {
-                    for (const Vec3& corner : cornersOf(box))
-                        point(place(corner), toBox);
-                } else {
-                    cornersToExtent(box, boxPlaced(inner), place(box.min), place(box.max), place);
-                }
-            }
+        takeLevel(outline, placement, toBox);
+        while (!levels_.empty()) {
+            const Level level = levels_.back();
+            levels_.pop_back();
+            takeLevel(*level.outline, level.placement, toBox);
         }
     }
 
-    // The corners of a finite box to the extent, first and last placed
-    // already: from those two alone where the placed corners are a box's.
+    // One outline's points and parts; the outlines it places wait their turn.
+    void takeLevel(const DrawnOutline& outline, const Placement& placement, bool toBox)
+    {
+        for (const Vec3& p : outline.points())
+            point(apply(placement, p), toBox);
+        for (const DrawnOutline::Placed& placed : outline.placed()) {
+            const Placement inner = compose(placement, placed.m);
+            if (placed.outline) {
+                levels_.push_back({placed.outline, inner});
+                continue;
+            }
+            const BoundingBox& box = placed.part->box;
+            const auto place = [&inner](const Vec3& corner) { return apply(inner, corner); };
+            if (toBox)
+                everyCorner(box, place, true, true);
+            else
+                cornersToExtent(box, boxPlaced(inner), place(box.min), place(box.max), place);
+        }
+    }
+
+    // The corners of a box to the extent, first and last placed already:
+    // from those two alone where the placed corners are a box's. Where
+    // neither is infinite or NaN, nor is any corner of the box, and a zero
+    // placed times one of its coordinates is zero.
     template <class Place>
     void cornersToExtent(const BoundingBox& box, BoxPlaced placed, const Vec3& first, const Vec3& last,
                          const Place& place)
     {
-        if (!measured_ || (placed == BoxPlaced::Corners && takeCorners(*extent_, first, last)))
+        if (!measured_)
             return;
+        if (placed == BoxPlaced::Corners && isFinite(first) && isFinite(last) && takeCorners(*extent_, first, last))
+            return;
+        everyCorner(box, place, false, true);
+    }
+
+    // Out of line: the shortcuts above are the common way.
+    template <class Place>
+    [[gnu::noinline]] void everyCorner(const BoundingBox& box, const Place& place, bool toBox, bool toExtent)
+    {
         for (const Vec3& corner : cornersOf(box))
-            point(place(corner), false);
+            point(place(corner), toBox, toExtent);
     }
 
     struct Level {
@@ -252,7 +266,7 @@ private:
     ModelExtent* extent_;
     const bool measured_;
     uint32_t allowance_ = kPointsTakenApart;
-    std::vector<Level> levels_;  // takeApart's, kept from one placement to the next
+    std::vector<Level> levels_;  // takeApart's outlines to come, kept from one placement to the next
 };
 
 // A file of P or PARTS counts by its box wherever it is placed.
@@ -394,7 +408,8 @@ void computeBox(PartEntry& entry, ModelExtent* extent, Arena* outlines)
                 continue;
             entry.empty = false;
             // A whole library part placed by a model or sub-model.
-            if (part.fromParts && !entry.fromParts && isUnitDeterminant(determinant3(line.m.placement())))
+            if (part.fromParts && !entry.fromParts &&
+                isUnitDeterminant(determinant3(line.m.row[0], line.m.row[1], line.m.row[2])))
                 line.unitDeterminant = true;
             measure.placed(part, line.m);
             if (outline)

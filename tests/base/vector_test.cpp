@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/vector.h"
 #include "support/test_support.h"
 
@@ -55,6 +57,17 @@ TEST(Vector, ExtendBoxFromTheStartBox)
     EXPECT_EQ(box.max.x, 1);
     EXPECT_EQ(box.max.y, 5);
     EXPECT_EQ(box.max.z, 3);
+
+    // A NaN extends nothing, and a zero of the other sign leaves a zero
+    // bound as it was.
+    extendBox(Vec3{std::nanf(""), -0.0f, 0}, box);
+    EXPECT_EQ(box.min.x, 0);
+    EXPECT_EQ(box.max.x, 1);
+    EXPECT_FALSE(std::signbit(box.min.x));
+    EXPECT_EQ(box.min.y, -0.0f);
+    EXPECT_TRUE(std::signbit(box.min.y));
+    extendBox(Vec3{-0.0f, 0, 0}, box);
+    EXPECT_FALSE(std::signbit(box.min.x));
 }
 
 TEST(Vector, GlobeDirections)
