@@ -83,8 +83,12 @@ public:
 
     void use(int32_t color)
     {
+        // Most lines have the colour of the line before them.
+        if (color == lastUsed_)
+            return;
         if (usedHere_.insert(color).second)
             read_.colors.push_back(color);
+        lastUsed_ = color;
     }
 
 private:
@@ -95,6 +99,7 @@ private:
     mutable std::optional<FileRead::LookAnswer> last_;  // the run's answer looked up last
     std::unordered_map<int32_t, bool> usedInRun_;
     std::unordered_set<int32_t> usedHere_;
+    std::optional<int32_t> lastUsed_;
 };
 
 // The state of one read: one physical file.
@@ -124,10 +129,11 @@ struct FileReader {
     PartEntry reading;
     uint32_t section = kOwnLines;  // the name of the section being read
     NameIndex numbers;  // of read.names
-    // By the number of a name: whether this read took it for a section, and
-    // what the run answered whether it read the file (-1: not asked).
-    std::vector<bool> takenHere;
-    std::vector<int8_t> readInRun;
+    // By the number of a name, what the read knows of its file: whether
+    // the read took it for a section, or what the run answered whether it
+    // read the file.
+    enum class FileKnown : uint8_t { Nothing, ReadInRun, NotReadInRun, TakenHere };
+    std::vector<FileKnown> known;
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
@@ -155,8 +161,7 @@ uint32_t addName(FileReader& r)
     const uint32_t number = uint32_t(r.read.names.size());
     r.read.names.push_back(r.name, r.nameHash);
     r.numbers.add(r.nameHash, number);
-    r.takenHere.push_back(false);
-    r.readInRun.push_back(-1);
+    r.known.push_back(FileReader::FileKnown::Nothing);
     return number;
 }
 
@@ -175,14 +180,14 @@ bool fileRead(FileReader& r, uint32_t& number)
     if (name == r.file.name || (!r.read.modelSection.empty() && name == r.read.modelSection))
         return true;
     number = registerName(r);
-    if (r.takenHere[number])
-        return true;
-    if (r.readInRun[number] < 0) {
+    using Known = FileReader::FileKnown;
+    Known& known = r.known[number];
+    if (known == Known::Nothing) {
         const PartEntry* entry = r.run.parts.find(name, r.nameHash);
-        r.readInRun[number] = entry && entry->read;
-        r.read.readFiles.push_back({number, bool(r.readInRun[number])});
+        known = entry && entry->read ? Known::ReadInRun : Known::NotReadInRun;
+        r.read.readFiles.push_back({number, known == Known::ReadInRun});
     }
-    return r.readInRun[number];
+    return known != Known::NotReadInRun;
 }
 
 // Moves what the entry holds to the read, which leaves the entry empty.
@@ -328,7 +333,7 @@ Outcome startSection(FileReader& r, std::string_view section)
     }
     storeReadLines(r);
     r.section = number;
-    r.takenHere[number] = true;
+    r.known[number] = FileReader::FileKnown::TakenHere;
     // The entry's lines are of another file now, which none of those before equals.
     if (r.duplicates)
         clearDuplicateIndex(*r.duplicates);

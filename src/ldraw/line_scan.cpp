@@ -322,11 +322,11 @@ bool ScanCursor::readFloat(float* value)
 
 int ScanCursor::readFloats(float* values, int count)
 {
+    // Each conversion sets its value only when it succeeds.
     const char* p = p_;
     int read = 0;
-    float value;
-    while (read < count && (convertLoneDigit(p, value) || convertFloat(p, value)))
-        values[read++] = value;
+    while (read < count && (convertLoneDigit(p, values[read]) || convertFloat(p, values[read])))
+        ++read;
     p_ = p;
     return read;
 }

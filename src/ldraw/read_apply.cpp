@@ -46,11 +46,11 @@ bool registerColors(ReadingContext& context, const FileRead& read)
     return true;
 }
 
-// Gives entry the lines, and points its placements and those of its blocks
-// at the run's entries; blocks are named in the order they were opened.
+// Gives entry the lines in place of those it held, and points its
+// placements and those of its blocks at the run's entries; blocks are
+// named in the order they were opened.
 void giveLines(ReadingContext& context, StoredLines&& lines, const std::vector<PartEntry*>& parts, PartEntry& entry)
 {
-    releaseLines(entry);
     entry.lines = std::move(lines.lines);
     entry.comments = std::move(lines.comments);
     entry.blocks = std::move(lines.blocks);
