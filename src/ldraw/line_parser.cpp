@@ -134,6 +134,7 @@ struct FileReader {
     // read the file.
     enum class FileKnown : uint8_t { Nothing, ReadInRun, NotReadInRun, TakenHere };
     std::vector<FileKnown> known;
+    uint32_t lastPlaced = NameIndex::kNone;  // the number of the name placed last
 
     // The line being read, trailing blanks removed; a NUL follows it.
     std::string_view line;
@@ -162,6 +163,19 @@ uint32_t addName(FileReader& r)
     r.read.names.push_back(r.name, r.nameHash);
     r.numbers.add(r.nameHash, number);
     r.known.push_back(FileReader::FileKnown::Nothing);
+    return number;
+}
+
+// The number of the name a placement takes, or kNewName. Placements of a
+// name often follow each other (the studs of a part, say), and a lookup in
+// the index waits for memory more often than not.
+uint32_t placedNumber(FileReader& r)
+{
+    if (r.lastPlaced < r.read.names.size() && r.read.names[r.lastPlaced] == r.name)
+        return r.lastPlaced;
+    const uint32_t number = numberOf(r);
+    if (number != kNewName)
+        r.lastPlaced = number;
     return number;
 }
 
@@ -534,7 +548,7 @@ bool storeLine(FileReader& r)
         return true;
     }
     if (work.type == 1)
-        work.name = numberOf(r);
+        work.name = placedNumber(r);
     const LineChecks checks{r.settings.quadLimits, r.colors, r.reports, r.checkLevel};
     LineVerdict verdict = checkLine(checks, work, r.name);
     if (verdict == LineVerdict::Drop)
@@ -543,7 +557,7 @@ bool storeLine(FileReader& r)
         if (!nameFits(r, r.name))
             return true;
         if (work.name == kNewName)
-            work.name = addName(r);
+            r.lastPlaced = work.name = addName(r);
     }
     if (!(r.settings.keptLineTypes & (1u << work.type)))
         return true;

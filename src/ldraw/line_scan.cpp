@@ -339,8 +339,13 @@ int scanLine(const char* line, ScannedLine& fields)
 int scanLine(const char* line, size_t size, ScannedLine& fields)
 {
     ScanCursor cursor(line, size);
-    if (!cursor.readInt(&fields.type))
+    // Most lines begin with their type, a lone digit, and a blank.
+    if (isDigit(line[0]) && isSpace(line[1])) {
+        fields.type = line[0] - '0';
+        cursor = ScanCursor(line + 1, size - 1);
+    } else if (!cursor.readInt(&fields.type)) {
         return cursor.atEnd() ? -1 : 0;  // a conversion that fails moves nothing
+    }
     if (!cursor.readWord(&fields.color))
         return 1;
     int numbers = cursor.readFloats(fields.numbers, 12);

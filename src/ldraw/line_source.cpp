@@ -22,6 +22,20 @@ BlockLines::BlockLines(int descriptor, std::string* copy, uint64_t size)
 
 BlockLines::BlockLines(std::string_view text) : text_(text) {}
 
+void BlockLines::takeLine(size_t length, size_t newline, char*& text, size_t& size)
+{
+    text = buffer_.get() + start_;
+    size = nul_ < start_ + length ? nul_ - start_ : length;
+    text[size] = '\0';
+    start_ += length + newline;
+    scanned_ = 0;
+    // Most files hold no NUL: the next one is looked for only past the one taken.
+    if (nul_ < start_) {
+        const void* next = std::memchr(buffer_.get() + start_, '\0', end_ - start_);
+        nul_ = next ? size_t(static_cast<const char*>(next) - buffer_.get()) : kNone;
+    }
+}
+
 LineRead BlockLines::next(char*& text, size_t& size)
 {
     for (;;) {
@@ -50,20 +64,6 @@ LineRead BlockLines::next(char*& text, size_t& size)
         size_t taken = appendNext();
         // A regular file's read comes short only at its end.
         atEnd_ = taken == 0 || (taken < room && read_ == size_);
-    }
-}
-
-void BlockLines::takeLine(size_t length, size_t newline, char*& text, size_t& size)
-{
-    text = buffer_.get() + start_;
-    size = nul_ < start_ + length ? nul_ - start_ : length;
-    text[size] = '\0';
-    start_ += length + newline;
-    scanned_ = 0;
-    // Most files hold no NUL: the next one is looked for only past the one taken.
-    if (nul_ < start_) {
-        const void* next = std::memchr(buffer_.get() + start_, '\0', end_ - start_);
-        nul_ = next ? size_t(static_cast<const char*>(next) - buffer_.get()) : kNone;
     }
 }
 

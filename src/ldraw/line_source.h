@@ -39,8 +39,9 @@ private:
     size_t appendNext();
     // Room for at least one more byte after end_ and its NUL; false when memory ran out.
     bool makeRoom();
-    // The line of length bytes at start_, followed by newline bytes.
-    void takeLine(size_t length, size_t newline, char*& text, size_t& size);
+    // The line of length bytes at start_, followed by newline bytes; inline
+    // in next(), which every line goes through.
+    [[gnu::always_inline]] inline void takeLine(size_t length, size_t newline, char*& text, size_t& size);
 
     static constexpr size_t kNone = size_t(-1);
 
