@@ -44,7 +44,7 @@ size_t sizeOf(const FileRead& read)
     size_t size = sizeof read + read.fileName.size() + 64 * read.lines.lines.size();
     size += read.names.bytes();
     for (const ReadSection& section : read.sections)
-        size += sizeof section + 64 * section.lines.size();
+        size += sizeof section + 64 * section.content.lines.size();
     size += sizeof(Report) * read.reports.records.size() + read.reports.texts.size();
     return size;
 }

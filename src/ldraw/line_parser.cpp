@@ -207,29 +207,11 @@ bool fileRead(FileReader& r, uint32_t& number)
 // Moves what the entry holds to the read, which leaves the entry empty.
 void storeReadLines(FileReader& r)
 {
-    PartEntry& reading = r.reading;
-    FileRead& read = r.read;
-    if (r.section == kOwnLines) {
-        read.lines.lines = std::move(reading.lines);
-        read.lines.comments.swap(reading.comments);
-        read.lines.blocks.swap(reading.blocks);
-        return;
-    }
-    std::vector<std::string>& comments = read.sectionComments;
-    std::vector<std::unique_ptr<PartEntry>>& blocks = read.sectionBlocks;
-    read.sections.push_back({r.section, uint32_t(comments.size() + reading.comments.size()),
-                             uint32_t(blocks.size() + reading.blocks.size()), std::move(reading.lines)});
-    // Moved out and cleared rather than given away: the next section fills them again.
-    if (!reading.comments.empty()) {
-        comments.insert(comments.end(), std::make_move_iterator(reading.comments.begin()),
-                        std::make_move_iterator(reading.comments.end()));
-        reading.comments.clear();
-    }
-    if (!reading.blocks.empty()) {
-        blocks.insert(blocks.end(), std::make_move_iterator(reading.blocks.begin()),
-                      std::make_move_iterator(reading.blocks.end()));
-        reading.blocks.clear();
-    }
+    StoredLines lines{std::move(r.reading.lines), std::move(r.reading.notes)};
+    if (r.section == kOwnLines)
+        r.read.lines = std::move(lines);
+    else
+        r.read.sections.push_back({r.section, std::move(lines)});
 }
 
 void leaveBlock(FileReader& r)
@@ -512,8 +494,9 @@ bool openBlock(FileReader& r, int kind)
     PartEntry& owner = *r.current;
     PartEntry* block;
     try {
-        owner.blocks.push_back(std::make_unique<PartEntry>());
-        block = owner.blocks.back().get();
+        std::vector<std::unique_ptr<PartEntry>>& blocks = owner.notesToAdd().blocks;
+        blocks.push_back(std::make_unique<PartEntry>());
+        block = blocks.back().get();
         block->internal = true;
     } catch (const std::bad_alloc&) {
         r.reports.keep(ReportKind::Plain, "Out of memory for new internal part");
@@ -524,7 +507,7 @@ bool openBlock(FileReader& r, int kind)
     r.work.color = 16;
     r.work.name = kPlacesBlock;
     if (!appendWorkLine(r, "")) {
-        owner.blocks.pop_back();
+        owner.notes->blocks.pop_back();
         return false;
     }
     block->parentBlockKind = int16_t(r.openKind);
@@ -675,21 +658,6 @@ FileRead readFile(const ReadingSettings& settings, const RunLookups& run, Reader
     return read;
 }
 
-StoredLines takeSection(FileRead& read, size_t k)
-{
-    ReadSection& section = read.sections[k];
-    const ReadSection* before = k == 0 ? nullptr : &read.sections[k - 1];
-    StoredLines lines;
-    auto comments = read.sectionComments.begin();
-    lines.comments.assign(std::make_move_iterator(comments + (before ? before->commentsEnd : 0)),
-                          std::make_move_iterator(comments + section.commentsEnd));
-    auto blocks = read.sectionBlocks.begin();
-    lines.blocks.assign(std::make_move_iterator(blocks + (before ? before->blocksEnd : 0)),
-                        std::make_move_iterator(blocks + section.blocksEnd));
-    lines.lines = std::move(section.lines);
-    return lines;
-}
-
 bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& file)
 {
     if (read.fileName != file.name || read.isTop != file.isTop)
@@ -712,35 +680,27 @@ bool readStands(const FileRead& read, const RunLookups& run, const FileToRead& f
 
 namespace {
 
-void copyLines(const LineList& lines, LineList& copy)
+// On a stack of its own: blocks may nest a million deep.
+void copyStoredLines(const StoredLines& file, StoredLines& fileCopy)
 {
-    for (const LineRecord& line : lines)
-        copy.push_back(line);
-}
-
-// Copies of blocks, with their lines and blocks, on a stack of its own:
-// blocks may nest a million deep.
-void copyBlocks(const std::vector<std::unique_ptr<PartEntry>>& blocks, std::vector<std::unique_ptr<PartEntry>>& copies)
-{
-    std::vector<std::pair<const PartEntry*, PartEntry*>> open;
-    auto copyEach = [&open](const std::vector<std::unique_ptr<PartEntry>>& from,
-                            std::vector<std::unique_ptr<PartEntry>>& to) {
-        for (const std::unique_ptr<PartEntry>& block : from) {
-            to.push_back(std::make_unique<PartEntry>());
-            PartEntry& copy = *to.back();
+    std::vector<std::pair<const StoredLines*, StoredLines*>> entries{{&file, &fileCopy}};
+    while (!entries.empty()) {
+        auto [from, to] = entries.back();
+        entries.pop_back();
+        for (const LineRecord& line : from->lines)
+            to->lines.push_back(line);
+        if (!from->notes)
+            continue;
+        to->notes = std::make_unique<LineNotes>();
+        to->notes->comments = from->notes->comments;
+        for (const std::unique_ptr<PartEntry>& block : from->notes->blocks) {
+            to->notes->blocks.push_back(std::make_unique<PartEntry>());
+            PartEntry& copy = *to->notes->blocks.back();
             copy.internal = true;
             copy.read = block->read;
             copy.parentBlockKind = block->parentBlockKind;
-            open.push_back({block.get(), &copy});
+            entries.push_back({block.get(), &copy});
         }
-    };
-    copyEach(blocks, copies);
-    while (!open.empty()) {
-        auto [from, to] = open.back();
-        open.pop_back();
-        copyLines(from->lines, to->lines);
-        to->comments = from->comments;
-        copyEach(from->blocks, to->blocks);
     }
 }
 
@@ -755,16 +715,12 @@ FileRead copyRead(const FileRead& read)
     copy.names = read.names;
     copy.modelSection = read.modelSection;
     copy.modelSectionAt = read.modelSectionAt;
-    copyLines(read.lines.lines, copy.lines.lines);
-    copy.lines.comments = read.lines.comments;
-    copyBlocks(read.lines.blocks, copy.lines.blocks);
+    copyStoredLines(read.lines, copy.lines);
     copy.sections.reserve(read.sections.size());
     for (const ReadSection& section : read.sections) {
-        copy.sections.push_back({section.name, section.commentsEnd, section.blocksEnd, {}});
-        copyLines(section.lines, copy.sections.back().lines);
+        copy.sections.push_back({section.name, {}});
+        copyStoredLines(section.content, copy.sections.back().content);
     }
-    copy.sectionComments = read.sectionComments;
-    copyBlocks(read.sectionBlocks, copy.sectionBlocks);
     copy.colorDefinitions = read.colorDefinitions;
     copy.colors = read.colors;
     copy.lights = read.lights;

@@ -43,11 +43,7 @@ inline constexpr uint32_t kPlacesBlock = UINT32_MAX;
 
 struct ReadSection {
     uint32_t name;  // in FileRead::names
-    // Where its comments and blocks end in FileRead::sectionComments and
-    // sectionBlocks; they begin where those of the section before it end.
-    uint32_t commentsEnd;
-    uint32_t blocksEnd;
-    LineList lines;
+    StoredLines content;
 };
 
 struct FileRead {
@@ -61,12 +57,8 @@ struct FileRead {
     std::string modelSection;
     size_t modelSectionAt = 0;
     StoredLines lines;  // the file's own
-    // Every later FILE section that takes lines, in order, with the texts of
-    // their comments and their blocks in one list each: a model may hold
-    // tens of thousands of sections of a few lines, most without either.
+    // Every later FILE section that takes lines, in order.
     std::vector<ReadSection> sections;
-    std::vector<std::string> sectionComments;
-    std::vector<std::unique_ptr<PartEntry>> sectionBlocks;
     std::vector<ColorDefinition> colorDefinitions;  // that take effect, in order
     std::vector<int32_t> colors;  // of its stored lines, in order of first use
     std::vector<LightSource> lights;
@@ -105,9 +97,6 @@ struct ReaderScratch {
 
 FileRead readFile(const ReadingSettings& settings, const RunLookups& run, ReaderScratch& scratch,
                   const FileToRead& file, LineSource& lines);
-
-// What section k of read stores, taken out of it; throws std::bad_alloc.
-StoredLines takeSection(FileRead& read, size_t k);
 
 // Whether read, made against another state of a run (or another run), is
 // what reading the same bytes as file would return now.

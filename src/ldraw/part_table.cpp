@@ -109,16 +109,16 @@ bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view tex
             entry.lines.push_back(record);
             return true;
         }
-        entry.comments.emplace_back(text);
+        entry.notesToAdd().comments.emplace_back(text);
     } catch (const std::bad_alloc&) {
         return false;
     }
     try {
         LineRecord comment = record;
-        comment.comment = uint32_t(entry.comments.size() - 1);
+        comment.comment = uint32_t(entry.notes->comments.size() - 1);
         entry.lines.push_back(comment);
     } catch (const std::bad_alloc&) {
-        entry.comments.pop_back();
+        entry.notes->comments.pop_back();
         return false;
     }
     return true;
@@ -126,10 +126,8 @@ bool appendLine(PartEntry& entry, const LineRecord& record, std::string_view tex
 
 void releaseLines(PartEntry& entry)
 {
-    // Swapped out, so that the memory is given back.
     entry.lines.clear();
-    std::vector<std::string>().swap(entry.comments);
-    std::vector<std::unique_ptr<PartEntry>>().swap(entry.blocks);
+    entry.notes.reset();
 }
 
 template <class Table>

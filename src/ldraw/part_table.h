@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -156,12 +157,34 @@ private:
     uint32_t used_ = 0;  // lines in the last chunk
 };
 
-// What a file stores of its lines.
-struct StoredLines {
-    LineList lines;
-    std::vector<std::string> comments;
+// What lines hold beside their records.
+struct LineNotes {
+    std::vector<std::string> comments;  // the texts of the comment lines
     // The internal entries that the lines place; they live as long as the lines.
     std::vector<std::unique_ptr<PartEntry>> blocks;
+};
+
+// What a file stores of its lines. The notes are made with the first
+// comment or block: every entry of the table holds this, and a model may
+// hold tens of thousands of sub-models of a few lines without either.
+struct StoredLines {
+    LineList lines;
+    std::unique_ptr<LineNotes> notes;
+
+    const std::string& commentOf(const LineRecord& line) const { return notes->comments[line.comment]; }
+    std::span<const std::unique_ptr<PartEntry>> blocks() const
+    {
+        if (!notes)
+            return {};
+        return notes->blocks;
+    }
+    // The notes, made when there are none; throws std::bad_alloc.
+    LineNotes& notesToAdd()
+    {
+        if (!notes)
+            notes = std::make_unique<LineNotes>();
+        return *notes;
+    }
 };
 
 struct PartEntry : StoredLines {
@@ -187,8 +210,6 @@ struct PartEntry : StoredLines {
     // writer keeps what it counted of each; none for internal entries.
     uint32_t number = 0;
     PartEntry* parent = nullptr;
-
-    const std::string& commentOf(const LineRecord& line) const { return comments[line.comment]; }
 };
 
 // Appends a copy of record (with text for a comment line); false when memory ran out.

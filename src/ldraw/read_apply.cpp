@@ -52,10 +52,9 @@ bool registerColors(ReadingContext& context, const FileRead& read)
 void giveLines(ReadingContext& context, StoredLines&& lines, const std::vector<PartEntry*>& parts, PartEntry& entry)
 {
     entry.lines = std::move(lines.lines);
-    entry.comments = std::move(lines.comments);
-    entry.blocks = std::move(lines.blocks);
+    entry.notes = std::move(lines.notes);
     entry.read = true;
-    if (entry.blocks.empty()) {
+    if (entry.blocks().empty()) {
         for (LineRecord& line : entry.lines)
             if (line.type == 1)
                 line.part = parts[line.name];
@@ -81,7 +80,7 @@ void giveLines(ReadingContext& context, StoredLines&& lines, const std::vector<P
             line.part = parts[line.name];
             continue;
         }
-        PartEntry& block = *top.entry->blocks[top.nextBlock++];
+        PartEntry& block = *top.entry->notes->blocks[top.nextBlock++];
         char name[32];
         std::snprintf(name, sizeof name, "QnTransf%d", int(context.marks.transformCounter));
         ++context.marks.transformCounter;
@@ -116,7 +115,7 @@ bool applyRead(ReadingContext& context, FileRead&& read, PartEntry& entry)
             PartEntry& taken = *parts[read.sections[k].name];
             taken.fromPrimitives = entry.fromPrimitives;
             taken.fromParts = entry.fromParts;
-            giveLines(context, takeSection(read, k), parts, taken);
+            giveLines(context, std::move(read.sections[k].content), parts, taken);
         }
     } catch (const std::bad_alloc&) {
         diagnostics.printOutOfMemory("for more parts");

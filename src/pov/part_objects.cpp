@@ -686,7 +686,7 @@ void writeFileBody(SceneWriter& writer, PartEntry& entry, DeclaredCounts& declar
     if (counts.objects != 0)
         writeDeclarationPasses(writer, entry, declared, counts);
     // Only the file places its blocks, and they go with its lines.
-    for (const std::unique_ptr<PartEntry>& block : entry.blocks)
+    for (const std::unique_ptr<PartEntry>& block : entry.blocks())
         writer.declared.erase(*block);
 }
 

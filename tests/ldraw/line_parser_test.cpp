@@ -320,9 +320,9 @@ TEST_F(LineParserTest, SectionsKeepTheirOwnLinesAndDuplicates)
     EXPECT_EQ(test::storedLines(entry("model.dat")), "0 FILE m.dat\n3 4\n1 16 a.dat\n");
     PartEntry& a = entry("a.dat");
     EXPECT_EQ(test::storedLines(a), "3 4\n0 TRANSLATE 1 2 3\n1 16 QnTransf0\n0 TRANSLATE END\n3 4\n");
-    ASSERT_EQ(a.blocks.size(), 1u);
-    EXPECT_EQ(a.blocks[0]->parent, &a);
-    EXPECT_EQ(test::storedLines(*a.blocks[0]), "3 4\n");
+    ASSERT_EQ(a.blocks().size(), 1u);
+    EXPECT_EQ(a.blocks()[0]->parent, &a);
+    EXPECT_EQ(test::storedLines(*a.blocks()[0]), "3 4\n");
     EXPECT_EQ(test::storedLines(entry("b.dat")), "4 4\n3 4\n3 4\n");
 }
 

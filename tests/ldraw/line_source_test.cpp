@@ -164,7 +164,7 @@ std::string storedEverything(const PartTable& parts)
                 text += numbers;
             }
         text += "\n";
-        for (const auto& block : entry.blocks)
+        for (const auto& block : entry.blocks())
             self(*block, self);
     };
     for (int32_t i = 0; i < parts.slotCount(); ++i)

@@ -96,10 +96,11 @@ TEST_F(PartTableTest, GrowsAsFarAsNeededAndReusesReleasedSlotsLowestFirst)
 TEST_F(PartTableTest, BlocksLiveAsLongAsTheLinesOfTheirFile)
 {
     auto addBlock = [](PartEntry& owner, const char* name) {
-        owner.blocks.push_back(std::make_unique<PartEntry>());
-        owner.blocks.back()->name = name;
-        owner.blocks.back()->internal = true;
-        return owner.blocks.back().get();
+        std::vector<std::unique_ptr<PartEntry>>& blocks = owner.notesToAdd().blocks;
+        blocks.push_back(std::make_unique<PartEntry>());
+        blocks.back()->name = name;
+        blocks.back()->internal = true;
+        return blocks.back().get();
     };
     PartEntry* file = add("model.dat");
     PartEntry* outer = addBlock(*file, "QnTransf0");
@@ -113,7 +114,7 @@ TEST_F(PartTableTest, BlocksLiveAsLongAsTheLinesOfTheirFile)
 
     releaseLines(*file);  // the sanitizer build reports what it leaves behind
     EXPECT_TRUE(file->lines.empty());
-    EXPECT_TRUE(file->blocks.empty());
+    EXPECT_TRUE(file->blocks().empty());
     EXPECT_EQ(file->name, "model.dat");
 }
 
@@ -136,7 +137,7 @@ TEST_F(PartTableTest, AppendedLinesKeepFileOrderAndTheirComments)
     EXPECT_EQ(line.type, 3);
     EXPECT_EQ(line.color, 4);
     EXPECT_EQ(line.m.row[2].z, 5);
-    EXPECT_EQ(file->comments.size(), 4u);
+    EXPECT_EQ(file->notes->comments.size(), 4u);
     releaseLines(*file);
     EXPECT_TRUE(file->lines.empty());
 }
