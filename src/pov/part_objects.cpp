@@ -716,11 +716,6 @@ void writePartDeclaration(SceneWriter& writer, PartEntry& entry)
     writer.declared.set(entry, declared);
 }
 
-DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry)
-{
-    return writer.declared.find(entry);
-}
-
 int metaCommandIndex(std::string_view text)
 {
     static constexpr const char* words[] = {"ENDPOV", "IFPOV", "IFNOTPOV", "ELSEPOV"};

@@ -39,17 +39,11 @@ void SceneOutput::writeRecent(RecentComponents& recent, const uint64_t (&bits)[3
     recent.length = uint8_t(end - recent.text);
 }
 
-char* SceneOutput::appendComponents(char* at, double x, double y, double z)
+// Out of line: inlined into the camera's writing, GCC dropped the rounding to
+// float of a vector that overflows one, and its infinity went unrecorded.
+void SceneOutput::components(double x, double y, double z)
 {
-    const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
-    uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
-    RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
-    if (!std::equal(bits, bits + 3, recent.bits))
-        writeRecent(recent, bits, x, y, z);
-    // The whole array in one copy of a size known here, which the compiler
-    // writes as a few moves; the text is its start.
-    std::memcpy(at, recent.text, sizeof recent.text);
-    return at + recent.length;
+    took(appendComponents(room(kComponentsRoom), x, y, z));
 }
 
 void SceneOutput::format(const char* format, ...)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -56,7 +58,7 @@ public:
     }
     void number(double value) { took(appendNumber(room(kGeneralTextRoom), value)); }
     // "x,y,z".
-    void components(double x, double y, double z) { took(appendComponents(room(kComponentsRoom), x, y, z)); }
+    void components(double x, double y, double z);
     void components(const Vec3& v) { components(v.x, v.y, v.z); }
     // "<x,y,z>".
     void vector(double x, double y, double z)
@@ -83,7 +85,18 @@ public:
     // The room appendComponents takes.
     static constexpr size_t kComponentsRoom = 2 * (kGeneralTextMax + 1) + kGeneralTextRoom;
     // Appends "x,y,z" at at; returns the end.
-    char* appendComponents(char* at, double x, double y, double z);
+    char* appendComponents(char* at, double x, double y, double z)
+    {
+        const uint64_t bits[3] = {std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(z)};
+        uint64_t mixed = (bits[0] ^ bits[1] * 0x9E3779B97F4A7C15u ^ bits[2] * 0x165667B19E3779F9u) * 0xC2B2AE3D27D4EB4Fu;
+        RecentComponents& recent = recent_[mixed >> (64 - kRecentBits)];
+        if (!std::equal(bits, bits + 3, recent.bits))
+            writeRecent(recent, bits, x, y, z);
+        // The whole array in one copy of a size known here, which the compiler
+        // writes as a few moves; the text is its start.
+        std::memcpy(at, recent.text, sizeof recent.text);
+        return at + recent.length;
+    }
     char* appendComponents(char* at, const Vec3& v) { return appendComponents(at, v.x, v.y, v.z); }
     // "<x,y,z>", in the room of kComponentsRoom + 2.
     char* appendVector(char* at, const Vec3& v)

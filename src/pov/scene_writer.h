@@ -74,4 +74,7 @@ struct SceneWriter {
 };
 
 // Zero for a file not declared.
-DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry);
+inline DeclaredCounts declaredCounts(const SceneWriter& writer, const PartEntry& entry)
+{
+    return writer.declared.find(entry);
+}
