@@ -146,8 +146,8 @@ ShortText vectorText(const Vec3& v)
     return result;
 }
 
-std::string_view indentText(int n)
+char* appendIndent(char* at, int n)
 {
-    constexpr std::string_view tabs = "\t\t\t\t\t\t\t\t";
-    return tabs.substr(0, size_t(std::clamp(n, 0, int(tabs.size()))));
+    std::memcpy(at, "\t\t\t\t\t\t\t\t", 8);
+    return at + std::clamp(n, 0, 8);
 }

@@ -31,6 +31,7 @@ inline constexpr size_t kPartIdentifierRoom = 141;
 char* appendPartIdentifier(char* at, std::string_view name);
 inline constexpr size_t kMaterialReferenceRoom = 74;
 char* appendMaterialReference(char* at, int32_t color, bool slope);
+// n tab characters, 0 <= n <= 8, in a room of 8.
+char* appendIndent(char* at, int n);
 ShortText vectorText(const Vec3& v);
-// n tab characters, 0 <= n <= 8.
-std::string_view indentText(int n);
+

@@ -505,6 +505,13 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, const Declare
 }
 
 // The room of the longest seam, whose shrink has at most 4 characters.
+// Ends the line at at and indents the next by level tabs.
+char* appendLineBreak(char* at, int level)
+{
+    *at++ = '\n';
+    return appendIndent(at, level);
+}
+
 // The pieces of a full reference beside its indents of at most 8 tabs.
 constexpr size_t kFullReferenceRoom =
     128 + kPartIdentifierRoom + RecentSeams::kSeamRoom + kPlacementRoom + kMaterialReferenceRoom;
@@ -548,19 +555,22 @@ void writeFullReference(Pass& pass, const LineRecord& line, const DeclaredCounts
     const std::string_view shrink = element ? (transparent ? "0.01" : "") : (line.unitDeterminant ? "SW" : "");
     for (int v = 0; v < variants; ++v) {
         if (v == 1)
-            out.put({indentText(level++), "#if (QUAL > 0)\n"});
-        const std::string_view suffix = v == 1 ? "_slope" : element && transparent ? "_clear" : "";
-        const std::string_view indent = indentText(level);
-        char* at = append(out.room(kFullReferenceRoom), indent, "object {\n", indent, "\t");
-        at = append(appendPartIdentifier(at, child.name), suffix, "\n", indent, "\tmatrix <");
+            out.took(append(appendIndent(out.room(32), level++), "#if (QUAL > 0)\n"));
+        char* at = append(appendIndent(out.room(kFullReferenceRoom), level), "object {");
+        at = appendPartIdentifier(append(appendLineBreak(at, level), "\t"), child.name);
+        if (v == 1)
+            at = append(at, "_slope");
+        else if (element && transparent)
+            at = append(at, "_clear");
+        at = append(appendLineBreak(at, level), "\tmatrix <");
         if (!shrink.empty())
-            at = append(pass.writer.seams.appendSeam(out, at, shrink, child.box), "\n", indent, "\tmatrix <");
+            at = append(appendLineBreak(pass.writer.seams.appendSeam(out, at, shrink, child.box), level), "\tmatrix <");
         at = appendPlacement(out, at, line.m);
         if (takesLineColor(line, childCounts))
-            at = appendMaterialReference(append(at, "\n", indent, "\t"), line.color, v == 1);
-        out.took(append(at, "\n", indent, "}\n"));
+            at = appendMaterialReference(append(appendLineBreak(at, level), "\t"), line.color, v == 1);
+        out.took(append(appendLineBreak(at, level), "}\n"));
         if (v == 1)
-            out.put({indentText(--level), "#end\n"});
+            out.took(append(appendIndent(out.room(32), --level), "#end\n"));
     }
     if (merged)
         out.put("\t}\n");

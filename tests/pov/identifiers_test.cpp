@@ -85,10 +85,12 @@ TEST(VectorText, WritesEachComponentWithPercentG)
     EXPECT_STREQ(vectorText(Vec3{-3.4e38f, 1.0f / 3, -0.0f}).text, "<-3.4e+38,0.333333,-0>");
 }
 
-TEST(IndentText, GivesThatManyTabs)
+TEST(AppendIndent, GivesThatManyTabs)
 {
-    for (int n = 0; n <= 8; ++n)
-        EXPECT_EQ(indentText(n), std::string(size_t(n), '\t'));
+    for (int n = 0; n <= 8; ++n) {
+        char text[8];
+        EXPECT_EQ(std::string(text, appendIndent(text, n)), std::string(size_t(n), '\t'));
+    }
 }
 
 }  // namespace
