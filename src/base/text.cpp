@@ -55,16 +55,6 @@ void removeTrailingBlanks(std::string& text)
     text.resize(n);
 }
 
-std::string_view skipBlanks(std::string_view text)
-{
-    // A loop of its own: find_first_not_of searches the set for every byte,
-    // and every line of every file comes through here.
-    size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    return text.substr(start);
-}
-
 void removeTrailingSeparators(std::string& text)
 {
     while (!text.empty() && (text.back() == '\\' || text.back() == '/'))
