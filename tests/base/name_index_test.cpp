@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,19 @@ TEST(NameIndex, RemovalsWithRandomHashesKeepTheRest)
     t.remove(1);
     t.remove(1);  // twice: the second finds nothing to take out
     t.expectAllFound();
+}
+
+TEST(NameList, KeepsEachNameWithItsHashInOrder)
+{
+    const std::string names[] = {"a.dat", "", "s\\3001s01.dat", std::string(255, 'x'), "a.dat", "b"};
+    NameList list;
+    for (const std::string& name : names)
+        list.push_back(name, nameHash(name) ^ 1u);
+    ASSERT_EQ(list.size(), std::size(names));
+    for (size_t k = 0; k < list.size(); ++k) {
+        EXPECT_EQ(list[k], names[k]) << k;
+        EXPECT_EQ(list.hash(k), nameHash(names[k]) ^ 1u) << k;
+    }
 }
 
 // A hash that missed a byte would send names that differ there to one home.
