@@ -110,7 +110,7 @@ float collinearity(const Vec3& a, const Vec3& b, const Vec3& c)
 
 static float placementDeterminant(const LineGeometry& m)
 {
-    return float(determinant3(m.placement()));
+    return float(determinant3(m.row[0], m.row[1], m.row[2]));
 }
 
 static bool isZeroRow(const Vec3& row)
