@@ -146,8 +146,3 @@ ShortText vectorText(const Vec3& v)
     return result;
 }
 
-char* appendIndent(char* at, int n)
-{
-    std::memcpy(at, "\t\t\t\t\t\t\t\t", 8);
-    return at + std::clamp(n, 0, 8);
-}

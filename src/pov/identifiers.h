@@ -1,8 +1,10 @@
 // The short texts through which the scene names files, colours and points.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/vector.h"
@@ -32,6 +34,10 @@ char* appendPartIdentifier(char* at, std::string_view name);
 inline constexpr size_t kMaterialReferenceRoom = 74;
 char* appendMaterialReference(char* at, int32_t color, bool slope);
 // n tab characters, 0 <= n <= 8, in a room of 8.
-char* appendIndent(char* at, int n);
+inline char* appendIndent(char* at, int n)
+{
+    std::memcpy(at, "\t\t\t\t\t\t\t\t", 8);
+    return at + std::clamp(n, 0, 8);
+}
 ShortText vectorText(const Vec3& v);
 
