@@ -141,16 +141,12 @@ void writeCommentLine(SceneOutput& out, const char* comment)
     out.put('\n');
 }
 
-constexpr size_t kPlacementRoom = 4 * (SceneOutput::kComponentsRoom + 1);
+constexpr size_t kPlacementRoom = SceneOutput::kColumnsRoom + SceneOutput::kComponentsRoom + 2;
 
 // Appends the POV-Ray matrix of a placement: its columns, position last.
 char* appendPlacement(SceneOutput& out, char* at, const LineGeometry& m)
 {
-    at = out.appendComponents(at, Vec3{m.row[0].x, m.row[1].x, m.row[2].x});
-    *at++ = ',';
-    at = out.appendComponents(at, Vec3{m.row[0].y, m.row[1].y, m.row[2].y});
-    *at++ = ',';
-    at = out.appendComponents(at, Vec3{m.row[0].z, m.row[1].z, m.row[2].z});
+    at = out.appendColumns(at, m.row);
     *at++ = ',';
     at = out.appendComponents(at, m.row[3]);
     *at++ = '>';

@@ -10,11 +10,16 @@
 #include "platform/platform.h"
 
 SceneOutput::SceneOutput(int fd)
-    : fd_(fd), buffer_(new char[kBufferSize]), recent_(new RecentComponents[size_t(1) << kRecentBits])
+    : fd_(fd),
+      buffer_(new char[kBufferSize]),
+      recent_(new RecentComponents[size_t(1) << kRecentBits]),
+      recentColumns_(new RecentColumns[size_t(1) << kRecentColumnsBits])
 {
-    // Every slot starts as the text of the zero vector, so that none is empty.
+    // Every slot starts as the text of zeros, so that none is empty.
     for (size_t slot = 0; slot < size_t(1) << kRecentBits; ++slot)
         recent_[slot] = {{0, 0, 0}, 5, "0,0,0"};
+    for (size_t slot = 0; slot < size_t(1) << kRecentColumnsBits; ++slot)
+        recentColumns_[slot] = {{}, 17, "0,0,0,0,0,0,0,0,0"};
 }
 
 void SceneOutput::putLarge(std::string_view text)
@@ -37,6 +42,28 @@ void SceneOutput::writeRecent(RecentComponents& recent, const uint64_t (&bits)[3
     end = writeGeneral(end, z);
     std::copy(bits, bits + 3, recent.bits);
     recent.length = uint8_t(end - recent.text);
+}
+
+char* SceneOutput::appendColumns(char* at, const Vec3* rows)
+{
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    uint64_t words[5] = {};
+    std::memcpy(words, rows, sizeof RecentColumns::bits);
+    uint64_t mixed = words[4];
+    for (int i = 0; i < 4; ++i)
+        mixed = (mixed ^ words[i]) * 0x9E3779B97F4A7C15u;
+    RecentColumns& recent = recentColumns_[mixed >> (64 - kRecentColumnsBits)];
+    if (std::memcmp(recent.bits, rows, sizeof recent.bits) != 0) {
+        char* end = appendComponents(recent.text, rows[0].x, rows[1].x, rows[2].x);
+        *end++ = ',';
+        end = appendComponents(end, rows[0].y, rows[1].y, rows[2].y);
+        *end++ = ',';
+        end = appendComponents(end, rows[0].z, rows[1].z, rows[2].z);
+        std::memcpy(recent.bits, rows, sizeof recent.bits);
+        recent.length = uint8_t(end - recent.text);
+    }
+    std::memcpy(at, recent.text, sizeof recent.text);
+    return at + recent.length;
 }
 
 // Out of line: inlined into the camera's writing, GCC dropped the rounding to

@@ -82,7 +82,8 @@ public:
         return buffer_.get() + used_;
     }
     void took(const char* end) { used_ = size_t(end - buffer_.get()); }
-    // The room appendComponents takes.
+    // The longest text of appendComponents, and the room it takes.
+    static constexpr size_t kComponentsTextMax = 3 * kGeneralTextMax + 2;
     static constexpr size_t kComponentsRoom = 2 * (kGeneralTextMax + 1) + kGeneralTextRoom;
     // Appends "x,y,z" at at; returns the end.
     char* appendComponents(char* at, double x, double y, double z)
@@ -98,6 +99,12 @@ public:
         return at + recent.length;
     }
     char* appendComponents(char* at, const Vec3& v) { return appendComponents(at, v.x, v.y, v.z); }
+    // The room appendColumns takes.
+    static constexpr size_t kColumnsRoom = 2 * (kComponentsTextMax + 1) + kComponentsRoom;
+    // Appends "a,d,g,b,e,h,c,f,i" for the three rows (a b c), (d e f) and
+    // (g h i) from rows on: the matrix as POV-Ray reads it, column by
+    // column; returns the end.
+    char* appendColumns(char* at, const Vec3* rows);
     // "<x,y,z>", in the room of kComponentsRoom + 2.
     char* appendVector(char* at, const Vec3& v)
     {
@@ -139,6 +146,14 @@ private:
         char text[kComponentsRoom];  // room for writeGeneral
     };
     static constexpr int kRecentBits = 10;
+    // The same for the rotations of placements, which a model repeats over
+    // and over: one text for three rows, by the bits of their floats.
+    struct RecentColumns {
+        float bits[9];
+        uint8_t length;
+        char text[kColumnsRoom];
+    };
+    static constexpr int kRecentColumnsBits = 7;
 
     void putLarge(std::string_view text);
     // Makes recent the text of x, y and z, whose bits are bits; out of line,
@@ -148,6 +163,7 @@ private:
     int fd_;
     std::unique_ptr<char[]> buffer_;
     std::unique_ptr<RecentComponents[]> recent_;
+    std::unique_ptr<RecentColumns[]> recentColumns_;
     size_t used_ = 0;
     long written_ = 0;
     int error_ = 0;

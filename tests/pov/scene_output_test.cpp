@@ -78,6 +78,36 @@ TEST(SceneOutput, VectorsThatComeAgainAreWrittenAsBefore)
     EXPECT_FALSE(out.holdsNonFiniteNumber());
 }
 
+// The rotations of placements come again and again, between others that
+// share their slots of the recent texts: each is written column by column
+// as printf writes it, signed zeros apart.
+TEST(SceneOutput, ColumnsThatComeAgainAreWrittenAsBefore)
+{
+    std::vector<std::array<Vec3, 3>> rotations = {
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {{{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
+        {{{-0.0f, 0, 1}, {0, -1, 0}, {1, 0, -0.0f}}},
+    };
+    for (int k = 1; k < 1000; ++k)
+        rotations.push_back({{{float(k) / 7, 0, -1}, {0, float(k % 5), 0}, {1e-5f * float(k), 0, 0.5f}}});
+    test::MemoryScene scene;
+    SceneOutput& out = scene.output();
+    std::string expected;
+    char text[256];
+    uint32_t state = 1;
+    for (int k = 0; k < 20000; ++k) {
+        state = state * 1664525u + 1013904223u;
+        const std::array<Vec3, 3>& r = rotations[state % 4 == 0 ? (state >> 8) % rotations.size() : (state >> 8) % 3];
+        out.took(out.appendColumns(out.room(SceneOutput::kColumnsRoom), r.data()));
+        out.put(' ');
+        expected += std::string(text, size_t(std::snprintf(text, sizeof text, "%g,%g,%g,%g,%g,%g,%g,%g,%g ", r[0].x,
+                                                            r[1].x, r[2].x, r[0].y, r[1].y, r[2].y, r[0].z, r[1].z,
+                                                            r[2].z)));
+    }
+    EXPECT_EQ(scene.text(), expected);
+    EXPECT_FALSE(out.holdsNonFiniteNumber());
+}
+
 // A text longer than the buffer, and formatted texts longer than a line.
 TEST(SceneOutput, LongTextsArriveWhole)
 {
@@ -100,6 +130,11 @@ TEST(SceneOutput, RecordsEveryNumberThatIsNotFinite)
         scene.output().number(1);
         scene.output().vector(Vec3{0, float(value), 0});
         EXPECT_TRUE(scene.output().holdsNonFiniteNumber()) << value;
+        test::MemoryScene columns;
+        SceneOutput& out = columns.output();
+        const Vec3 rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, float(value), 1}};
+        out.took(out.appendColumns(out.room(SceneOutput::kColumnsRoom), rows));
+        EXPECT_TRUE(out.holdsNonFiniteNumber()) << value;
     }
 }
 
