@@ -8,9 +8,10 @@ namespace {
 
 constexpr size_t kAlignment = Arena::kAlignment;
 static_assert(alignof(void*) <= kAlignment && alignof(double) <= kAlignment && alignof(uint64_t) <= kAlignment);
-// With its link and the allocator's header below 128 kB: a larger block
-// would come from the system and go back to it each time.
-constexpr size_t kChunkBytes = 64 * 1024 - 64;
+// A page with its link and the allocator's header: small enough to take
+// memory the heap has freed (a read's buffers, a sub-model's lines) before
+// it touches fresh pages.
+constexpr size_t kChunkBytes = 4096 - 32;
 
 size_t aligned(size_t size)
 {
