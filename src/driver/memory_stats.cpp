@@ -7,6 +7,10 @@ namespace {
 // The samples take at most about a two-hundredth of the run's time; the
 // peak moves little between samples so close together.
 constexpr int kTimeBetweenSamplesPerCost = 200;
+// The clock is read once in that many calls: a model of thousands of
+// small sub-models completes a file every microsecond or two, and reading
+// the clock each time cost about a hundredth of the run.
+constexpr unsigned kCallsPerClockReading = 16;
 
 }  // namespace
 
@@ -27,6 +31,11 @@ void sampleMemory(MemoryStats& memory)
 
 void sampleMemoryFromTimeToTime(MemoryStats& memory)
 {
+    if (memory.callsUntilClock > 0) {
+        --memory.callsUntilClock;
+        return;
+    }
+    memory.callsUntilClock = kCallsPerClockReading - 1;
     if (std::chrono::steady_clock::now() >= memory.nextSample)
         sampleMemory(memory);
 }

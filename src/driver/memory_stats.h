@@ -8,6 +8,7 @@ struct MemoryStats {
     size_t startInUse = 0;
     size_t peakInUse = 0;
     std::chrono::steady_clock::time_point nextSample;
+    unsigned callsUntilClock = 0;  // see sampleMemoryFromTimeToTime
 };
 
 void startMemoryStats(MemoryStats& memory);
