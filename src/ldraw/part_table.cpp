@@ -44,11 +44,6 @@ bool startEntry(PartEntry& entry, std::string_view name, int32_t number)
 
 }  // namespace
 
-Transform LineGeometry::placement() const
-{
-    return {{{row[0], row[3].x}, {row[1], row[3].y}, {row[2], row[3].z}, {{0, 0, 0}, 1}}};
-}
-
 namespace {
 
 static_assert(sizeof(LineRecord) <= 64);

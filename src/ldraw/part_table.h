@@ -28,9 +28,6 @@ struct PartEntry;
 // types 2 to 5: row k is vertex k.
 struct LineGeometry {
     Vec3 row[4];
-
-    // Rows (a b c x), (d e f y), (g h i z), (0 0 0 1).
-    Transform placement() const;
 };
 
 struct LineRecord {

@@ -500,7 +500,6 @@ void writeShortReference(SceneOutput& out, const LineRecord& line, const Declare
     out.took(append(at, " }\n"));
 }
 
-// The room of the longest seam, whose shrink has at most 4 characters.
 // Ends the line at at and indents the next by level tabs.
 char* appendLineBreak(char* at, int level)
 {

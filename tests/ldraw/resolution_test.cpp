@@ -12,6 +12,7 @@
 #include "ldraw/extent.h"
 #include "ldraw/resolution.h"
 #include "support/reader_bench.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ struct EveryCorner {
                          k & 4 ? placedBox.max.z : placedBox.min.z},
                         1};
             Vec4 p;
-            transformPoint(p, m.placement(), corner);
+            transformPoint(p, test::placementOf(m), corner);
             extendBox(p, box);
             for (int d = 0; d < ModelExtent::kDirections; ++d)
                 least[d] = std::min(least[d], float(dot(directions[d], p)));

@@ -44,7 +44,7 @@ using Rows = float[3][4];
 
 void expectMatrix(const LineGeometry& geometry, const Rows& rows)
 {
-    const Transform m = geometry.placement();
+    const Transform m = test::placementOf(geometry);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(component(m.row[r], c), rows[r][c], 1e-6) << "row " << r << " column " << c;

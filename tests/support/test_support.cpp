@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ldraw/part_table.h"
+
 namespace test {
 
 void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max)
@@ -21,6 +23,11 @@ void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max)
     EXPECT_EQ(box.max.x, max.x);
     EXPECT_EQ(box.max.y, max.y);
     EXPECT_EQ(box.max.z, max.z);
+}
+
+Transform placementOf(const LineGeometry& m)
+{
+    return {{{m.row[0], m.row[3].x}, {m.row[1], m.row[3].y}, {m.row[2], m.row[3].z}, {{0, 0, 0}, 1}}};
 }
 
 Transform translation(float x, float y, float z)

@@ -7,6 +7,8 @@
 
 #include "base/vector.h"
 
+struct LineGeometry;
+
 namespace test {
 
 // Whether this build runs under AddressSanitizer, whose allocator keeps its
@@ -25,6 +27,8 @@ void expectBox(const BoundingBox& box, const Vec3& min, const Vec3& max);
 
 // The identity placement at (x, y, z).
 Transform translation(float x, float y, float z);
+// A line's placement: rows (a b c x), (d e f y), (g h i z), (0 0 0 1).
+Transform placementOf(const LineGeometry& m);
 
 // A directory of its own under the system's temporary folder, removed with
 // everything in it when the object goes.
